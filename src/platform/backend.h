@@ -1,0 +1,78 @@
+// The one seam between the program and whatever shows its frames and gives it input.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sm {
+
+inline constexpr int kCanvasWidth = 640;
+inline constexpr int kCanvasHeight = 200;
+inline constexpr int kTextRows = 25;
+inline constexpr int kTextColumns = 80;
+
+// The text screen (title, no-graphics message, the end) and the two canvases.
+enum class DisplayMode { Text, Color, Mono };
+
+// One cell of the text grid as printed since the last clear; `printed` is false where
+// nothing was printed, which dumps show as a blank cell with no colour.
+struct TextCell {
+    uint8_t code = 32;
+    uint8_t colour = 0;
+    bool printed = false;
+};
+
+// Everything a backend needs to show one frame. Pixels hold colour numbers: 0 to 15 on the
+// 16-colour canvas, 0 or 1 on the 2-colour one, 0 or 7 on the text screen.
+struct Frame {
+    DisplayMode mode = DisplayMode::Text;
+    uint8_t background = 0;  // the colour in which colour 0 shows (Color only)
+    std::array<uint8_t, kCanvasWidth * kCanvasHeight> pixels{};
+    std::array<TextCell, kTextRows * kTextColumns> cells{};
+    int cursorRow = 1;
+    int cursorColumn = 1;
+    bool cursorVisible = false;  // a line is being typed
+};
+
+// Input as the backend saw it. Key texts are one character (code page 437) for an ordinary
+// key, or the character 0 followed by the PC scan code for an extended key.
+struct InputEvent {
+    enum class Kind { Key, PointerMove, Buttons, Close };
+    Kind kind = Kind::Key;
+    std::string key;
+    int x = 0;  // canvas pixels, clamped to the canvas
+    int y = 0;
+    int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Whether the display can show a mode; the text screen is always possible.
+    virtual bool supports(DisplayMode mode) const = 0;
+    // Whether a pointing device (and so a pointer driver) is there.
+    virtual bool hasPointer() const = 0;
+
+    // Shows a frame. Called only when the program is about to wait, never per drawing.
+    virtual void present(const Frame& frame) = 0;
+
+    // Takes one waiting event without blocking.
+    virtual bool poll(InputEvent& event) = 0;
+    // Blocks until an event arrives (true) or the deadline on nowMs()'s clock passes (false).
+    virtual bool wait(InputEvent& event, std::optional<uint64_t> deadlineMs) = 0;
+    // Milliseconds on the backend's own clock; the headless one keeps virtual time.
+    virtual uint64_t nowMs() = 0;
+
+    // The screen was cleared or the mode set: keys held down now must not repeat into the
+    // new screen.
+    virtual void screenCleared() {}
+};
+
+// The backend in use; installed once by the program's entry point or by a test.
+void installBackend(Backend* backend);
+Backend& backend();
+
+}  // namespace sm

@@ -1,0 +1,19 @@
+// Code page 437 and Unicode: for text dumps, and for turning typed text into key codes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sm {
+
+// The Unicode character that code page 437 code `code` shows (0 shows as a blank).
+char32_t cp437ToUnicode(uint8_t code);
+
+// The code page 437 code of a Unicode character, if it has one.
+std::optional<uint8_t> unicodeToCp437(char32_t ch);
+
+// UTF-8 encoding of one character.
+std::string utf8(char32_t ch);
+
+}  // namespace sm

@@ -1,0 +1,84 @@
+// Failures of the program's steps, as condition and location codes, and the end of the run.
+#pragma once
+
+#include <cstdint>
+
+namespace sm {
+
+// Condition codes, the numbers the general error screen shows.
+enum Condition : int16_t {
+    kIllegalValue = 5,  // a value that an operation does not accept
+    kOverflow = 6,
+    kOutOfMemory = 7,
+    kIndexOutOfRange = 9,
+    kDivisionByZero = 11,
+    kFileNotFound = 53,
+    kDeviceIoError = 57,
+    kDiskFull = 61,
+    kInputPastEnd = 62,
+    kBadFileName = 64,
+    kTooManyFiles = 67,
+    kDeviceUnavailable = 68,
+    kPermissionDenied = 70,
+    kDriveNotReady = 71,
+    kDiskMediaError = 72,
+    kPathFileAccessError = 75,
+    kPathNotFound = 76,
+};
+
+// Location codes: in which stretch of which routine a failing step lies. Routines set
+// `failureLocation` as they enter a stretch, so a failure raised deep in a shared helper
+// still names the place that asked for the work.
+//
+//   code  stretch
+//   ----  -----------------------------------------------------------
+//      0  start-up, before the display is chosen
+//     10  choosing the display
+//     20  drawing the main menu
+//     21  the main menu's loop
+//     30  the general error screen and the end
+//   1xx   year access: 100 asking the year, 101 opening the file, 102 reading an entry,
+//         103 working out a pace, 104 closing the file
+//   2xx   entry form: 200 asking the year, 201 opening for appending, 202 the prompts,
+//         203 the confirmation screen, 204 writing a line, 205 the next-step screen,
+//         206 closing the file
+//   3xx   month reports (picker, graph, table)
+//   4xx   year reports (year graph, race table)
+//   5xx   coaching advice
+enum Location : int16_t {
+    kAtStartUp = 0,
+    kAtDisplayChoice = 10,
+    kAtMenuDraw = 20,
+    kAtMenuLoop = 21,
+    kAtErrorScreen = 30,
+    kAtYearQuestion = 100,
+    kAtYearOpen = 101,
+    kAtYearRead = 102,
+    kAtYearPace = 103,
+    kAtYearClose = 104,
+    kAtFormYearQuestion = 200,
+    kAtFormOpen = 201,
+    kAtFormPrompts = 202,
+    kAtFormConfirm = 203,
+    kAtFormWrite = 204,
+    kAtFormNextStep = 205,
+    kAtFormClose = 206,
+};
+
+extern int16_t failureLocation;
+
+// A failed step, on its way to the recovery armed at that moment.
+struct Failure {
+    int16_t condition;
+    int16_t location;
+};
+
+// Raises a failure at the current location.
+[[noreturn]] void fail(int16_t condition);
+
+// Ends the run: thrown by the end routines and caught at the program's entry point only.
+struct ProgramEnd {
+    int status;
+};
+
+}  // namespace sm

@@ -1,0 +1,40 @@
+// The printed forms of numbers (whole, real, masked) and the one number reader: all pure.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace sm {
+
+// " 7 ", " 0 ", "-12 ": a blank or a minus sign, the digits, one blank.
+std::string wholeForm(long long value);
+
+// " 6.2 ", " .75 ", " 12 ", "-1.5 ", " 1.234568E+07 ": the sign position, the value rounded
+// to seven significant digits (half away from zero), no trailing zeros, no 0 before the point,
+// then one blank. Magnitudes of 10 000 000 and more, and small values whose fixed form would
+// need more than seven digit positions, use the exponent form.
+std::string realForm(float value);
+
+// One item of masked printing: a number for a numeric field or a text for a text field.
+using MaskItem = std::variant<float, std::string>;
+
+// The text that printing `items` through `mask` produces, literals included.
+std::string maskedForm(std::string_view mask, const std::vector<MaskItem>& items);
+
+// The number reader shared by line input, textValue and the year files. Grammar: an optional
+// sign, digits, an optional point and fraction, an optional exponent (E or e, optional sign,
+// digits); at least one digit before or after the point. "nan", "inf" and hexadecimal are
+// not numbers.
+struct NumberScan {
+    std::size_t length = 0;  // characters taken; 0 when no number starts here
+    double value = 0;        // the decimal value read, in double precision
+    bool fitsReal = true;    // false when the value is beyond the single-precision range
+    float real = 0;          // the value as a single, correctly rounded (0 when !fitsReal)
+};
+NumberScan scanNumber(std::string_view text);
+
+}  // namespace sm
