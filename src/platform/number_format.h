@@ -22,7 +22,12 @@ std::string realForm(float value);
 // One item of masked printing: a number for a numeric field or a text for a text field.
 using MaskItem = std::variant<float, std::string>;
 
-// The text that printing `items` through `mask` produces, literals included.
+// The text that printing `items` through `mask` produces, literals included. A run of "#"
+// (with an optional "." before decimals) is a numeric field, two backslashes a two-character
+// text field, anything else a literal. Items past the last field start the mask over. With
+// no items only the leading literals print; a mask without fields prints once, whatever the
+// items. A text in a numeric field prints as it is; a number in a text field shows the first
+// two characters of its real form.
 std::string maskedForm(std::string_view mask, const std::vector<MaskItem>& items);
 
 // The number reader shared by line input, textValue and the year files. Grammar: an optional
@@ -31,7 +36,8 @@ std::string maskedForm(std::string_view mask, const std::vector<MaskItem>& items
 // not numbers.
 struct NumberScan {
     std::size_t length = 0;  // characters taken; 0 when no number starts here
-    double value = 0;        // the decimal value read, in double precision
+    double value = 0;        // the decimal value read, in double precision (an infinity
+                             // beyond the double range, 0 below it)
     bool fitsReal = true;    // false when the value is beyond the single-precision range
     float real = 0;          // the value as a single, correctly rounded (0 when !fitsReal)
 };

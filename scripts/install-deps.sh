@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs with apt-get what a fresh Debian 12 lacks to build, run and test the program.
+# Usage: scripts/install-deps.sh run|test
+set -euo pipefail
+
+packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev)
+if [ "${1:-run}" = test ]; then
+  packages+=(libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-apps locales)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$package")
+done
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "Please run as root: $*" >&2
+    exit 1
+  fi
+}
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The number tests also run under a German locale, to show that numbers never follow it.
+if [ "${1:-run}" = test ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  if [ -f /etc/locale.gen ]; then
+    as_root sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+    as_root locale-gen >/dev/null || echo "note: could not generate de_DE.UTF-8; that test will be skipped" >&2
+  fi
+fi

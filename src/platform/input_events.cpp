@@ -1,0 +1,92 @@
+// Draining the backend's events into the key queue and the pointer state.
+#include "platform/input_events.h"
+
+#include <algorithm>
+
+#include "platform/backend.h"
+#include "platform/failure.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+
+namespace sm {
+
+namespace {
+
+Backend* installed = nullptr;
+
+[[noreturn]] void defaultCloseHandler() { throw ProgramEnd{0}; }
+void (*closeHandler)() = defaultCloseHandler;
+
+}  // namespace
+
+void installBackend(Backend* backendToUse) { installed = backendToUse; }
+
+Backend& backend() { return *installed; }
+
+void setCloseHandler(void (*handler)()) {
+    closeHandler = handler != nullptr ? handler : defaultCloseHandler;
+}
+
+namespace events {
+
+namespace {
+
+std::deque<std::string> keys;
+PointerState state;
+uint64_t serial = 0;
+
+void apply(const InputEvent& event) {
+    ++serial;
+    switch (event.kind) {
+        case InputEvent::Kind::Key:
+            keys.push_back(event.key);
+            break;
+        case InputEvent::Kind::PointerMove:
+            state.realX = std::clamp(event.x, 0, kCanvasWidth - 1);
+            state.realY = std::clamp(event.y, 0, kCanvasHeight - 1);
+            // Once the real pointer moves, the driver follows it again.
+            state.driverX = state.realX;
+            state.driverY = state.realY;
+            break;
+        case InputEvent::Kind::Buttons:
+            state.buttons = event.buttons & 7;
+            if ((state.buttons & 1) == 0) state.leftLatched = false;
+            break;
+        case InputEvent::Kind::Close:
+            closeHandler();
+            // A handler that returns leaves the program running; nothing more to do.
+            break;
+    }
+}
+
+}  // namespace
+
+std::deque<std::string>& keyQueue() { return keys; }
+PointerState& pointer() { return state; }
+
+void pump() {
+    InputEvent event;
+    while (backend().poll(event)) apply(event);
+}
+
+bool waitForInput(std::optional<uint64_t> deadlineMs) {
+    presentFrame();
+    InputEvent event;
+    if (!backend().wait(event, deadlineMs)) return false;
+    apply(event);
+    pump();
+    return true;
+}
+
+uint64_t inputSerial() { return serial; }
+void noteDriverChange() { ++serial; }
+
+void reset() {
+    keys.clear();
+    state = PointerState{};
+    ++serial;
+}
+
+}  // namespace events
+
+}  // namespace sm

@@ -1,0 +1,41 @@
+// The input that backends deliver, as the key and pointer layers keep it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+namespace sm::events {
+
+struct PointerState {
+    int realX = 0;  // where the real pointer is, in canvas pixels
+    int realY = 0;
+    int buttons = 0;
+    int driverX = 0;  // where the driver says it is: placed by function 4 until it moves
+    int driverY = 0;
+    bool leftLatched = false;  // left button held since a clear: reads as released
+};
+
+std::deque<std::string>& keyQueue();
+PointerState& pointer();
+
+// Takes every event that is waiting, without blocking.
+void pump();
+// Shows the frame, then blocks for the next event; false when the deadline passed first.
+bool waitForInput(std::optional<uint64_t> deadlineMs);
+
+// Counts input events and driver changes, so that a polling pass can tell it saw nothing new.
+uint64_t inputSerial();
+void noteDriverChange();
+
+void reset();
+
+}  // namespace sm::events
+
+namespace sm {
+// The x that function 3 last returned.
+int16_t lastPointerReadX();
+// Forgets the last idle pass, so the next non-waiting read never blocks.
+void resetKeyboardIdle();
+}  // namespace sm

@@ -1,0 +1,74 @@
+// Tests of the code page 437 table, its inverse, and UTF-8 encoding.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace sm {
+namespace {
+
+TEST(Cp437, EveryCodeRoundTripsThroughUnicode) {
+    for (int code = 1; code < 256; ++code) {
+        const auto c = static_cast<uint8_t>(code);
+        EXPECT_EQ(unicodeToCp437(cp437ToUnicode(c)), c) << code;
+    }
+}
+
+TEST(Cp437, KnownRowsOfTheTable) {
+    const std::pair<uint8_t, char32_t> rows[] = {
+        {0, U' '},        {1, U'\u263A'},   {3, U'\u2665'},   {15, U'\u263C'},  {16, U'\u25BA'},
+        {31, U'\u25BC'},  {'A', U'A'},      {'~', U'~'},      {127, U'\u2302'}, {128, U'\u00C7'},
+        {130, U'\u00E9'}, {156, U'\u00A3'}, {158, U'\u20A7'}, {168, U'\u00BF'}, {176, U'\u2591'},
+        {179, U'\u2502'}, {201, U'\u2554'}, {205, U'\u2550'}, {218, U'\u250C'}, {219, U'\u2588'},
+        {221, U'\u258C'}, {224, U'\u03B1'}, {225, U'\u00DF'}, {230, U'\u00B5'}, {248, U'\u00B0'},
+        {250, U'\u00B7'}, {254, U'\u25A0'}, {255, U'\u00A0'},
+    };
+    for (const auto& [code, ch] : rows) {
+        EXPECT_EQ(cp437ToUnicode(code), ch) << int{code};
+    }
+}
+
+TEST(Cp437, AsciiIsItsOwnCode) {
+    for (char32_t ch = 0; ch < 0x80; ++ch) {
+        EXPECT_EQ(unicodeToCp437(ch), static_cast<uint8_t>(ch)) << static_cast<uint32_t>(ch);
+    }
+    for (int code = 32; code < 127; ++code) {
+        EXPECT_EQ(cp437ToUnicode(static_cast<uint8_t>(code)), static_cast<char32_t>(code));
+    }
+}
+
+TEST(Cp437, CharactersWithoutACodeHaveNone) {
+    for (char32_t ch : {U'\u0080', U'\u00C0', U'\u20AC', U'\u2503', U'\uFFFD', U'\U0001F3C3'}) {
+        EXPECT_EQ(unicodeToCp437(ch), std::nullopt) << static_cast<uint32_t>(ch);
+    }
+}
+
+TEST(Utf8, EncodesEachLengthUpToItsLimits) {
+    const std::pair<char32_t, std::string> cases[] = {
+        {U'\0', std::string(1, '\0')},
+        {U'A', "A"},
+        {U'\u007F', "\x7F"},
+        {U'\u0080', "\xC2\x80"},
+        {U'\u00E9', "\xC3\xA9"},
+        {U'\u07FF', "\xDF\xBF"},
+        {U'\u0800', "\xE0\xA0\x80"},
+        {U'\u2502', "\xE2\x94\x82"},
+        {U'\uFFFF', "\xEF\xBF\xBF"},
+        {U'\U00010000', "\xF0\x90\x80\x80"},
+        {U'\U0010FFFF', "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& [ch, bytes] : cases) {
+        EXPECT_EQ(utf8(ch), bytes) << static_cast<uint32_t>(ch);
+    }
+}
+
+TEST(Utf8, UnencodableValuesBecomeTheReplacementCharacter) {
+    for (char32_t ch :
+         {char32_t{0xD800}, char32_t{0xDFFF}, char32_t{0x110000}, char32_t{0xFFFFFFFF}}) {
+        EXPECT_EQ(utf8(ch), "\xEF\xBF\xBD") << static_cast<uint32_t>(ch);
+    }
+}
+
+}  // namespace
+}  // namespace sm

@@ -1,0 +1,178 @@
+// Tests of the 8 x 8 font: blocks and box lines that tile, and letters that can be told apart.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <map>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/font8x8.h"
+
+namespace sm {
+namespace {
+
+bool pixel(uint8_t code, int row, int col) {
+    return (font8x8[code][static_cast<size_t>(row)] >> (7 - col) & 1) != 0;
+}
+
+int pixelCount(const Glyph& glyph) {
+    int n = 0;
+    for (uint8_t row : glyph)
+        n += std::popcount(row);
+    return n;
+}
+
+int pixelsApart(uint8_t a, uint8_t b) {
+    int n = 0;
+    for (size_t r = 0; r < 8; ++r)
+        n += std::popcount(static_cast<uint8_t>(font8x8[a][r] ^ font8x8[b][r]));
+    return n;
+}
+
+// Bits of one edge of a glyph, leftmost or topmost pixel as bit 7.
+uint8_t topEdge(uint8_t code) {
+    return font8x8[code][0];
+}
+uint8_t bottomEdge(uint8_t code) {
+    return font8x8[code][7];
+}
+uint8_t sideEdge(uint8_t code, int col) {
+    uint8_t bits = 0;
+    for (int r = 0; r < 8; ++r)
+        bits = static_cast<uint8_t>(bits << 1 | (pixel(code, r, col) ? 1 : 0));
+    return bits;
+}
+
+TEST(Font8x8, BlocksFillExactlyTheirPart) {
+    struct Case {
+        uint8_t code;
+        bool (*inside)(int row, int col);
+    };
+    const Case cases[] = {
+        {219, [](int, int) { return true; }},        {220, [](int row, int) { return row >= 4; }},
+        {221, [](int, int col) { return col < 4; }}, {222, [](int, int col) { return col >= 4; }},
+        {223, [](int row, int) { return row < 4; }},
+    };
+    for (const Case& c : cases) {
+        for (int row = 0; row < 8; ++row) {
+            for (int col = 0; col < 8; ++col) {
+                EXPECT_EQ(pixel(c.code, row, col), c.inside(row, col))
+                    << "code " << int{c.code} << " row " << row << " col " << col;
+            }
+        }
+    }
+}
+
+TEST(Font8x8, LightVerticalLineRunsThroughEveryRow) {
+    for (size_t row = 0; row < 8; ++row)
+        EXPECT_EQ(font8x8[179][row], 0b0001'1000) << row;
+}
+
+TEST(Font8x8, ShadesDarkenInQuarterStepsAndTile) {
+    EXPECT_EQ(pixelCount(font8x8[176]), 16);
+    EXPECT_EQ(pixelCount(font8x8[177]), 32);
+    EXPECT_EQ(pixelCount(font8x8[178]), 48);
+    // A pattern whose rows repeat every two and whose columns repeat every four shows no seam
+    // between neighbouring cells.
+    for (size_t code : {176, 177, 178}) {
+        for (size_t row = 0; row < 8; ++row) {
+            uint8_t bits = font8x8[code][row];
+            EXPECT_EQ(bits, font8x8[code][row % 2]) << code;
+            EXPECT_EQ(bits >> 4, bits & 0x0F) << code;
+        }
+    }
+}
+
+// Each box-drawing code must leave its cell through exactly the edges its character names, with
+// the line where its neighbour expects it: a single line on the middle two pixels, a double line
+// on pixels 2 and 5. Anything else leaves a gap or a stub where boxes meet.
+TEST(Font8x8, BoxLinesMeetTheirNeighboursAtTheCellEdges) {
+    // Up, down, left, right: '-' none, 's' single, 'd' double.
+    const std::map<char32_t, std::string> arms = {
+        {U'│', "ss--"}, {U'┤', "sss-"}, {U'╡', "ssd-"}, {U'╢', "dds-"}, {U'╖', "-ds-"},
+        {U'╕', "-sd-"}, {U'╣', "ddd-"}, {U'║', "dd--"}, {U'╗', "-dd-"}, {U'╝', "d-d-"},
+        {U'╜', "d-s-"}, {U'╛', "s-d-"}, {U'┐', "-ss-"}, {U'└', "s--s"}, {U'┴', "s-ss"},
+        {U'┬', "-sss"}, {U'├', "ss-s"}, {U'─', "--ss"}, {U'┼', "ssss"}, {U'╞', "ss-d"},
+        {U'╟', "dd-s"}, {U'╚', "d--d"}, {U'╔', "-d-d"}, {U'╩', "d-dd"}, {U'╦', "-ddd"},
+        {U'╠', "dd-d"}, {U'═', "--dd"}, {U'╬', "dddd"}, {U'╧', "s-dd"}, {U'╨', "d-ss"},
+        {U'╤', "-sdd"}, {U'╥', "-dss"}, {U'╙', "d--s"}, {U'╘', "s--d"}, {U'╒', "-s-d"},
+        {U'╓', "-d-s"}, {U'╫', "ddss"}, {U'╪', "ssdd"}, {U'┘', "s-s-"}, {U'┌', "-s-s"},
+    };
+    auto expected = [](char kind) -> uint8_t {
+        return kind == 's' ? 0b0001'1000 : kind == 'd' ? 0b0010'0100 : 0;
+    };
+    for (int code = 179; code <= 218; ++code) {
+        const auto c = static_cast<uint8_t>(code);
+        const auto found = arms.find(cp437ToUnicode(c));
+        ASSERT_NE(found, arms.end()) << code;
+        const std::string& a = found->second;
+        EXPECT_EQ(topEdge(c), expected(a[0])) << "top of " << code;
+        EXPECT_EQ(bottomEdge(c), expected(a[1])) << "bottom of " << code;
+        EXPECT_EQ(sideEdge(c, 0), expected(a[2])) << "left of " << code;
+        EXPECT_EQ(sideEdge(c, 7), expected(a[3])) << "right of " << code;
+    }
+}
+
+TEST(Font8x8, DoubleCornerKeepsItsChannelOpen) {
+    // ╔: the outer stroke turns at (2,2), the inner one at (5,5), and nothing lies between them.
+    const Glyph corner = {0b0000'0000, 0b0000'0000, 0b0011'1111, 0b0010'0000,
+                          0b0010'0000, 0b0010'0111, 0b0010'0100, 0b0010'0100};
+    EXPECT_EQ(font8x8[201], corner);
+}
+
+TEST(Font8x8, IntegralHalvesJoin) {
+    EXPECT_NE(bottomEdge(244) & topEdge(245), 0);
+}
+
+TEST(Font8x8, BlankCodesDrawNothingAndAllOthersDrawSomething) {
+    for (int code = 0; code < 256; ++code) {
+        const bool blank = code == 0 || code == 32 || code == 255;
+        EXPECT_EQ(pixelCount(font8x8[static_cast<size_t>(code)]) == 0, blank) << code;
+    }
+}
+
+TEST(Font8x8, PrintableAsciiGlyphsAreAllDifferent) {
+    for (int a = 33; a < 127; ++a) {
+        for (int b = a + 1; b < 127; ++b) {
+            EXPECT_NE(font8x8[static_cast<size_t>(a)], font8x8[static_cast<size_t>(b)])
+                << "'" << char(a) << "' and '" << char(b) << "'";
+        }
+    }
+}
+
+TEST(Font8x8, EasilyConfusedCharactersDifferByMoreThanAPixelOrTwo) {
+    const char* pairs[] = {"Il", "I1", "l1", "I|", "l|", "1|", "O0", "B8", "S5", "Z2", "co"};
+    for (const char* pair : pairs) {
+        EXPECT_GE(pixelsApart(static_cast<uint8_t>(pair[0]), static_cast<uint8_t>(pair[1])), 4)
+            << pair;
+    }
+}
+
+// Text in adjacent cells must not touch: only underscore reaches the right-hand column, and only
+// descenders reach the bottom row.
+TEST(Font8x8, PrintableAsciiLeavesTheGapBetweenCells) {
+    const std::string descenders = ",;_gjpqy";
+    for (int code = 33; code < 127; ++code) {
+        const auto c = static_cast<uint8_t>(code);
+        EXPECT_EQ(sideEdge(c, 7) != 0, code == '_') << "'" << char(code) << "'";
+        EXPECT_EQ(bottomEdge(c) != 0, descenders.find(char(code)) != std::string::npos)
+            << "'" << char(code) << "'";
+    }
+}
+
+TEST(Font8x8, AccentedLettersKeepTheirBaseLetterUnderTheMark) {
+    const std::pair<uint8_t, char> letters[] = {
+        {129, 'u'}, {130, 'e'}, {133, 'a'}, {139, 'i'}, {152, 'y'}, {161, 'i'}, {164, 'n'},
+    };
+    for (const auto& [code, base] : letters) {
+        for (size_t row = 2; row < 8; ++row) {
+            EXPECT_EQ(font8x8[code][row], font8x8[static_cast<uint8_t>(base)][row]) << int{code};
+        }
+        EXPECT_NE(font8x8[code][0] | font8x8[code][1], 0) << int{code};
+    }
+    // The accent replaces the dot of an i rather than stacking on it.
+    EXPECT_NE(font8x8[161][0], font8x8['i'][0]);
+}
+
+}  // namespace
+}  // namespace sm

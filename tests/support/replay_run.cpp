@@ -1,0 +1,91 @@
+// Running the scripted runner from tests.
+#include "replay_run.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace sm::testing {
+
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) result.push_back(line);
+    return result;
+}
+
+}  // namespace
+
+std::filesystem::path scratchFolder(const std::string& name) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string unique = name;
+    if (info != nullptr) unique = std::string(info->test_suite_name()) + "." + info->name() + "." + name;
+    for (char& ch : unique) {
+        if (ch == '/') ch = '_';
+    }
+    const auto folder = std::filesystem::temp_directory_path() / "stridemonitor-tests" / unique;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::string ReplayRun::shot(const std::string& name) const { return readFile(folder / (name + ".txt")); }
+
+std::string ReplayRun::row(const std::string& name, int row) const {
+    const auto all = lines(shot(name));
+    const auto index = static_cast<std::size_t>(row + 1);
+    return index < all.size() ? all[index] : std::string("<no such row>");
+}
+
+std::string ReplayRun::colourRow(const std::string& name, int row) const {
+    const auto all = lines(shot(name));
+    const auto index = static_cast<std::size_t>(row + 27);
+    return index < all.size() ? all[index] : std::string("<no such row>");
+}
+
+std::string ReplayRun::headerLine(const std::string& name, int line) const {
+    const auto all = lines(shot(name));
+    return static_cast<std::size_t>(line) < all.size() ? all[static_cast<std::size_t>(line)] : "";
+}
+
+std::vector<int> ReplayRun::pixel(const std::string& name, int x, int y) const {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const std::string path = (folder / (name + ".png")).string();
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> buffer(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) return {};
+    const auto at = static_cast<std::size_t>((y * static_cast<int>(image.width) + x) * 3);
+    return {buffer[at], buffer[at + 1], buffer[at + 2]};
+}
+
+ReplayRun runReplay(const std::string& script, const std::string& flags, std::filesystem::path folder) {
+    ReplayRun run;
+    run.folder = folder.empty() ? scratchFolder("replay") : folder;
+    {
+        std::ofstream file(run.folder / "script.txt", std::ios::binary);
+        file << script;
+    }
+    const std::string command = "cd '" + run.folder.string() + "' && '" SM_REPLAY_PATH "' " + flags +
+                                " script.txt 2> stderr.txt";
+    const int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.errors = readFile(run.folder / "stderr.txt");
+    return run;
+}
+
+}  // namespace sm::testing

@@ -1,0 +1,69 @@
+// Parsing scripts of the scripted runner, and its exit codes.
+#include <gtest/gtest.h>
+
+#include "replay/script.h"
+#include "support/replay_run.h"
+
+namespace sm::replay {
+namespace {
+
+TEST(ReplayScript, actionsAndTheirKeys) {
+    const Script script = parseScript(
+        "# a comment\n\nkey Enter\nkey a\ntype  two  \nline 88\nline\nmove 1 2\nclick 639 199\n"
+        "buttons 3\nclose\nshot menu\r\n");
+    ASSERT_FALSE(script.error);
+    ASSERT_EQ(script.actions.size(), 12U);
+    EXPECT_EQ(script.actions[0].keys, std::vector<std::string>{"\r"});
+    EXPECT_EQ(script.actions[1].keys, std::vector<std::string>{"a"});
+    EXPECT_EQ(script.actions[2].keys, (std::vector<std::string>{" ", "t", "w", "o", " ", " "}));
+    EXPECT_EQ(script.actions[3].keys, (std::vector<std::string>{"8", "8", "\r"}));
+    EXPECT_EQ(script.actions[4].keys, std::vector<std::string>{"\r"});
+    EXPECT_EQ(script.actions[5].kind, Action::Kind::Move);
+    EXPECT_EQ(script.actions[6].kind, Action::Kind::Move);
+    EXPECT_EQ(script.actions[7].buttons, 1);
+    EXPECT_EQ(script.actions[8].buttons, 0);
+    EXPECT_EQ(script.actions[9].buttons, 3);
+    EXPECT_EQ(script.actions[10].kind, Action::Kind::Close);
+    EXPECT_EQ(script.actions[11].name, "menu");
+    EXPECT_EQ(script.actions[11].lineNumber, 12);
+}
+
+TEST(ReplayScript, extendedKeysAreZeroAndTheScanCode) {
+    EXPECT_EQ(keyByName("Up"), std::string("\0H", 2));
+    EXPECT_EQ(keyByName("F1"), std::string("\0;", 2));
+    EXPECT_EQ(keyByName("Del"), std::string("\0S", 2));
+    EXPECT_EQ(keyByName("Space"), " ");
+    EXPECT_FALSE(keyByName("Nope"));
+}
+
+TEST(ReplayScript, badLinesAreNamedByNumber) {
+    const char* bad[] = {"key", "key Nope", "move 1", "move 640 0", "buttons 8", "shot ../x", "dance", "close now"};
+    for (const char* line : bad) {
+        const Script script = parseScript(std::string("key a\n") + line + "\n");
+        ASSERT_TRUE(script.error) << line;
+        EXPECT_EQ(script.error->lineNumber, 2) << line;
+    }
+}
+
+TEST(ReplayRunner, aBadScriptRunsNothingAndExitsWithTwo) {
+    const auto run = testing::runReplay("shot title\nwobble\n");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("line 2"), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(run.folder / "title.txt"));
+}
+
+TEST(ReplayRunner, aUsedUpScriptClosesTheProgram) {
+    const auto run = testing::runReplay("key x\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, "");
+}
+
+TEST(ReplayRunner, shotsGoToTheNamedFolder) {
+    const auto run = testing::runReplay("shot t\n", "--shots pictures");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(run.folder / "pictures" / "t.txt"));
+    EXPECT_TRUE(std::filesystem::exists(run.folder / "pictures" / "t.png"));
+}
+
+}  // namespace
+}  // namespace sm::replay

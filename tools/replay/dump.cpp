@@ -1,0 +1,65 @@
+// Writing frames as text dumps and PNG pictures.
+#include "replay/dump.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/palette.h"
+
+namespace sm::replay {
+
+std::string textDump(const Frame& frame) {
+    std::string text = "mode ";
+    text += frame.mode == DisplayMode::Color ? "color" : frame.mode == DisplayMode::Mono ? "mono" : "text";
+    text += "\ncursor " + std::to_string(frame.cursorRow) + " " + std::to_string(frame.cursorColumn) + "\n";
+    for (int row = 0; row < kTextRows; ++row) {
+        for (int column = 0; column < kTextColumns; ++column) {
+            const TextCell& cell = frame.cells[static_cast<std::size_t>(row * kTextColumns + column)];
+            text += cell.printed ? utf8(cp437ToUnicode(cell.code)) : " ";
+        }
+        text += "\n";
+    }
+    text += "\n";
+    for (int row = 0; row < kTextRows; ++row) {
+        for (int column = 0; column < kTextColumns; ++column) {
+            const TextCell& cell = frame.cells[static_cast<std::size_t>(row * kTextColumns + column)];
+            text += cell.printed ? "0123456789abcdef"[cell.colour & 15] : '.';
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+bool writePng(const Frame& frame, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, kCanvasWidth, kCanvasHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(kCanvasWidth * 3);
+    for (int y = 0; y < kCanvasHeight; ++y) {
+        for (int x = 0; x < kCanvasWidth; ++x) {
+            const Rgb rgb = shownColour(frame, frame.pixels[static_cast<std::size_t>(y * kCanvasWidth + x)]);
+            row[static_cast<std::size_t>(x * 3)] = rgb.r;
+            row[static_cast<std::size_t>(x * 3 + 1)] = rgb.g;
+            row[static_cast<std::size_t>(x * 3 + 2)] = rgb.b;
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+}  // namespace sm::replay
