@@ -4,6 +4,8 @@
 #include <bit>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/font8x8.h"
@@ -74,7 +76,7 @@ TEST(Font8x8, ShadesDarkenInQuarterStepsAndTile) {
     EXPECT_EQ(pixelCount(font8x8[178]), 48);
     // A pattern whose rows repeat every two and whose columns repeat every four shows no seam
     // between neighbouring cells.
-    for (size_t code : {176, 177, 178}) {
+    for (size_t code = 176; code <= 178; ++code) {
         for (size_t row = 0; row < 8; ++row) {
             uint8_t bits = font8x8[code][row];
             EXPECT_EQ(bits, font8x8[code][row % 2]) << code;
@@ -83,41 +85,62 @@ TEST(Font8x8, ShadesDarkenInQuarterStepsAndTile) {
     }
 }
 
+// Pieces of a glyph that touch edge to edge count as one.
+int piecesIn(uint8_t code) {
+    bool seen[8][8] = {};
+    int pieces = 0;
+    for (int row = 0; row < 8; ++row) {
+        for (int col = 0; col < 8; ++col) {
+            if (seen[row][col] || !pixel(code, row, col)) continue;
+            ++pieces;
+            std::vector<std::pair<int, int>> todo = {{row, col}};
+            seen[row][col] = true;
+            while (!todo.empty()) {
+                auto [r, c] = todo.back();
+                todo.pop_back();
+                const std::pair<int, int> next[] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
+                for (auto [nr, nc] : next) {
+                    if (nr < 0 || nr > 7 || nc < 0 || nc > 7) continue;
+                    if (seen[nr][nc] || !pixel(code, nr, nc)) continue;
+                    seen[nr][nc] = true;
+                    todo.push_back({nr, nc});
+                }
+            }
+        }
+    }
+    return pieces;
+}
+
 // Each box-drawing code must leave its cell through exactly the edges its character names, with
 // the line where its neighbour expects it: a single line on the middle two pixels, a double line
-// on pixels 2 and 5. Anything else leaves a gap or a stub where boxes meet.
-TEST(Font8x8, BoxLinesMeetTheirNeighboursAtTheCellEdges) {
-    // Up, down, left, right: '-' none, 's' single, 'd' double.
-    const std::map<char32_t, std::string> arms = {
-        {U'│', "ss--"}, {U'┤', "sss-"}, {U'╡', "ssd-"}, {U'╢', "dds-"}, {U'╖', "-ds-"},
-        {U'╕', "-sd-"}, {U'╣', "ddd-"}, {U'║', "dd--"}, {U'╗', "-dd-"}, {U'╝', "d-d-"},
-        {U'╜', "d-s-"}, {U'╛', "s-d-"}, {U'┐', "-ss-"}, {U'└', "s--s"}, {U'┴', "s-ss"},
-        {U'┬', "-sss"}, {U'├', "ss-s"}, {U'─', "--ss"}, {U'┼', "ssss"}, {U'╞', "ss-d"},
-        {U'╟', "dd-s"}, {U'╚', "d--d"}, {U'╔', "-d-d"}, {U'╩', "d-dd"}, {U'╦', "-ddd"},
-        {U'╠', "dd-d"}, {U'═', "--dd"}, {U'╬', "dddd"}, {U'╧', "s-dd"}, {U'╨', "d-ss"},
-        {U'╤', "-sdd"}, {U'╥', "-dss"}, {U'╙', "d--s"}, {U'╘', "s--d"}, {U'╒', "-s-d"},
-        {U'╓', "-d-s"}, {U'╫', "ddss"}, {U'╪', "ssdd"}, {U'┘', "s-s-"}, {U'┌', "-s-s"},
+// on pixels 2 and 5. Inside the cell the strokes must meet without gaps, and the two strokes of a
+// double line must stay apart, which the number of separate pieces shows.
+TEST(Font8x8, BoxLinesJoinInsideTheCellAndMeetTheirNeighboursAtItsEdges) {
+    // Up, down, left, right ('-' none, 's' single, 'd' double), then the number of pieces.
+    const std::map<char32_t, std::string> boxes = {
+        {U'│', "ss--1"}, {U'┤', "sss-1"}, {U'╡', "ssd-1"}, {U'╢', "dds-2"}, {U'╖', "-ds-1"},
+        {U'╕', "-sd-1"}, {U'╣', "ddd-3"}, {U'║', "dd--2"}, {U'╗', "-dd-2"}, {U'╝', "d-d-2"},
+        {U'╜', "d-s-1"}, {U'╛', "s-d-1"}, {U'┐', "-ss-1"}, {U'└', "s--s1"}, {U'┴', "s-ss1"},
+        {U'┬', "-sss1"}, {U'├', "ss-s1"}, {U'─', "--ss1"}, {U'┼', "ssss1"}, {U'╞', "ss-d1"},
+        {U'╟', "dd-s2"}, {U'╚', "d--d2"}, {U'╔', "-d-d2"}, {U'╩', "d-dd3"}, {U'╦', "-ddd3"},
+        {U'╠', "dd-d3"}, {U'═', "--dd2"}, {U'╬', "dddd4"}, {U'╧', "s-dd2"}, {U'╨', "d-ss1"},
+        {U'╤', "-sdd2"}, {U'╥', "-dss1"}, {U'╙', "d--s1"}, {U'╘', "s--d1"}, {U'╒', "-s-d1"},
+        {U'╓', "-d-s1"}, {U'╫', "ddss1"}, {U'╪', "ssdd1"}, {U'┘', "s-s-1"}, {U'┌', "-s-s1"},
     };
-    auto expected = [](char kind) -> uint8_t {
+    auto edge = [](char kind) -> uint8_t {
         return kind == 's' ? 0b0001'1000 : kind == 'd' ? 0b0010'0100 : 0;
     };
     for (int code = 179; code <= 218; ++code) {
         const auto c = static_cast<uint8_t>(code);
-        const auto found = arms.find(cp437ToUnicode(c));
-        ASSERT_NE(found, arms.end()) << code;
-        const std::string& a = found->second;
-        EXPECT_EQ(topEdge(c), expected(a[0])) << "top of " << code;
-        EXPECT_EQ(bottomEdge(c), expected(a[1])) << "bottom of " << code;
-        EXPECT_EQ(sideEdge(c, 0), expected(a[2])) << "left of " << code;
-        EXPECT_EQ(sideEdge(c, 7), expected(a[3])) << "right of " << code;
+        const auto found = boxes.find(cp437ToUnicode(c));
+        ASSERT_NE(found, boxes.end()) << code;
+        const std::string& box = found->second;
+        EXPECT_EQ(topEdge(c), edge(box[0])) << "top of " << code;
+        EXPECT_EQ(bottomEdge(c), edge(box[1])) << "bottom of " << code;
+        EXPECT_EQ(sideEdge(c, 0), edge(box[2])) << "left of " << code;
+        EXPECT_EQ(sideEdge(c, 7), edge(box[3])) << "right of " << code;
+        EXPECT_EQ(piecesIn(c), box[4] - '0') << "pieces of " << code;
     }
-}
-
-TEST(Font8x8, DoubleCornerKeepsItsChannelOpen) {
-    // ╔: the outer stroke turns at (2,2), the inner one at (5,5), and nothing lies between them.
-    const Glyph corner = {0b0000'0000, 0b0000'0000, 0b0011'1111, 0b0010'0000,
-                          0b0010'0000, 0b0010'0111, 0b0010'0100, 0b0010'0100};
-    EXPECT_EQ(font8x8[201], corner);
 }
 
 TEST(Font8x8, IntegralHalvesJoin) {
