@@ -48,7 +48,7 @@ struct InputEvent {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // Whether the display can show a mode; the text screen is always possible.

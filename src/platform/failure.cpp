@@ -6,6 +6,8 @@ namespace sm {
 int16_t failureLocation = kAtStartUp;
 Recovery armedRecovery = Recovery::None;
 
-void fail(int16_t condition) { throw Failure{condition, failureLocation}; }
+void fail(int16_t condition) {
+    throw Failure{condition, failureLocation};
+}
 
 }  // namespace sm

@@ -24,10 +24,15 @@ std::string shownName(const std::string& name) {
     std::string shown;
     for (std::size_t i = 0; i < name.size();) {
         const auto lead = static_cast<unsigned char>(name[i]);
-        const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const int length = lead < 0x80    ? 1
+                           : lead >= 0xF0 ? 4
+                           : lead >= 0xE0 ? 3
+                           : lead >= 0xC0 ? 2
+                                          : 1;
         char32_t ch = length == 1 ? lead : lead & (0x3F >> (length - 1));
         for (int k = 1; k < length && i + static_cast<std::size_t>(k) < name.size(); ++k) {
-            ch = (ch << 6) | (static_cast<unsigned char>(name[i + static_cast<std::size_t>(k)]) & 0x3F);
+            ch = (ch << 6) |
+                 (static_cast<unsigned char>(name[i + static_cast<std::size_t>(k)]) & 0x3F);
         }
         i += static_cast<std::size_t>(length);
         const auto code = unicodeToCp437(ch);
@@ -72,7 +77,8 @@ void listFiles(std::string_view pattern) {
 
     for (const Listed& entry : entries) {
         const std::string text = cellText(entry);
-        if (cursorColumn() > 1 && cursorColumn() - 1 + static_cast<int>(text.size()) > kTextColumns) {
+        if (cursorColumn() > 1 &&
+            cursorColumn() - 1 + static_cast<int>(text.size()) > kTextColumns) {
             newLine();
         }
         printText(text);

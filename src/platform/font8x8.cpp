@@ -1501,6 +1501,7 @@ constexpr Accent kAcute = accent("...XX...", "..XX....");
 constexpr Accent kGrave = accent(".XX.....", "..XX....");
 constexpr Accent kCircumflex = accent("..XX....", "XX..XX..");
 constexpr Accent kDiaeresis = accent("XX..XX..", "........");
+// The ring is open at the bottom: the top of the a closes it.
 constexpr Accent kRing = accent("..XX....", ".X..X...");
 constexpr Accent kTilde = accent(".XX..X..", "X..XX...");
 
@@ -1510,7 +1511,6 @@ struct Composed {
     Accent mark;
 };
 
-// The ring is open at the bottom: the top of the a closes it.
 constexpr Composed kComposed[] = {
     {129, 'u', kDiaeresis},  {130, 'e', kAcute},      {131, 'a', kCircumflex},
     {132, 'a', kDiaeresis},  {133, 'a', kGrave},      {134, 'a', kRing},

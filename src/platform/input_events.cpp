@@ -14,14 +14,20 @@ namespace {
 
 Backend* installed = nullptr;
 
-[[noreturn]] void defaultCloseHandler() { throw ProgramEnd{0}; }
+[[noreturn]] void defaultCloseHandler() {
+    throw ProgramEnd{0};
+}
 void (*closeHandler)() = defaultCloseHandler;
 
 }  // namespace
 
-void installBackend(Backend* backendToUse) { installed = backendToUse; }
+void installBackend(Backend* backendToUse) {
+    installed = backendToUse;
+}
 
-Backend& backend() { return *installed; }
+Backend& backend() {
+    return *installed;
+}
 
 void setCloseHandler(void (*handler)()) {
     closeHandler = handler != nullptr ? handler : defaultCloseHandler;
@@ -61,12 +67,17 @@ void apply(const InputEvent& event) {
 
 }  // namespace
 
-std::deque<std::string>& keyQueue() { return keys; }
-PointerState& pointer() { return state; }
+std::deque<std::string>& keyQueue() {
+    return keys;
+}
+PointerState& pointer() {
+    return state;
+}
 
 void pump() {
     InputEvent event;
-    while (backend().poll(event)) apply(event);
+    while (backend().poll(event))
+        apply(event);
 }
 
 bool waitForInput(std::optional<uint64_t> deadlineMs) {
@@ -78,8 +89,12 @@ bool waitForInput(std::optional<uint64_t> deadlineMs) {
     return true;
 }
 
-uint64_t inputSerial() { return serial; }
-void noteDriverChange() { ++serial; }
+uint64_t inputSerial() {
+    return serial;
+}
+void noteDriverChange() {
+    ++serial;
+}
 
 void reset() {
     keys.clear();

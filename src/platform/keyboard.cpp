@@ -37,16 +37,23 @@ std::string readKey(std::optional<uint64_t> deadlineMs) {
 
 }  // namespace
 
-std::string readKeyNow() { return readKey(std::nullopt); }
+std::string readKeyNow() {
+    return readKey(std::nullopt);
+}
 
-std::string readKeyNowBefore(uint64_t deadlineMs) { return readKey(deadlineMs); }
+std::string readKeyNowBefore(uint64_t deadlineMs) {
+    return readKey(deadlineMs);
+}
 
-uint64_t keyClockMs() { return backend().nowMs(); }
+uint64_t keyClockMs() {
+    return backend().nowMs();
+}
 
 std::string readKeyWait() {
     events::pump();
     auto& keys = events::keyQueue();
-    while (keys.empty()) events::waitForInput(std::nullopt);
+    while (keys.empty())
+        events::waitForInput(std::nullopt);
     return takeKey();
 }
 

@@ -12,7 +12,9 @@ std::string_view skipBlanks(std::string_view text) {
     return first == std::string_view::npos ? std::string_view{} : text.substr(first);
 }
 
-bool onlyBlanks(std::string_view text) { return skipBlanks(text).empty(); }
+bool onlyBlanks(std::string_view text) {
+    return skipBlanks(text).empty();
+}
 
 // The number of a number item, with what follows it checked; `scan` is empty for a blank line.
 AnswerStatus scanNumberItem(std::string_view line, NumberScan& scan) {

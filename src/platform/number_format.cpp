@@ -55,10 +55,11 @@ Decimal sevenDigits(float value) {
     const std::string_view text(buffer.data(),
                                 static_cast<std::size_t>(printed.ptr - buffer.data()));
     const std::size_t e = text.find('e');
+    if (e == std::string_view::npos || e < 2) return decimal;
 
     // text is "d.ddd...e+XX": the leading digit, then the fraction digits.
-    std::string all(1, text[0]);
-    all.append(text.substr(2, e - 2));
+    std::string all(text.data() + 1, e - 1);
+    all[0] = text[0];
 
     const char* exponentStart = text.data() + e + 1;
     if (*exponentStart == '+') ++exponentStart;
@@ -66,7 +67,7 @@ Decimal sevenDigits(float value) {
 
     decimal.digits = all.substr(0, kSignificantDigits);
     if (all[kSignificantDigits] >= '5' && !incrementDigits(decimal.digits)) {
-        decimal.digits = "1";
+        decimal.digits.assign(1, '1');
         ++decimal.exponent;
     }
     decimal.digits.erase(decimal.digits.find_last_not_of('0') + 1);
@@ -181,7 +182,7 @@ Mask parseMask(std::string_view mask) {
 }
 
 std::string numberInField(const MaskField& field, float value) {
-    if (!std::isfinite(value)) return "%" + nonFiniteForm(value);
+    if (!std::isfinite(value)) return std::string(1, '%').append(nonFiniteForm(value));
     const Fixed fixed = toFixed(sevenDigits(value), field.decimals);
     // A value that rounds to zero shows no sign: "-0" would read as a different number.
     std::string whole = fixed.zero || !std::signbit(value) ? "" : "-";

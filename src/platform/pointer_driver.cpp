@@ -62,9 +62,13 @@ void MouseCall(Whole& function, Whole& buttons, Whole& x, Whole& y) {
     }
 }
 
-int pointerVisibilityCount() { return visibility; }
+int pointerVisibilityCount() {
+    return visibility;
+}
 
-Whole lastPointerReadX() { return lastReadX; }
+Whole lastPointerReadX() {
+    return lastReadX;
+}
 
 void latchHeldInput() {
     events::pump();

@@ -43,6 +43,8 @@ void captureSelectionBar() {
     putImageXor(60, 71, selectionBar);
 }
 
-void putSelectionBar(Whole y) { putImageXor(60, y, selectionBar); }
+void putSelectionBar(Whole y) {
+    putImageXor(60, y, selectionBar);
+}
 
 }  // namespace sm

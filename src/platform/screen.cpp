@@ -56,7 +56,9 @@ void plot(int x, int y, uint8_t colour) {
     frame.pixels[pixelIndex(x, y)] = colour;
 }
 
-int toPixel(double coordinate) { return toWhole(coordinate); }
+int toPixel(double coordinate) {
+    return toWhole(coordinate);
+}
 
 void paintCell(int row, int column, uint8_t code, uint8_t colour) {
     const Glyph& glyph = font8x8[code];
@@ -127,7 +129,9 @@ void finish(Ending ending) {
     }
 }
 
-std::pair<int, int> ordered(int a, int b) { return a <= b ? std::pair{a, b} : std::pair{b, a}; }
+std::pair<int, int> ordered(int a, int b) {
+    return a <= b ? std::pair{a, b} : std::pair{b, a};
+}
 
 void line(int x1, int y1, int x2, int y2, uint8_t colour) {
     const int dx = std::abs(x2 - x1);
@@ -161,7 +165,9 @@ bool setDisplayMode(DisplayMode mode) {
     return true;
 }
 
-DisplayMode displayMode() { return frame.mode; }
+DisplayMode displayMode() {
+    return frame.mode;
+}
 
 void clearScreen() {
     frame.pixels.fill(0);
@@ -177,9 +183,15 @@ void setCursor(int row, int column) {
     frame.cursorColumn = std::clamp(column, 1, kTextColumns);
 }
 
-void setCursorColumn(int column) { setCursor(frame.cursorRow, column); }
-int cursorRow() { return frame.cursorRow; }
-int cursorColumn() { return frame.cursorColumn; }
+void setCursorColumn(int column) {
+    setCursor(frame.cursorRow, column);
+}
+int cursorRow() {
+    return frame.cursorRow;
+}
+int cursorColumn() {
+    return frame.cursorColumn;
+}
 
 void setColors(int foregroundColour, int background) {
     if (frame.mode != DisplayMode::Color) return;
@@ -188,22 +200,31 @@ void setColors(int foregroundColour, int background) {
     changed();
 }
 
-int foregroundColour() { return foreground; }
+int foregroundColour() {
+    return foreground;
+}
 
 void printText(std::string_view text, Ending ending) {
-    for (const char ch : text) printCode(static_cast<uint8_t>(ch));
+    for (const char ch : text)
+        printCode(static_cast<uint8_t>(ch));
     finish(ending);
 }
 
-void printWhole(long long value, Ending ending) { printText(wholeForm(value), ending); }
+void printWhole(long long value, Ending ending) {
+    printText(wholeForm(value), ending);
+}
 
-void printReal(float value, Ending ending) { printText(realForm(value), ending); }
+void printReal(float value, Ending ending) {
+    printText(realForm(value), ending);
+}
 
 void printMasked(std::string_view mask, const std::vector<MaskItem>& items, Ending ending) {
     printText(maskedForm(mask, items), ending);
 }
 
-void newLine() { advanceLine(); }
+void newLine() {
+    advanceLine();
+}
 
 void drawLine(double x1, double y1, double x2, double y2, int colour) {
     line(toPixel(x1), toPixel(y1), toPixel(x2), toPixel(y2), resolveColour(colour));
@@ -272,7 +293,9 @@ void presentFrame() {
     dirty = false;
 }
 
-uint64_t screenChangeCount() { return changeCount; }
+uint64_t screenChangeCount() {
+    return changeCount;
+}
 
 void setTextCursorVisible(bool visible) {
     if (frame.cursorVisible == visible) return;
@@ -280,15 +303,18 @@ void setTextCursorVisible(bool visible) {
     dirty = true;
 }
 
-
-const Frame& currentFrame() { return frame; }
+const Frame& currentFrame() {
+    return frame;
+}
 
 uint8_t canvasPixel(int x, int y) {
     if (x < 0 || y < 0 || x >= kCanvasWidth || y >= kCanvasHeight) return 0;
     return frame.pixels[pixelIndex(x, y)];
 }
 
-const TextCell& textCell(int row, int column) { return cellAt(row, column); }
+const TextCell& textCell(int row, int column) {
+    return cellAt(row, column);
+}
 
 std::string textRow(int row) {
     std::string text;

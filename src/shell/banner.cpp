@@ -57,7 +57,8 @@ void addBand(std::string_view word, int firstRow, std::array<BannerRow, 12>& row
         for (std::size_t i = first; i <= last;) {
             const bool block = strokes[i] == '#';
             std::size_t end = i;
-            while (end <= last && (strokes[end] == '#') == block) ++end;
+            while (end <= last && (strokes[end] == '#') == block)
+                ++end;
             row.runs[static_cast<std::size_t>(row.runCount++)] = {block, static_cast<int>(end - i)};
             i = end;
         }
@@ -85,7 +86,8 @@ void drawBanner() {
         setCursor(row.row, row.firstColumn);
         for (int i = 0; i < row.runCount; ++i) {
             const BannerRun& run = row.runs[static_cast<std::size_t>(i)];
-            printText(std::string(static_cast<std::size_t>(run.length), run.block ? kHalfBlock : ' '));
+            printText(
+                std::string(static_cast<std::size_t>(run.length), run.block ? kHalfBlock : ' '));
         }
     }
 }

@@ -56,7 +56,9 @@ constexpr std::array<Action, 8> kActions{{
     {"R", 112, showRaceTable},
 }};
 
-void drawMenu() {
+}  // namespace
+
+void drawMainMenu() {
     failureLocation = kAtMenuDraw;
     clearScreen();
     if (colorMode != kFalse) setColors(7, 1);
@@ -86,6 +88,8 @@ void drawMenu() {
         MouseCall(mouseFunction, mouseButtons, mouseX, mouseY);
     }
 }
+
+namespace {
 
 // The band of pixel rows under the pointer, rows 11 to 18; outside them the bar stays.
 void followPointer() {
@@ -117,7 +121,7 @@ const Action* chosenAction(const std::string& key) {
 
 void showMainMenu() {
     for (;;) {
-        drawMenu();
+        drawMainMenu();
         failureLocation = kAtMenuLoop;
         for (;;) {
             std::string key = readKeyNow();

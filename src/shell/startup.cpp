@@ -48,7 +48,9 @@ void showNoGraphicsScreen() {
     endProgram();
 }
 
-[[noreturn]] void endOnClose() { endProgram(); }
+[[noreturn]] void endOnClose() {
+    endProgram();
+}
 
 void showTitle() {
     slotsScanned = 365;

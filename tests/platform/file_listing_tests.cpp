@@ -18,15 +18,16 @@ TEST(FilePattern, starsAndQuestionMarksIgnoringCase) {
         bool matches;
     };
     const Case cases[] = {
-        {"88.DAT", "*.DAT", true},    {"88.dat", "*.DAT", true},   {"88.DATA", "*.DAT", false},
+        {"88.DAT", "*.DAT", true},     {"88.dat", "*.DAT", true},  {"88.DATA", "*.DAT", false},
         {"X.DAT.BAK", "*.DAT", false}, {".DAT", "*.DAT", true},    {"8.DAT", "??.DAT", false},
-        {"88.DAT", "??.DAT", true},   {"a.b.DAT", "*.DAT", true},  {"notes", "*", true},
+        {"88.DAT", "??.DAT", true},    {"a.b.DAT", "*.DAT", true}, {"notes", "*", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(matchesPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
+    for (const Case& c : cases)
+        EXPECT_EQ(matchesPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
 }
 
 class FileListingTest : public testing::HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         previous = std::filesystem::current_path();
@@ -47,13 +48,16 @@ protected:
 };
 
 TEST_F(FileListingTest, listsMatchingFilesFourToARowSortedByName) {
-    for (const char* name : {"90.DAT", "88.DAT", "89.dat", "87.DAT", "86.DAT", "notes.txt"}) touch(name);
+    for (const char* name : {"90.DAT", "88.DAT", "89.dat", "87.DAT", "86.DAT", "notes.txt"})
+        touch(name);
     std::filesystem::create_directory("OLD.DAT");
     setCursor(13, 1);
     listFiles("*.DAT");
     EXPECT_EQ(textRow(13).substr(0, folder.string().size()), folder.string());
-    EXPECT_EQ(textRow(14), "86      .DAT      87      .DAT      88      .DAT      89      .dat              ");
-    EXPECT_EQ(textRow(15), "90      .DAT      OLD     .DAT<DIR>                                             ");
+    EXPECT_EQ(textRow(14),
+              "86      .DAT      87      .DAT      88      .DAT      89      .dat              ");
+    EXPECT_EQ(textRow(15),
+              "90      .DAT      OLD     .DAT<DIR>                                             ");
     EXPECT_NE(textRow(16).find(" Bytes free"), std::string::npos);
     EXPECT_EQ(textRow(16).front(), ' ');
     EXPECT_EQ(cursorRow(), 17);

@@ -10,7 +10,9 @@ namespace {
 
 using InputTest = testing::HeadlessTest;
 
-std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+std::string extended(int scanCode) {
+    return std::string(1, '\0') + static_cast<char>(scanCode);
+}
 
 TEST_F(InputTest, askLineReadsARealAndEchoesIt) {
     setCursor(8, 1);
@@ -50,7 +52,7 @@ TEST_F(InputTest, wholeOutOfRangeSaysOverflowThenRedo) {
 TEST_F(InputTest, backspaceRemovesTheLastCharacterAndControlKeysNeverEnter) {
     setCursor(8, 1);
     headless->queueText("8x\b");
-    headless->queueKey("\x1a");  // Ctrl-Z
+    headless->queueKey("\x1a");        // Ctrl-Z
     headless->queueKey(extended(75));  // Left arrow
     headless->queueText("8\b\b\b88\r");
     std::string year;
@@ -122,7 +124,8 @@ TEST_F(InputTest, aPassThatDrewSomethingDoesNotBlock) {
 TEST_F(InputTest, timedReadsRunOnTheBackendClock) {
     const uint64_t deadline = keyClockMs() + 500;
     std::string collected;
-    for (int i = 0; i < 2000; ++i) collected += readKeyNowBefore(deadline);
+    for (int i = 0; i < 2000; ++i)
+        collected += readKeyNowBefore(deadline);
     EXPECT_EQ(collected, "");
     EXPECT_GE(keyClockMs(), deadline);
 }

@@ -22,7 +22,8 @@ TEST_F(ScreenTest, printsAtTheCursorInTheForegroundAndMovesOn) {
     // Row 11 is pixel rows 80 to 87 and column 13 begins at x = 96: the glyph lies inside.
     int lit = 0;
     for (int y = 80; y < 88; ++y) {
-        for (int x = 96; x < 104; ++x) lit += canvasPixel(x, y) == 14 ? 1 : 0;
+        for (int x = 96; x < 104; ++x)
+            lit += canvasPixel(x, y) == 14 ? 1 : 0;
     }
     EXPECT_GT(lit, 6);
     EXPECT_EQ(canvasPixel(95, 84), 0);
@@ -152,7 +153,8 @@ TEST_F(ScreenTest, xorPutTwiceRestoresTextAndLines) {
     putImageXor(60, 80, bar);
     // The yellow bar over grey text shows light blue digits on yellow.
     bool sawLightBlue = false;
-    for (int x = 96; x < 104; ++x) sawLightBlue |= canvasPixel(x, 83) == 9;
+    for (int x = 96; x < 104; ++x)
+        sawLightBlue |= canvasPixel(x, 83) == 9;
     EXPECT_TRUE(sawLightBlue);
     EXPECT_EQ(canvasPixel(61, 80), 14);
     putImageXor(60, 80, bar);

@@ -41,7 +41,8 @@ TEST(Banner, eachBandIsCentred) {
         for (const BannerRow& row : bannerRows()) {
             if (row.row < band || row.row > band + 5) continue;
             int width = 0;
-            for (int i = 0; i < row.runCount; ++i) width += row.runs[static_cast<std::size_t>(i)].length;
+            for (int i = 0; i < row.runCount; ++i)
+                width += row.runs[static_cast<std::size_t>(i)].length;
             left = std::min(left, row.firstColumn);
             right = std::max(right, row.firstColumn + width - 1);
         }

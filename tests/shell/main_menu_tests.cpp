@@ -15,7 +15,8 @@ const std::vector<int> kGrey{0xAA, 0xAA, 0xAA};
 TEST(MainMenu, drawsTitleChoicesFrameAndBarInColour) {
     const auto run = runReplay("key x\nshot menu\nkey E\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(run.row("menu", 8), std::string(22, ' ') + "STRIDEMONITOR Version 4.1" + std::string(33, ' '));
+    EXPECT_EQ(run.row("menu", 8),
+              std::string(22, ' ') + "STRIDEMONITOR Version 4.1" + std::string(33, ' '));
     const char* texts[] = {
         "To add data to the file,                      type `A'",
         "For a graph of a specific month's training,   type `G'",
@@ -31,7 +32,8 @@ TEST(MainMenu, drawsTitleChoicesFrameAndBarInColour) {
         EXPECT_EQ(run.colourRow("menu", 11 + i).substr(12, 54), std::string(54, '7'));
     }
     EXPECT_EQ(run.pixel("menu", 5, 5), kBlue);
-    for (auto [x, y] : {std::pair{40, 47}, {580, 47}, {580, 150}, {40, 150}, {300, 70}, {40, 100}}) {
+    for (auto [x, y] :
+         {std::pair{40, 47}, {580, 47}, {580, 150}, {40, 150}, {300, 70}, {40, 100}}) {
         EXPECT_EQ(run.pixel("menu", x, y), kGrey) << x << "," << y;
     }
     EXPECT_EQ(run.pixel("menu", 300, 52), kBlue);
@@ -73,8 +75,9 @@ TEST(MainMenu, theRightButtonOrBothChooseNothing) {
 
 TEST(MainMenu, lettersOfEitherCaseChooseAndOtherKeysDoNothing) {
     for (const char* end : {"key e", "key E"}) {
-        const auto run = runReplay(std::string("key x\nkey Up\nkey F1\nkey z\nkey 1\nshot still\n") + end +
-                                   "\nshot never\n");
+        const auto run =
+            runReplay(std::string("key x\nkey Up\nkey F1\nkey z\nkey 1\nshot still\n") + end +
+                      "\nshot never\n");
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(run.row("still", 8).substr(22, 25), "STRIDEMONITOR Version 4.1");
         EXPECT_NE(run.errors.find("1 actions not used"), std::string::npos) << end;
@@ -82,7 +85,8 @@ TEST(MainMenu, lettersOfEitherCaseChooseAndOtherKeysDoNothing) {
 }
 
 TEST(MainMenu, theOtherChoicesReturnToAFreshMenu) {
-    const auto run = runReplay("key x\nmove 300 100\nkey g\nkey T\nkey m\nkey R\nkey c\nshot back\nkey E\n");
+    const auto run =
+        runReplay("key x\nmove 300 100\nkey g\nkey T\nkey m\nkey R\nkey c\nshot back\nkey E\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.row("back", 8).substr(22, 25), "STRIDEMONITOR Version 4.1");
     // Each return draws the menu afresh, with the bar back on row 11.

@@ -13,7 +13,7 @@
 namespace sm::testing {
 
 class HeadlessTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { useBackend({}); }
     void TearDown() override { installBackend(nullptr); }
 

@@ -23,7 +23,8 @@ std::string readFile(const std::filesystem::path& path) {
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
     std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) result.push_back(line);
+    for (std::string line; std::getline(stream, line);)
+        result.push_back(line);
     return result;
 }
 
@@ -32,7 +33,8 @@ std::vector<std::string> lines(const std::string& text) {
 std::filesystem::path scratchFolder(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string unique = name;
-    if (info != nullptr) unique = std::string(info->test_suite_name()) + "." + info->name() + "." + name;
+    if (info != nullptr)
+        unique = std::string(info->test_suite_name()) + "." + info->name() + "." + name;
     for (char& ch : unique) {
         if (ch == '/') ch = '_';
     }
@@ -42,7 +44,9 @@ std::filesystem::path scratchFolder(const std::string& name) {
     return folder;
 }
 
-std::string ReplayRun::shot(const std::string& name) const { return readFile(folder / (name + ".txt")); }
+std::string ReplayRun::shot(const std::string& name) const {
+    return readFile(folder / (name + ".txt"));
+}
 
 std::string ReplayRun::row(const std::string& name, int row) const {
     const auto all = lines(shot(name));
@@ -73,15 +77,16 @@ std::vector<int> ReplayRun::pixel(const std::string& name, int x, int y) const {
     return {buffer[at], buffer[at + 1], buffer[at + 2]};
 }
 
-ReplayRun runReplay(const std::string& script, const std::string& flags, std::filesystem::path folder) {
+ReplayRun runReplay(const std::string& script, const std::string& flags,
+                    std::filesystem::path folder) {
     ReplayRun run;
     run.folder = folder.empty() ? scratchFolder("replay") : folder;
     {
         std::ofstream file(run.folder / "script.txt", std::ios::binary);
         file << script;
     }
-    const std::string command = "cd '" + run.folder.string() + "' && '" SM_REPLAY_PATH "' " + flags +
-                                " script.txt 2> stderr.txt";
+    const std::string command = "cd '" + run.folder.string() + "' && '" SM_REPLAY_PATH "' " +
+                                flags + " script.txt 2> stderr.txt";
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.errors = readFile(run.folder / "stderr.txt");

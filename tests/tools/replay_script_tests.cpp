@@ -37,7 +37,8 @@ TEST(ReplayScript, extendedKeysAreZeroAndTheScanCode) {
 }
 
 TEST(ReplayScript, badLinesAreNamedByNumber) {
-    const char* bad[] = {"key", "key Nope", "move 1", "move 640 0", "buttons 8", "shot ../x", "dance", "close now"};
+    const char* bad[] = {"key",       "key Nope",  "move 1", "move 640 0",
+                         "buttons 8", "shot ../x", "dance",  "close now"};
     for (const char* line : bad) {
         const Script script = parseScript(std::string("key a\n") + line + "\n");
         ASSERT_TRUE(script.error) << line;

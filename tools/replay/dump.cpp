@@ -13,11 +13,15 @@ namespace sm::replay {
 
 std::string textDump(const Frame& frame) {
     std::string text = "mode ";
-    text += frame.mode == DisplayMode::Color ? "color" : frame.mode == DisplayMode::Mono ? "mono" : "text";
-    text += "\ncursor " + std::to_string(frame.cursorRow) + " " + std::to_string(frame.cursorColumn) + "\n";
+    text += frame.mode == DisplayMode::Color  ? "color"
+            : frame.mode == DisplayMode::Mono ? "mono"
+                                              : "text";
+    text += "\ncursor " + std::to_string(frame.cursorRow) + " " +
+            std::to_string(frame.cursorColumn) + "\n";
     for (int row = 0; row < kTextRows; ++row) {
         for (int column = 0; column < kTextColumns; ++column) {
-            const TextCell& cell = frame.cells[static_cast<std::size_t>(row * kTextColumns + column)];
+            const TextCell& cell =
+                frame.cells[static_cast<std::size_t>(row * kTextColumns + column)];
             text += cell.printed ? utf8(cp437ToUnicode(cell.code)) : " ";
         }
         text += "\n";
@@ -25,7 +29,8 @@ std::string textDump(const Frame& frame) {
     text += "\n";
     for (int row = 0; row < kTextRows; ++row) {
         for (int column = 0; column < kTextColumns; ++column) {
-            const TextCell& cell = frame.cells[static_cast<std::size_t>(row * kTextColumns + column)];
+            const TextCell& cell =
+                frame.cells[static_cast<std::size_t>(row * kTextColumns + column)];
             text += cell.printed ? "0123456789abcdef"[cell.colour & 15] : '.';
         }
         text += "\n";
@@ -50,7 +55,8 @@ bool writePng(const Frame& frame, const std::string& path) {
     std::vector<png_byte> row(kCanvasWidth * 3);
     for (int y = 0; y < kCanvasHeight; ++y) {
         for (int x = 0; x < kCanvasWidth; ++x) {
-            const Rgb rgb = shownColour(frame, frame.pixels[static_cast<std::size_t>(y * kCanvasWidth + x)]);
+            const Rgb rgb =
+                shownColour(frame, frame.pixels[static_cast<std::size_t>(y * kCanvasWidth + x)]);
             row[static_cast<std::size_t>(x * 3)] = rgb.r;
             row[static_cast<std::size_t>(x * 3 + 1)] = rgb.g;
             row[static_cast<std::size_t>(x * 3 + 2)] = rgb.b;

@@ -38,8 +38,10 @@ int main(int argc, char** argv) {
             options.shotsFolder = argv[++i];
         } else if (arg == "--timeout" && i + 1 < argc) {
             const std::string_view value = argv[++i];
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.timeoutSeconds);
-            if (error != std::errc{} || end != value.data() + value.size() || !(options.timeoutSeconds > 0)) {
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), options.timeoutSeconds);
+            if (error != std::errc{} || end != value.data() + value.size() ||
+                !(options.timeoutSeconds > 0)) {
                 return usage();
             }
         } else if (scriptPath.empty() && (arg == "-" || !arg.starts_with("--"))) {
@@ -69,7 +71,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const sm::replay::RunResult result = sm::replay::runScript(script, options);
-    if (result.unusedActions > 0) std::fprintf(stderr, "%zu actions not used\n", result.unusedActions);
-    if (result.programStatus != 0) std::fprintf(stderr, "program ended with status %d\n", result.programStatus);
+    if (result.unusedActions > 0)
+        std::fprintf(stderr, "%zu actions not used\n", result.unusedActions);
+    if (result.programStatus != 0)
+        std::fprintf(stderr, "program ended with status %d\n", result.programStatus);
     return 0;
 }

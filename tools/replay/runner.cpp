@@ -24,9 +24,10 @@ using Clock = std::chrono::steady_clock;
 
 // Ends the process when the program runs longer than the timeout without waiting.
 class Watchdog {
-public:
+  public:
     explicit Watchdog(double seconds)
-        : limit_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds))),
+        : limit_(
+              std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds))),
           thread_([this] { watch(); }) {}
     ~Watchdog() {
         {
@@ -38,14 +39,15 @@ public:
     }
     void stamp() { last_.store(Clock::now().time_since_epoch().count()); }
 
-private:
+  private:
     void watch() {
         std::unique_lock lock(mutex_);
         while (!done_) {
             wake_.wait_for(lock, std::chrono::milliseconds(50));
             const Clock::time_point last{Clock::duration(last_.load())};
             if (!done_ && Clock::now() - last > limit_) {
-                std::fprintf(stderr, "stridemonitor-replay: the program did not wait for input in time\n");
+                std::fprintf(stderr,
+                             "stridemonitor-replay: the program did not wait for input in time\n");
                 std::fflush(stderr);
                 std::_Exit(3);
             }
@@ -61,9 +63,12 @@ private:
 };
 
 class ScriptedBackend : public HeadlessBackend {
-public:
+  public:
     ScriptedBackend(const Script& script, const RunOptions& options, Watchdog& watchdog)
-        : HeadlessBackend(options.display), script_(script), options_(options), watchdog_(watchdog) {
+        : HeadlessBackend(options.display),
+          script_(script),
+          options_(options),
+          watchdog_(watchdog) {
         onIdle = [this] { applyNext(); };
     }
 
@@ -76,7 +81,7 @@ public:
 
     std::size_t unused() const { return script_.actions.size() - next_; }
 
-private:
+  private:
     // Shots are taken on the spot; the first input action is queued and ends the turn.
     void applyNext() {
         while (next_ < script_.actions.size()) {
@@ -86,7 +91,8 @@ private:
                     shoot(action.name);
                     continue;
                 case Action::Kind::Keys:
-                    for (const std::string& key : action.keys) queueKey(key);
+                    for (const std::string& key : action.keys)
+                        queueKey(key);
                     break;
                 case Action::Kind::Move:
                     queueMove(action.x, action.y);

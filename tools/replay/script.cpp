@@ -12,7 +12,9 @@ namespace sm::replay {
 
 namespace {
 
-std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+std::string extended(int scanCode) {
+    return std::string(1, '\0') + static_cast<char>(scanCode);
+}
 
 struct NamedKey {
     std::string_view name;
@@ -21,15 +23,15 @@ struct NamedKey {
 
 const std::array<NamedKey, 27>& namedKeys() {
     static const std::array<NamedKey, 27> keys{{
-        {"Enter", "\r"},         {"Backspace", "\b"},     {"Escape", "\x1b"},
-        {"Tab", "\t"},           {"Space", " "},          {"Up", extended(72)},
-        {"Down", extended(80)},  {"Left", extended(75)},  {"Right", extended(77)},
-        {"Home", extended(71)},  {"End", extended(79)},   {"PgUp", extended(73)},
-        {"PgDn", extended(81)},  {"Ins", extended(82)},   {"Del", extended(83)},
-        {"F1", extended(59)},    {"F2", extended(60)},    {"F3", extended(61)},
-        {"F4", extended(62)},    {"F5", extended(63)},    {"F6", extended(64)},
-        {"F7", extended(65)},    {"F8", extended(66)},    {"F9", extended(67)},
-        {"F10", extended(68)},   {"F11", extended(133)},  {"F12", extended(134)},
+        {"Enter", "\r"},        {"Backspace", "\b"},    {"Escape", "\x1b"},
+        {"Tab", "\t"},          {"Space", " "},         {"Up", extended(72)},
+        {"Down", extended(80)}, {"Left", extended(75)}, {"Right", extended(77)},
+        {"Home", extended(71)}, {"End", extended(79)},  {"PgUp", extended(73)},
+        {"PgDn", extended(81)}, {"Ins", extended(82)},  {"Del", extended(83)},
+        {"F1", extended(59)},   {"F2", extended(60)},   {"F3", extended(61)},
+        {"F4", extended(62)},   {"F5", extended(63)},   {"F6", extended(64)},
+        {"F7", extended(65)},   {"F8", extended(66)},   {"F9", extended(67)},
+        {"F10", extended(68)},  {"F11", extended(133)}, {"F12", extended(134)},
     }};
     return keys;
 }
@@ -39,7 +41,11 @@ std::optional<std::vector<std::string>> keysOfText(std::string_view text) {
     std::vector<std::string> keys;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        std::size_t length = lead < 0x80    ? 1
+                             : lead >= 0xF0 ? 4
+                             : lead >= 0xE0 ? 3
+                             : lead >= 0xC0 ? 2
+                                            : 0;
         if (length == 0 || i + length > text.size()) return std::nullopt;
         char32_t ch = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
         for (std::size_t k = 1; k < length; ++k) {
@@ -68,9 +74,11 @@ std::vector<std::string_view> words(std::string_view text) {
     std::vector<std::string_view> result;
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ') ++i;
+        while (i < text.size() && text[i] == ' ')
+            ++i;
         const std::size_t start = i;
-        while (i < text.size() && text[i] != ' ') ++i;
+        while (i < text.size() && text[i] != ' ')
+            ++i;
         if (i > start) result.push_back(text.substr(start, i - start));
     }
     return result;
@@ -80,7 +88,8 @@ std::vector<std::string_view> words(std::string_view text) {
 std::variant<std::vector<Action>, std::string> parseLine(std::string_view line) {
     const auto space = line.find(' ');
     const std::string_view verb = line.substr(0, space);
-    const std::string_view rest = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
+    const std::string_view rest =
+        space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
     const std::vector<std::string_view> args = words(rest);
     Action action;
 

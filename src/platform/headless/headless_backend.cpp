@@ -18,7 +18,9 @@ bool HeadlessBackend::supports(DisplayMode mode) const {
     return false;
 }
 
-void HeadlessBackend::present(const Frame& frame) { *shown_ = frame; }
+void HeadlessBackend::present(const Frame& frame) {
+    *shown_ = frame;
+}
 
 bool HeadlessBackend::poll(InputEvent& event) {
     if (queue_.empty()) return false;
@@ -49,7 +51,8 @@ void HeadlessBackend::queueKey(std::string key) {
 }
 
 void HeadlessBackend::queueText(std::string_view text) {
-    for (const char ch : text) queueKey(std::string(1, ch));
+    for (const char ch : text)
+        queueKey(std::string(1, ch));
 }
 
 void HeadlessBackend::queueMove(int x, int y) {

@@ -11,7 +11,7 @@
 namespace sm {
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     struct Options {
         bool color = true;    // false: the 16-colour canvas is refused
         bool mono = true;     // false (with color false): no canvas at all
@@ -41,7 +41,7 @@ public:
     const Frame& shownFrame() const { return *shown_; }
     int waitCount() const { return waits_; }
 
-private:
+  private:
     Options options_;
     std::deque<InputEvent> queue_;
     std::unique_ptr<Frame> shown_;

@@ -30,45 +30,78 @@ std::string extendedKey(int scanCode) {
 // PC scan codes of the keys that arrive as character 0 plus a code.
 int pcScanCode(SDL_Keycode sym) {
     switch (sym) {
-        case SDLK_UP: return 72;
-        case SDLK_DOWN: return 80;
-        case SDLK_LEFT: return 75;
-        case SDLK_RIGHT: return 77;
-        case SDLK_HOME: return 71;
-        case SDLK_END: return 79;
-        case SDLK_PAGEUP: return 73;
-        case SDLK_PAGEDOWN: return 81;
-        case SDLK_INSERT: return 82;
-        case SDLK_DELETE: return 83;
-        case SDLK_F1: return 59;
-        case SDLK_F2: return 60;
-        case SDLK_F3: return 61;
-        case SDLK_F4: return 62;
-        case SDLK_F5: return 63;
-        case SDLK_F6: return 64;
-        case SDLK_F7: return 65;
-        case SDLK_F8: return 66;
-        case SDLK_F9: return 67;
-        case SDLK_F10: return 68;
-        case SDLK_F12: return 134;
-        default: return 0;
+        case SDLK_UP:
+            return 72;
+        case SDLK_DOWN:
+            return 80;
+        case SDLK_LEFT:
+            return 75;
+        case SDLK_RIGHT:
+            return 77;
+        case SDLK_HOME:
+            return 71;
+        case SDLK_END:
+            return 79;
+        case SDLK_PAGEUP:
+            return 73;
+        case SDLK_PAGEDOWN:
+            return 81;
+        case SDLK_INSERT:
+            return 82;
+        case SDLK_DELETE:
+            return 83;
+        case SDLK_F1:
+            return 59;
+        case SDLK_F2:
+            return 60;
+        case SDLK_F3:
+            return 61;
+        case SDLK_F4:
+            return 62;
+        case SDLK_F5:
+            return 63;
+        case SDLK_F6:
+            return 64;
+        case SDLK_F7:
+            return 65;
+        case SDLK_F8:
+            return 66;
+        case SDLK_F9:
+            return 67;
+        case SDLK_F10:
+            return 68;
+        case SDLK_F12:
+            return 134;
+        default:
+            return 0;
     }
 }
 
 // With Num Lock off the keypad is a second set of cursor keys.
 SDL_Keycode keypadNavigation(SDL_Keycode sym) {
     switch (sym) {
-        case SDLK_KP_8: return SDLK_UP;
-        case SDLK_KP_2: return SDLK_DOWN;
-        case SDLK_KP_4: return SDLK_LEFT;
-        case SDLK_KP_6: return SDLK_RIGHT;
-        case SDLK_KP_7: return SDLK_HOME;
-        case SDLK_KP_1: return SDLK_END;
-        case SDLK_KP_9: return SDLK_PAGEUP;
-        case SDLK_KP_3: return SDLK_PAGEDOWN;
-        case SDLK_KP_0: return SDLK_INSERT;
-        case SDLK_KP_PERIOD: return SDLK_DELETE;
-        default: return SDLK_UNKNOWN;
+        case SDLK_KP_8:
+            return SDLK_UP;
+        case SDLK_KP_2:
+            return SDLK_DOWN;
+        case SDLK_KP_4:
+            return SDLK_LEFT;
+        case SDLK_KP_6:
+            return SDLK_RIGHT;
+        case SDLK_KP_7:
+            return SDLK_HOME;
+        case SDLK_KP_1:
+            return SDLK_END;
+        case SDLK_KP_9:
+            return SDLK_PAGEUP;
+        case SDLK_KP_3:
+            return SDLK_PAGEDOWN;
+        case SDLK_KP_0:
+            return SDLK_INSERT;
+        case SDLK_KP_PERIOD:
+            return SDLK_DELETE;
+        default:
+            return SDLK_UNKNOWN;
     }
 }
 
@@ -79,11 +112,16 @@ std::string keyPressText(const SDL_Keysym& key) {
     switch (sym) {
         case SDLK_RETURN:
         case SDLK_RETURN2:
-        case SDLK_KP_ENTER: return "\r";
-        case SDLK_BACKSPACE: return "\b";
-        case SDLK_ESCAPE: return "\x1b";
-        case SDLK_TAB: return "\t";
-        default: break;
+        case SDLK_KP_ENTER:
+            return "\r";
+        case SDLK_BACKSPACE:
+            return "\b";
+        case SDLK_ESCAPE:
+            return "\x1b";
+        case SDLK_TAB:
+            return "\t";
+        default:
+            break;
     }
     if ((key.mod & KMOD_NUM) == 0) {
         if (SDL_Keycode navigation = keypadNavigation(sym); navigation != SDLK_UNKNOWN) {
@@ -143,7 +181,9 @@ void forEachCharacter(const char* text, Take take) {
 // Writes one pixel value of the surface's format; formats come in 1 to 4 bytes.
 inline void storePixel(uint8_t* at, int bytesPerPixel, Uint32 value) {
     switch (bytesPerPixel) {
-        case 1: *at = static_cast<uint8_t>(value); break;
+        case 1:
+            *at = static_cast<uint8_t>(value);
+            break;
         case 2: {
             auto v = static_cast<Uint16>(value);
             std::memcpy(at, &v, 2);
@@ -160,12 +200,14 @@ inline void storePixel(uint8_t* at, int bytesPerPixel, Uint32 value) {
             at[2] = static_cast<uint8_t>(value >> 16);
 #endif
             break;
-        default: std::memcpy(at, &value, 4); break;
+        default:
+            std::memcpy(at, &value, 4);
+            break;
     }
 }
 
 class SdlBackend final : public Backend {
-public:
+  public:
     explicit SdlBackend(SDL_Window* window) : window_(window) {
         SDL_StartTextInput();
         needRepaint_ = true;
@@ -229,10 +271,11 @@ public:
 
     void screenCleared() override { stale_ = held_; }
 
-private:
+  private:
     void drain() {
         SDL_Event e;
-        while (pending_.empty() && SDL_PollEvent(&e) != 0) handle(e);
+        while (pending_.empty() && SDL_PollEvent(&e) != 0)
+            handle(e);
     }
 
     bool take(InputEvent& event) {
@@ -260,17 +303,26 @@ private:
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT: pushKind(InputEvent::Kind::Close); break;
+            case SDL_QUIT:
+                pushKind(InputEvent::Kind::Close);
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: pushKind(InputEvent::Kind::Close); break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        pushKind(InputEvent::Kind::Close);
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_RESTORED: needRepaint_ = true; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        needRepaint_ = true;
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            case SDL_KEYDOWN: keyDown(e.key); break;
+            case SDL_KEYDOWN:
+                keyDown(e.key);
+                break;
             case SDL_KEYUP:
                 if (e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES) {
                     held_.reset(e.key.keysym.scancode);
@@ -285,10 +337,15 @@ private:
                     }
                 });
                 break;
-            case SDL_MOUSEMOTION: pointerAt(e.motion.x, e.motion.y); break;
+            case SDL_MOUSEMOTION:
+                pointerAt(e.motion.x, e.motion.y);
+                break;
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: button(e.button); break;
-            default: break;
+            case SDL_MOUSEBUTTONUP:
+                button(e.button);
+                break;
+            default:
+                break;
         }
     }
 
@@ -356,10 +413,17 @@ private:
         pointerAt(e.x, e.y);
         int bit = 0;
         switch (e.button) {
-            case SDL_BUTTON_LEFT: bit = 1; break;
-            case SDL_BUTTON_RIGHT: bit = 2; break;
-            case SDL_BUTTON_MIDDLE: bit = 4; break;
-            default: return;
+            case SDL_BUTTON_LEFT:
+                bit = 1;
+                break;
+            case SDL_BUTTON_RIGHT:
+                bit = 2;
+                break;
+            case SDL_BUTTON_MIDDLE:
+                bit = 4;
+                break;
+            default:
+                return;
         }
         int buttons = e.type == SDL_MOUSEBUTTONDOWN ? buttons_ | bit : buttons_ & ~bit;
         if (buttons == buttons_) return;
@@ -523,8 +587,8 @@ std::unique_ptr<Backend> openSdlBackend(std::string& error) {
     }
     SDL_SetWindowMinimumSize(window, 320, 240);
     if (SDL_GetWindowSurface(window) == nullptr) {
-        error = std::string("stridemonitor: cannot draw into the window (SDL: ") +
-                SDL_GetError() + ")";
+        error =
+            std::string("stridemonitor: cannot draw into the window (SDL: ") + SDL_GetError() + ")";
         SDL_DestroyWindow(window);
         SDL_Quit();
         return nullptr;
