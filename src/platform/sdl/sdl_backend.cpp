@@ -269,6 +269,8 @@ class SdlBackend final : public Backend {
 
     uint64_t nowMs() override { return SDL_GetTicks64(); }
 
+    // Held as far as the program has read: SDL's own key state runs ahead of the queue, and a
+    // key pressed after the clear but not read yet must keep its auto-repeat.
     void screenCleared() override { stale_ = held_; }
 
   private:

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The window's figures: time to the first frame, idle CPU at the menu, peak resident memory.
+# Usage: bench/window_figures.sh [PROGRAM]   (needs xvfb, xdotool, gcc)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+program=${1:-$here/build/stridemonitor}
+work=$(mktemp -d)
+trap 'kill ${app:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+
+gcc -shared -fPIC -O2 -o "$work/probe.so" "$here/bench/first_frame_probe.c" -ldl
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+for run in 1 2 3 4 5; do
+  (cd "$work" && PROBE_T0_NS=$(date +%s%N) LD_PRELOAD="$work/probe.so" exec "$program") 2>"$work/first$run.log" &
+  app=$!
+  timeout 10 xdotool search --sync --class '^stridemonitor$' >/dev/null
+  sleep 0.5
+  grep -h 'first frame' "$work/first$run.log" || true
+  kill "$app"; wait "$app" 2>/dev/null || true
+  sleep 0.5  # let the server finish with the last client before the next start
+done
+
+(cd "$work" && exec "$program") &
+app=$!
+window=$(timeout 10 xdotool search --sync --class '^stridemonitor$' | head -n 1)
+xdotool windowfocus "$window"; sleep 0.3
+xdotool key x; sleep 1
+ticks() { awk '{print $14 + $15}' "/proc/$app/stat"; }
+switches() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$app/status"; }
+before=$(ticks); wakes=$(switches)
+sleep 10
+after=$(ticks); wakes_after=$(switches)
+hz=$(getconf CLK_TCK)
+echo "idle at the menu over 10 s: $((after - before)) ticks of 1/$hz s ($(awk "BEGIN {printf \"%.2f\", ($after - $before) * 100 / $hz / 10}") % of a core), $((wakes_after - wakes)) wake-ups"
+xdotool mousemove 700 600; sleep 0.2; xdotool mousemove 700 450; sleep 0.2
+grep -E 'VmHWM|VmRSS' "/proc/$app/status"
