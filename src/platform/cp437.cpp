@@ -110,4 +110,27 @@ std::string utf8(char32_t ch) {
     return out;
 }
 
+std::optional<std::u32string> decodeUtf8(std::string_view text) {
+    std::u32string decoded;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80    ? 1
+                                   : lead >= 0xF8 ? 0
+                                   : lead >= 0xF0 ? 4
+                                   : lead >= 0xE0 ? 3
+                                   : lead >= 0xC0 ? 2
+                                                  : 0;
+        if (length == 0 || i + length > text.size()) return std::nullopt;
+        char32_t ch = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            ch = (ch << 6) | (next & 0x3Fu);
+        }
+        decoded.push_back(ch);
+        i += length;
+    }
+    return decoded;
+}
+
 }  // namespace sm

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace sm {
 
@@ -15,5 +16,8 @@ std::optional<uint8_t> unicodeToCp437(char32_t ch);
 
 // UTF-8 encoding of one character.
 std::string utf8(char32_t ch);
+
+// The characters of a UTF-8 text; nothing when it is not well-formed UTF-8.
+std::optional<std::u32string> decodeUtf8(std::string_view text);
 
 }  // namespace sm

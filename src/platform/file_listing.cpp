@@ -19,22 +19,12 @@ struct Listed {
     bool folder = false;
 };
 
-// File names are UTF-8 here; the screen shows code page 437.
+// File names are UTF-8 here; the screen shows code page 437, '?' for what it cannot show.
 std::string shownName(const std::string& name) {
+    const auto decoded = decodeUtf8(name);
+    if (!decoded) return std::string(name.size(), '?');
     std::string shown;
-    for (std::size_t i = 0; i < name.size();) {
-        const auto lead = static_cast<unsigned char>(name[i]);
-        const int length = lead < 0x80    ? 1
-                           : lead >= 0xF0 ? 4
-                           : lead >= 0xE0 ? 3
-                           : lead >= 0xC0 ? 2
-                                          : 1;
-        char32_t ch = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        for (int k = 1; k < length && i + static_cast<std::size_t>(k) < name.size(); ++k) {
-            ch = (ch << 6) |
-                 (static_cast<unsigned char>(name[i + static_cast<std::size_t>(k)]) & 0x3F);
-        }
-        i += static_cast<std::size_t>(length);
+    for (const char32_t ch : *decoded) {
         const auto code = unicodeToCp437(ch);
         shown.push_back(code && *code >= 32 ? static_cast<char>(*code) : '?');
     }

@@ -72,3 +72,17 @@ TEST(Utf8, UnencodableValuesBecomeTheReplacementCharacter) {
 
 }  // namespace
 }  // namespace sm
+
+namespace sm {
+namespace {
+
+TEST(Utf8Decode, wellFormedAndMalformed) {
+    EXPECT_EQ(decodeUtf8("a\u00e9\u2502\U0001F600"), std::u32string(U"a\u00e9\u2502\U0001F600"));
+    EXPECT_EQ(decodeUtf8(""), std::u32string());
+    EXPECT_FALSE(decodeUtf8("\xC3"));      // cut short
+    EXPECT_FALSE(decodeUtf8("\x80"));      // a continuation byte first
+    EXPECT_FALSE(decodeUtf8("\xC3\x41"));  // a lead byte without its continuation
+}
+
+}  // namespace
+}  // namespace sm

@@ -38,25 +38,13 @@ const std::array<NamedKey, 27>& namedKeys() {
 
 // UTF-8 text to key texts, one per character; fails on a character with no code page 437 code.
 std::optional<std::vector<std::string>> keysOfText(std::string_view text) {
+    const auto decoded = decodeUtf8(text);
+    if (!decoded) return std::nullopt;
     std::vector<std::string> keys;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80    ? 1
-                             : lead >= 0xF0 ? 4
-                             : lead >= 0xE0 ? 3
-                             : lead >= 0xC0 ? 2
-                                            : 0;
-        if (length == 0 || i + length > text.size()) return std::nullopt;
-        char32_t ch = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            ch = (ch << 6) | (next & 0x3Fu);
-        }
+    for (const char32_t ch : *decoded) {
         const auto code = unicodeToCp437(ch);
         if (!code || *code < 32) return std::nullopt;
         keys.emplace_back(1, static_cast<char>(*code));
-        i += length;
     }
     return keys;
 }

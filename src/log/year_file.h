@@ -1,0 +1,66 @@
+// The year file's line format: writing one entry's line and reading entries back. Pure over
+// bytes; the file itself is opened elsewhere.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "log/log_entry.h"
+
+namespace sm {
+
+// The line of one entry, line end included: the kind (in double quotes when it holds a comma
+// or starts with one), ",", month and day in the real form, the year field as given (the first
+// two characters of the year file name), then miles, minutes and seconds in the real form.
+// 'T, 3  5 88 6.2  45  30 ' followed by CR LF.
+std::string entryLine(const LogEntry& entry, std::string_view yearField);
+
+// The year field that names of this year file give its lines: the first two characters.
+std::string yearFieldOf(std::string_view yearFileName);
+// Whether a year field reads back as one number (the entry form asks again when it does not).
+bool yearFieldReadsAsNumber(std::string_view yearField);
+// Whether a kind can be written so that it reads back the same: not with both a comma and a
+// double quote.
+bool kindCanBeWritten(std::string_view kind);
+
+// Reads entries field by field from a stream of bytes. Fields are counted, not lines: a line
+// with fewer than seven fields takes the rest from the next line. A byte 26 ends the data, a
+// UTF-8 byte-order mark at the start is skipped, LF alone ends a line as CR LF does.
+class YearFileReader {
+public:
+    // Fills up to `capacity` bytes and returns how many; 0 at the end. It may throw a Failure
+    // (a read error), which passes through the reader unchanged.
+    using Source = std::function<std::size_t(char* buffer, std::size_t capacity)>;
+
+    explicit YearFileReader(Source source);
+
+    // True while bytes remain before the end of the data.
+    bool dataLeft();
+    // The kind and the six numbers of the next entry into `entry` (the pace fields are left
+    // alone). Fails with 62 when the data ends inside the entry, 5 for a number field that is
+    // no number or a field longer than 255 characters, 6 for a number beyond the single range.
+    void readEntry(LogEntry& entry);
+    // The line, from 1, on which the field last read (or failing) starts.
+    int lineNumber() const { return fieldLine_; }
+
+private:
+    int peek();  // the next byte, or -1 at the end of the data
+    void advance();
+
+    Source source_;
+    std::vector<char> buffer_;
+    std::size_t position_ = 0;
+    std::size_t filled_ = 0;
+    bool ended_ = false;
+    bool started_ = false;
+    int line_ = 1;
+    int fieldLine_ = 1;
+};
+
+// Every entry of a file's bytes, in file order; a failure propagates.
+std::vector<LogEntry> readAllEntries(std::string_view bytes);
+
+}  // namespace sm

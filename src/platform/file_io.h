@@ -1,0 +1,50 @@
+// The file calls the year files go through, with the seam where tests make one fail, and the
+// table from the operating system's errors to condition codes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sm {
+
+enum class FileOp { Open, Read, Write, Sync, Truncate, Size, Close, SyncFolder };
+
+// Test seam: after `skip` matching calls, the next `times` calls (every one when -1) fail
+// with `error`, doing nothing. A call matches by operation, and for Open also by the path
+// holding `pathContains` when that is not empty.
+struct FileFault {
+    FileOp op;
+    int error;
+    int skip = 0;
+    int times = 1;
+    std::string pathContains;
+};
+void injectFileFault(const FileFault& fault);
+void clearFileFaults();
+
+// Thin wrappers over the POSIX calls: -1 with errno set on failure.
+int fileOpen(const std::string& path, int flags, mode_t mode = 0666);
+ssize_t fileRead(int fd, void* buffer, std::size_t size);
+// Writes all of `size` bytes at `offset`, retrying short writes.
+ssize_t fileWriteAt(int fd, const void* data, std::size_t size, off_t offset);
+int fileSync(int fd);
+int fileTruncate(int fd, off_t length);
+int fileSize(int fd, off_t& size);
+int fileClose(int fd);
+// Flushes the current folder, so that a newly created file's name is on the disk too.
+int syncCurrentFolder();
+
+// The names in the current folder; empty when it cannot be listed.
+std::vector<std::string> currentFolderNames();
+bool nameExists(const std::string& name);
+
+// Closes every file opened through fileOpen and not closed yet.
+void closeAllFiles();
+
+// The condition code for an errno value.
+int16_t conditionOfErrno(int error);
+
+}  // namespace sm
