@@ -1,12 +1,24 @@
-// The training log: one year of runs in memory, the year file it comes from, and the year
-// access that loads it.
+// The training log: one year of runs in memory, the year question, and the year access that
+// loads a year file into the log.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "log/log_entry.h"
 #include "platform/numeric.h"
 
 namespace sm {
+
+// Slots numbered from 1 (slot 0 is never used). There are always at least 365; a longer
+// year file gets as many as it needs, so no entry is dropped.
+struct TrainingLog {
+    std::vector<LogEntry> slots;
+};
+extern TrainingLog trainingLog;
+
+// The most entries a year file may hold, so that entryCount stays a 16-bit number.
+inline constexpr int kMostEntries = 32766;
 
 // 0 while no year is loaded; otherwise one more than the entries of the last load.
 extern Whole entryCount;
@@ -14,14 +26,19 @@ extern Whole entryCount;
 extern std::string yearFileName;
 // The answer last typed at the year question, without ".DAT".
 extern std::string yearText;
-// How many slots the reports scan at most.
+// How many slots a report walks when no load has set entryCount.
 extern Whole slotsScanned;
 
-// Asks for a year and loads its file into the log.
+// Clears the screen, asks for the last two digits of the year at row 8 (again while the
+// answer is empty) and returns the year file name; sets yearText.
+std::string askYearFileName();
+
+// Asks for a year and loads its file into the log, under the file-error recovery.
 void accessYear();
 
-// Closes the year file that is open, if any (the end routines close all files).
-void closeYearFiles();
+// For the reports: loads a year when none is loaded. When the year access turned into a new
+// year through the entry form, the file that the form just wrote is loaded without asking.
+void ensureYearLoaded();
 
 // Puts the log back to its state at program start.
 void resetTrainingLog();

@@ -23,7 +23,8 @@ std::string yearFieldOf(std::string_view yearFileName);
 // Whether a year field reads back as one number (the entry form asks again when it does not).
 bool yearFieldReadsAsNumber(std::string_view yearField);
 // Whether a kind can be written so that it reads back the same: not with both a comma and a
-// double quote.
+// double quote, nor starting with a double quote, nor with blanks around it unless it is
+// quoted, nor with a line end or a Ctrl-Z, nor longer than 255 characters.
 bool kindCanBeWritten(std::string_view kind);
 
 // Reads entries field by field from a stream of bytes. Fields are counted, not lines: a line
@@ -49,6 +50,12 @@ public:
 private:
     int peek();  // the next byte, or -1 at the end of the data
     void advance();
+    void start();   // the first fill, and the byte-order mark
+    bool refill();  // false once the source has nothing more
+    void skipBlanks();
+    void takeLineEnd();  // CR LF, LF or CR, when one is next
+    std::string readKind();
+    Real readNumber(int entryLine);
 
     Source source_;
     std::vector<char> buffer_;
@@ -56,6 +63,8 @@ private:
     std::size_t filled_ = 0;
     bool ended_ = false;
     bool started_ = false;
+    bool sourceDone_ = false;
+    bool afterCarriageReturn_ = false;
     int line_ = 1;
     int fieldLine_ = 1;
 };

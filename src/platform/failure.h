@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace sm {
 
@@ -38,7 +39,7 @@ enum Condition : int16_t {
 //     21  the main menu's loop
 //     30  the general error screen and the end
 //   1xx   year access: 100 asking the year, 101 opening the file, 102 reading an entry,
-//         103 working out a pace, 104 closing the file
+//         103 working out a pace, 104 closing the file, 105 the recovery screens
 //   2xx   entry form: 200 asking the year, 201 opening for appending, 202 the prompts,
 //         203 the confirmation screen, 204 writing a line, 205 the next-step screen,
 //         206 closing the file
@@ -56,6 +57,7 @@ enum Location : int16_t {
     kAtYearRead = 102,
     kAtYearPace = 103,
     kAtYearClose = 104,
+    kAtRecoveryScreen = 105,
     kAtFormYearQuestion = 200,
     kAtFormOpen = 201,
     kAtFormPrompts = 202,
@@ -81,6 +83,9 @@ extern Recovery armedRecovery;
 struct Failure {
     int16_t condition;
     int16_t location;
+    // Where in a year file the failure lies ("IN 88.DAT, LINE 12"), so the user can mend it;
+    // empty for every other failure.
+    std::string where = {};
 };
 
 // Raises a failure at the current location.

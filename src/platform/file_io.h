@@ -20,7 +20,7 @@ struct FileFault {
     int error;
     int skip = 0;
     int times = 1;
-    std::string pathContains;
+    std::string pathContains = {};
 };
 void injectFileFault(const FileFault& fault);
 void clearFileFaults();

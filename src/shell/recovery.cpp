@@ -9,13 +9,15 @@ namespace sm {
 
 void showGeneralErrorScreen(const Failure& failure) {
     failureLocation = kAtErrorScreen;
+    armedRecovery = Recovery::GeneralError;
     clearScreen();
     setCursor(5, 1);
     printWhole(failure.condition, Ending::NextZone);
     printWhole(failure.location, Ending::NewLine);
     printText("ERROR IN OPERATION, READ MANUAL", Ending::NewLine);
-    waitForKeyOrClick();
+    if (!failure.where.empty()) printText(failure.where, Ending::NewLine);
     exitStatus = 1;
+    waitForKeyOrClick();
     endProgram();
 }
 

@@ -8,6 +8,7 @@
 
 #include "log/training_log.h"
 #include "platform/failure.h"
+#include "platform/file_io.h"
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "shell/banner.h"
@@ -40,7 +41,7 @@ void drawNotice() {
 }
 
 void showNoGraphicsScreen() {
-    exitStatus = 1;
+    exitStatus = 1;  // the close button here ends with 1 as well
     clearScreen();
     setCursor(10, 1);
     printText("PROGRAM REQUIRES COLOR GRAPHICS COMPATIBLE ADAPTER", Ending::NewLine);
@@ -96,13 +97,8 @@ void selectDisplay() {
 
 void endProgram() {
     setDisplayMode(DisplayMode::Text);
-    closeYearFiles();
+    closeAllFiles();
     throw ProgramEnd{exitStatus};
-}
-
-void quitAtOnce() {
-    closeYearFiles();
-    throw ProgramEnd{1};
 }
 
 int runProgram() {

@@ -12,9 +12,6 @@ void selectDisplay();
 // Returns to the text screen and ends the run with `exitStatus`.
 [[noreturn]] void endProgram();
 
-// Ends the run at once, leaving the display as it is (Q on the drive-not-ready screen).
-[[noreturn]] void quitAtOnce();
-
 // 0 for a normal end, 1 after the general error or no-graphics screen.
 extern int exitStatus;
 

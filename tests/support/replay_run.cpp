@@ -6,10 +6,14 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "replay/runner.h"
+#include "replay/script.h"
 
 namespace sm::testing {
 
@@ -30,6 +34,12 @@ std::vector<std::string> lines(const std::string& text) {
 
 }  // namespace
 
+std::string errorCodesRow(int condition, int location) {
+    std::string row = " " + std::to_string(condition) + " ";
+    row.resize(14, ' ');
+    return row + " " + std::to_string(location) + " ";
+}
+
 std::filesystem::path scratchFolder(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string unique = name;
@@ -38,7 +48,10 @@ std::filesystem::path scratchFolder(const std::string& name) {
     for (char& ch : unique) {
         if (ch == '/') ch = '_';
     }
-    const auto folder = std::filesystem::temp_directory_path() / "stridemonitor-tests" / unique;
+    // A short path: some screens print the folder's path, which must stay on one row.
+    char hashed[17];
+    std::snprintf(hashed, sizeof hashed, "%016zx", std::hash<std::string>{}(unique));
+    const auto folder = std::filesystem::temp_directory_path() / "smt" / hashed;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
@@ -75,6 +88,35 @@ std::vector<int> ReplayRun::pixel(const std::string& name, int x, int y) const {
     if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) return {};
     const auto at = static_cast<std::size_t>((y * static_cast<int>(image.width) + x) * 3);
     return {buffer[at], buffer[at + 1], buffer[at + 2]};
+}
+
+ReplayRun runProgramHere(const std::string& script, const std::filesystem::path& folder,
+                         HeadlessBackend::Options display) {
+    ReplayRun run;
+    run.folder = folder;
+    const replay::Script parsed = replay::parseScript(script);
+    if (parsed.error) {
+        run.exitCode = 2;
+        run.errors = parsed.error->message;
+        return run;
+    }
+    replay::RunOptions options;
+    options.display = display;
+    options.shotsFolder = folder.string();
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const replay::RunResult result = replay::runScript(parsed, options);
+    std::filesystem::current_path(previous);
+    run.exitCode = result.programStatus;
+    if (result.unusedActions > 0) run.errors = std::to_string(result.unusedActions) + " actions not used";
+    return run;
+}
+
+std::string fileBytes(const std::filesystem::path& path) { return readFile(path); }
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 ReplayRun runReplay(const std::string& script, const std::string& flags,

@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/headless/headless_backend.h"
 
 namespace sm::testing {
 
@@ -22,11 +25,23 @@ struct ReplayRun {
     std::vector<int> pixel(const std::string& name, int x, int y) const;
 };
 
-// A fresh folder under the build's scratch space, removed before use.
+// The general error screen's row 5: the condition code, then the location from column 15.
+std::string errorCodesRow(int condition, int location);
+
+// A fresh folder in the temporary folder, named after the test, emptied before use.
 std::filesystem::path scratchFolder(const std::string& name);
 
 // Runs `script` with the runner's flags in `folder` (a fresh scratch folder when empty).
 ReplayRun runReplay(const std::string& script, const std::string& flags = "",
                     std::filesystem::path folder = {});
+
+// The same, inside this process, so that a test can inject file faults first and look at the
+// training log afterwards. exitCode is the program's own exit status.
+ReplayRun runProgramHere(const std::string& script, const std::filesystem::path& folder,
+                         HeadlessBackend::Options display = {});
+
+// The bytes of a file, and writing one.
+std::string fileBytes(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace sm::testing

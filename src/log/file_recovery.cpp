@@ -1,0 +1,55 @@
+// The screens of the file-error recovery.
+#include "log/file_recovery.h"
+
+#include "log/training_log.h"
+#include "platform/file_io.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+
+namespace sm {
+
+void showInvalidNameScreen(YearQuestion askYear) {
+    failureLocation = kAtRecoveryScreen;
+    clearScreen();
+    setCursor(10, 1);
+    printText("** ERROR - Invalid file name", Ending::NewLine);
+    yearFileName = askYear();
+}
+
+void showDriveNotReadyScreen() {
+    failureLocation = kAtRecoveryScreen;
+    clearScreen();
+    setCursor(10, 1);
+    printText("** ERROR - Disk drive not ready", Ending::NewLine);
+    printText("Press C to continue, Q to quit: ", Ending::NewLine);
+    for (;;) {
+        const std::string key = upperCase(readKeyWait());
+        if (key == "C") return;
+        if (key == "Q") quitAtOnce();
+    }
+}
+
+NotFoundChoice showFileNotFoundScreen() {
+    failureLocation = kAtRecoveryScreen;
+    clearScreen();
+    setCursor(10, 1);
+    printText("Data file was not found.", Ending::NewLine);
+    newLine();
+    printText("DATA FILES AVAILABLE IN CURRENT DRIVE:", Ending::NewLine);
+    listFiles("*.DAT");
+    newLine();
+    printText("Press N to open a new year of data.", Ending::NewLine);
+    printText("Press O to open an existing file.", Ending::NewLine);
+    for (;;) {
+        const std::string key = upperCase(readKeyWait());
+        if (key == "N") return NotFoundChoice::NewYear;
+        if (key == "O") return NotFoundChoice::OpenExisting;
+    }
+}
+
+void quitAtOnce() {
+    closeAllFiles();
+    throw ProgramEnd{1};
+}
+
+}  // namespace sm

@@ -1,0 +1,48 @@
+// The file-error recovery: the screens for a bad file name, a drive that is not ready and a
+// missing file, and the retry of the step that failed.
+#pragma once
+
+#include <string>
+
+#include "platform/failure.h"
+
+namespace sm {
+
+// A year question: askYearFileName, or the entry form's, which also wants a year field that
+// reads as a number.
+using YearQuestion = std::string (*)();
+
+// "** ERROR - Invalid file name", then the year question; the answer goes to yearFileName.
+void showInvalidNameScreen(YearQuestion askYear);
+
+// "** ERROR - Disk drive not ready": returns on C; Q ends the run at once.
+void showDriveNotReadyScreen();
+
+enum class NotFoundChoice { NewYear, OpenExisting };
+// "Data file was not found." with the listing of the folder's year files; N or O.
+NotFoundChoice showFileNotFoundScreen();
+
+// Ends the run at once, closing files but leaving the display as it is.
+[[noreturn]] void quitAtOnce();
+
+// Runs a step on a year file; after a bad file name (64) or a drive that is not ready (71) it
+// shows that screen and runs the step again, as often as it fails. Any other failure passes
+// on.
+template <typename Step>
+auto retryingYearFileStep(YearQuestion askYear, Step step) -> decltype(step()) {
+    for (;;) {
+        try {
+            return step();
+        } catch (const Failure& failure) {
+            if (failure.condition == kBadFileName) {
+                showInvalidNameScreen(askYear);
+            } else if (failure.condition == kDriveNotReady) {
+                showDriveNotReadyScreen();
+            } else {
+                throw;
+            }
+        }
+    }
+}
+
+}  // namespace sm

@@ -1,0 +1,63 @@
+// Opening year files by name, for reading and for appending, and appending lines so that
+// nothing confirmed is lost and no half line is left.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+#include "log/year_file.h"
+
+namespace sm {
+
+// Fails with a bad file name (64) unless the name stays in the current folder: no path
+// separator, no control character, not "." or "..".
+void checkYearFileName(const std::string& yearFileName);
+
+// The file a year file name opens: the exact name, else the one file of the folder that
+// matches it ignoring case, else the name itself.
+std::string resolveYearFileName(const std::string& yearFileName);
+
+// A year file open for reading; closed by its destructor (or closeAllFiles at the end).
+struct ReadFile {
+    int fd = -1;
+    ReadFile() = default;
+    explicit ReadFile(int descriptor) : fd(descriptor) {}
+    ReadFile(ReadFile&& other) noexcept : fd(other.fd) { other.fd = -1; }
+    ReadFile& operator=(ReadFile&& other) noexcept;
+    ~ReadFile();
+};
+
+// Opens for reading; a missing file fails with 53, other errors as their condition codes.
+ReadFile openYearFileForReading(const std::string& yearFileName);
+
+// A source for the reader that reads the open file; a read error fails with its code.
+YearFileReader::Source readSource(const ReadFile& file);
+
+// A year file open for appending.
+struct AppendFile {
+    int fd = -1;
+    std::string path;
+    bool endChecked = false;  // the data's end has been looked at (Ctrl-Z, line end)
+    char lastByte = '\n';     // the last byte of the data, once checked
+    off_t lengthBeforeWrite = 0;
+};
+
+// Opens for appending, creating the file (and flushing the folder) when it does not exist.
+// ENOENT here means the folder itself is gone: 76.
+AppendFile openYearFileForAppending(const std::string& yearFileName);
+
+// Writes one line and flushes it to the disk. Before the first line, a Ctrl-Z end of data is
+// removed (75 when other data follows it) and a missing line end is supplied. When a write
+// or flush fails the file is cut back to its length before the line, then the failure is
+// raised.
+void appendLine(AppendFile& file, std::string_view line);
+
+// After a failed write: opens the file again and cuts it back to its length before the line.
+void reopenAfterFailedWrite(AppendFile& file);
+
+// Closes the file; a failure to close is raised with its code.
+void closeAppendFile(AppendFile& file);
+
+}  // namespace sm

@@ -1,0 +1,233 @@
+// The POSIX file calls behind the year files, the fault seam in front of them, and errno codes.
+#include "platform/file_io.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+#include "platform/failure.h"
+
+namespace sm {
+
+namespace {
+
+// The program is single-threaded, so plain globals do; nothing here takes a lock.
+std::vector<FileFault>& faults() {
+    static std::vector<FileFault> list;
+    return list;
+}
+
+std::set<int>& openFiles() {
+    static std::set<int> fds;
+    return fds;
+}
+
+// Every fault sees every matching call, so `skip` counts calls of its kind whether or not
+// another fault failed them; the first fault that is due decides the errno. A due fault
+// sets errno and reports true: the caller then returns -1 without touching the system.
+bool faultStrikes(FileOp op, const std::string* path = nullptr) {
+    auto& list = faults();
+    int error = 0;
+    for (FileFault& fault : list) {
+        if (fault.op != op) continue;
+        if (op == FileOp::Open && !fault.pathContains.empty() &&
+            (path == nullptr || path->find(fault.pathContains) == std::string::npos))
+            continue;
+        if (fault.skip > 0) {
+            --fault.skip;
+            continue;
+        }
+        if (fault.times == 0) continue;
+        if (fault.times > 0) --fault.times;
+        if (error == 0) error = fault.error;
+    }
+    std::erase_if(list, [](const FileFault& fault) { return fault.times == 0; });
+    if (error == 0) return false;
+    errno = error;
+    return true;
+}
+
+}  // namespace
+
+void injectFileFault(const FileFault& fault) {
+    faults().push_back(fault);
+}
+
+void clearFileFaults() {
+    faults().clear();
+}
+
+int fileOpen(const std::string& path, int flags, mode_t mode) {
+    if (faultStrikes(FileOp::Open, &path)) return -1;
+    // O_CLOEXEC: no year file should leak into anything the program might start.
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) openFiles().insert(fd);
+    return fd;
+}
+
+ssize_t fileRead(int fd, void* buffer, std::size_t size) {
+    if (faultStrikes(FileOp::Read)) return -1;
+    ssize_t got;
+    do {
+        got = ::read(fd, buffer, size);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+// A failure part way leaves the bytes already written in place; the caller only learns
+// that the whole did not make it, which is all a year file's writer can act on.
+ssize_t fileWriteAt(int fd, const void* data, std::size_t size, off_t offset) {
+    if (faultStrikes(FileOp::Write)) return -1;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t wrote =
+            ::pwrite(fd, bytes + done, size - done, offset + static_cast<off_t>(done));
+        if (wrote < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (wrote == 0) {
+            // No progress and no error: looping again would spin for ever.
+            errno = EIO;
+            return -1;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return static_cast<ssize_t>(size);
+}
+
+int fileSync(int fd) {
+    if (faultStrikes(FileOp::Sync)) return -1;
+    return ::fsync(fd);
+}
+
+int fileTruncate(int fd, off_t length) {
+    if (faultStrikes(FileOp::Truncate)) return -1;
+    int result;
+    do {
+        result = ::ftruncate(fd, length);
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+int fileSize(int fd, off_t& size) {
+    if (faultStrikes(FileOp::Size)) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return -1;
+    size = info.st_size;
+    return 0;
+}
+
+// A Close fault still closes the real descriptor: the caller treats the file as closed
+// either way, and keeping it open would leak one descriptor per faulted close. The same
+// goes for a real failure (close is never retried, as the descriptor is gone on Linux even
+// after EINTR), so the descriptor leaves the open set in every case.
+int fileClose(int fd) {
+    openFiles().erase(fd);
+    if (faultStrikes(FileOp::Close)) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return ::close(fd);
+}
+
+int syncCurrentFolder() {
+    if (faultStrikes(FileOp::SyncFolder)) return -1;
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return -1;
+    const int result = ::fsync(folder);
+    const int error = errno;
+    ::close(folder);
+    if (result != 0) errno = error;
+    return result;
+}
+
+// Sorted, so that whatever lists them does not depend on the order of the directory.
+std::vector<std::string> currentFolderNames() {
+    std::vector<std::string> names;
+    DIR* folder = ::opendir(".");
+    if (folder == nullptr) return names;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        names.emplace_back(entry->d_name);
+    }
+    ::closedir(folder);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// lstat, so that a link pointing nowhere still counts: its name is taken.
+bool nameExists(const std::string& name) {
+    struct stat info {};
+    return ::lstat(name.c_str(), &info) == 0;
+}
+
+// Called on the way out of a failure, where errno may still be wanted: it is kept.
+void closeAllFiles() {
+    const int error = errno;
+    for (const int fd : openFiles())
+        ::close(fd);
+    openFiles().clear();
+    errno = error;
+}
+
+//   errno                          condition
+//   -----------------------------  ----------------------------------------
+//   ENOENT                         53 file not found
+//   ENAMETOOLONG, EINVAL, EILSEQ   64 bad file name (the file system refuses it)
+//   ENOMEDIUM, ENXIO, ENODEV       71 drive not ready
+//   EACCES, EPERM, EROFS           70 permission denied
+//   ENOSPC, EDQUOT, EFBIG          61 disk full
+//   EIO                            57 device I/O error
+//   EMFILE, ENFILE                 67 too many files
+//   ENOTDIR                        76 path not found
+//   anything else (EISDIR too)     75 path/file access error
+int16_t conditionOfErrno(int error) {
+    switch (error) {
+        case ENOENT:
+            return kFileNotFound;
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ:
+            return kBadFileName;
+#ifdef ENOMEDIUM
+        case ENOMEDIUM:
+#endif
+        case ENXIO:
+        case ENODEV:
+            return kDriveNotReady;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return kPermissionDenied;
+        case ENOSPC:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+        case EFBIG:
+            return kDiskFull;
+        case EIO:
+            return kDeviceIoError;
+        case EMFILE:
+        case ENFILE:
+            return kTooManyFiles;
+        case ENOTDIR:
+            return kPathNotFound;
+        default:
+            return kPathFileAccessError;
+    }
+}
+
+}  // namespace sm

@@ -1,0 +1,238 @@
+// The file-error recovery: invalid names, a drive that is not ready, a missing file, and
+// every other failure of a year file on the general error screen, with the bytes on disk.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "log/training_log.h"
+#include "platform/file_io.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+#include "shell/startup.h"
+#include "support/replay_run.h"
+#include "support/year_files.h"
+
+namespace sm {
+namespace {
+
+using testing::fileBytes;
+using testing::runProgramHere;
+using testing::scratchFolder;
+using testing::writeFile;
+
+const std::string kEntry = "line t\nline 1\nline 2\nline 3\nline 20\nline 0\n";
+const std::string kLine = "T, 1  2 88 3  20  0 \r\n";
+
+class FileRecovery : public ::testing::Test {
+protected:
+    void SetUp() override { folder = scratchFolder("recovery"); }
+    void TearDown() override { clearFileFaults(); }
+    std::filesystem::path folder;
+};
+
+TEST_F(FileRecovery, namesThatLeaveTheFolderAskTheYearAgain) {
+    for (const char* name : {"../88", "a/b", "a\\b", ".", ".."}) {
+        const auto run = runProgramHere(std::string("key x\nkey a\nline ") + name +
+                                            "\nshot invalid\nline 88\n" + kEntry + "key C\nkey R\nkey E\n",
+                                        folder);
+        ASSERT_EQ(run.exitCode, 0) << name;
+        EXPECT_EQ(run.row("invalid", 8).substr(0, 20), "Enter the last two d") << name;
+        EXPECT_EQ(fileBytes(folder / "88.DAT"), kLine) << name;
+        std::filesystem::remove(folder / "88.DAT");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "88.DAT"));
+}
+
+TEST_F(FileRecovery, aNameTheFileSystemRefusesShowsTheInvalidNameScreen) {
+    testing::copyFixture("88.DAT", folder);
+    injectFileFault({FileOp::Open, ENAMETOOLONG});
+    const auto run = runProgramHere("key x\nkey y\nline 88\nshot question\nline 88\nkey E\n", folder);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.row("question", 8).substr(0, 20), "Enter the last two d");
+    const std::string longName(300, '8');
+    const auto refused = runProgramHere("key x\nkey y\nline " + longName + "\nshot again\nline 88\nkey E\n", folder);
+    EXPECT_EQ(refused.exitCode, 0);
+    EXPECT_EQ(refused.row("again", 8).substr(0, 20), "Enter the last two d");
+    EXPECT_EQ(entryCount, 4);
+}
+
+TEST_F(FileRecovery, aDriveThatIsNotReadyRetriesOnCAndQuitsOnQ) {
+    testing::copyFixture("88.DAT", folder);
+    injectFileFault({FileOp::Open, ENOMEDIUM, 0, 2});
+    auto run = runProgramHere("key x\nkey y\nline 88\nshot drive\nkey x\nkey c\nshot again\nkey C\nkey E\n", folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.row("drive", 10).substr(0, 31), "** ERROR - Disk drive not ready");
+    EXPECT_EQ(run.row("drive", 11).substr(0, 32), "Press C to continue, Q to quit: ");
+    EXPECT_EQ(run.row("again", 10).substr(0, 31), "** ERROR - Disk drive not ready");
+    EXPECT_EQ(entryCount, 4);
+
+    injectFileFault({FileOp::Open, ENXIO});
+    run = runProgramHere("key x\nkey y\nline 88\nkey q\nshot never\n", folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "1 actions not used");
+    EXPECT_EQ(currentFrame().mode, DisplayMode::Color) << "Q leaves the graphics mode as it is";
+}
+
+TEST_F(FileRecovery, aMissingFileListsTheYearFilesAndOOpensAnother) {
+    testing::copyFixture("88.DAT", folder);
+    writeFile(folder / "notes.txt", "x");
+    const auto run = runProgramHere("key x\nkey y\nline 77\nshot notfound\nkey x\nkey o\nline 88\nshot menu\nkey E\n", folder);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.row("notfound", 10).substr(0, 24), "Data file was not found.");
+    EXPECT_EQ(run.row("notfound", 11), std::string(80, ' '));
+    EXPECT_EQ(run.row("notfound", 12).substr(0, 38), "DATA FILES AVAILABLE IN CURRENT DRIVE:");
+    EXPECT_EQ(run.row("notfound", 14).substr(0, 18), "88      .DAT      ");
+    EXPECT_NE(run.row("notfound", 15).find("Bytes free"), std::string::npos);
+    EXPECT_EQ(run.row("notfound", 17).substr(0, 35), "Press N to open a new year of data.");
+    EXPECT_EQ(run.row("notfound", 18).substr(0, 33), "Press O to open an existing file.");
+    EXPECT_EQ(run.row("menu", 8).substr(22, 34), "Ready to access data from 1988.DAT");
+}
+
+TEST_F(FileRecovery, nStartsANewYearInTheEntryFormBelowTheQuestion) {
+    const auto run = runProgramHere("key x\nkey y\nline 77\nkey n\nline 88\nshot kind\n" + kEntry +
+                                        "key C\nkey R\nshot menu\nkey E\n",
+                                    folder);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.row("kind", 8).substr(0, 57), "Enter the last two digits of the year of new data (YR) 88");
+    EXPECT_EQ(run.row("kind", 9).substr(0, 41), "ENTER `T' FOR TRAINING RUN, `R' FOR RACE ");
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), kLine);
+    EXPECT_FALSE(std::filesystem::exists(folder / "77.DAT"));
+    EXPECT_EQ(run.row("menu", 8).substr(22, 25), "STRIDEMONITOR Version 4.1");
+}
+
+TEST_F(FileRecovery, nWithAYearThatHasAFileKeepsItsEntries) {
+    testing::copyFixture("88.DAT", folder);
+    const std::string before = fileBytes(folder / "88.DAT");
+    const auto run = runProgramHere("key x\nkey y\nline 77\nkey N\nline 88\n" + kEntry + "key C\nkey R\nkey E\n", folder);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), before + kLine);
+}
+
+struct WriteFault {
+    const char* name;
+    FileFault fault;
+    const char* code;
+};
+
+TEST_F(FileRecovery, aFailedWriteLeavesTheFileAsItWasAndShowsItsCode) {
+    const WriteFault cases[] = {
+        {"disk full", {FileOp::Write, ENOSPC}, " 61 "},
+        {"quota", {FileOp::Write, EDQUOT}, " 61 "},
+        {"too large", {FileOp::Write, EFBIG}, " 61 "},
+        {"flush fails", {FileOp::Sync, EIO}, " 57 "},
+        {"flush finds the disk full", {FileOp::Sync, ENOSPC}, " 61 "},
+        {"size unknown", {FileOp::Size, EIO}, " 57 "},
+        {"read-only", {FileOp::Write, EROFS}, " 70 "},
+    };
+    for (const WriteFault& c : cases) {
+        testing::copyFixture("88.DAT", folder);
+        const std::string before = fileBytes(folder / "88.DAT");
+        injectFileFault(c.fault);
+        const auto run = runProgramHere("key x\nkey a\nline 88\n" + kEntry + "key C\nshot error\nkey x\n", folder);
+        clearFileFaults();
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_EQ(run.row("error", 5).substr(0, 4), c.code) << c.name;
+        EXPECT_EQ(run.row("error", 5).substr(14, 5), " 204 ") << c.name;
+        EXPECT_EQ(fileBytes(folder / "88.DAT"), before) << c.name;
+    }
+}
+
+struct OpenFault {
+    const char* name;
+    int error;
+    const char* code;
+};
+
+TEST_F(FileRecovery, openFailuresOtherThanTheRecoverableOnesEndOnTheErrorScreen) {
+    const OpenFault cases[] = {
+        {"permission", EACCES, " 70 "}, {"not permitted", EPERM, " 70 "},
+        {"read-only", EROFS, " 70 "},   {"device error", EIO, " 57 "},
+        {"too many", EMFILE, " 67 "},   {"too many in all", ENFILE, " 67 "},
+        {"not a folder", ENOTDIR, " 76 "}, {"anything else", ELOOP, " 75 "},
+    };
+    for (const OpenFault& c : cases) {
+        testing::copyFixture("88.DAT", folder);
+        injectFileFault({FileOp::Open, c.error});
+        const auto run = runProgramHere("key x\nkey y\nline 88\nshot error\nkey x\n", folder);
+        clearFileFaults();
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_EQ(run.row("error", 5).substr(0, 4), c.code) << c.name;
+        EXPECT_EQ(run.row("error", 5).substr(14, 5), " 101 ") << c.name;
+    }
+}
+
+TEST_F(FileRecovery, aGoneFolderAtTheFormsOwnOpenIsPathNotFound) {
+    injectFileFault({FileOp::Open, ENOENT});
+    const auto run = runProgramHere("key x\nkey a\nline 88\nshot error\nkey x\n", folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.row("error", 5).substr(0, 4), " 76 ");
+}
+
+TEST_F(FileRecovery, aNewYearFileIsFlushedIntoItsFolder) {
+    injectFileFault({FileOp::SyncFolder, EIO});
+    const auto run = runProgramHere("key x\nkey a\nline 88\nshot error\nkey x\n", folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.row("error", 5).substr(0, 4), " 57 ");
+}
+
+TEST_F(FileRecovery, aDriveNotReadyAtAWriteCutsBackAndReopensBeforeTheRetry) {
+    testing::copyFixture("88.DAT", folder);
+    const std::string before = fileBytes(folder / "88.DAT");
+    injectFileFault({FileOp::Write, ENOMEDIUM});
+    const auto run = runProgramHere("key x\nkey a\nline 88\n" + kEntry + "key C\nshot drive\nkey c\nshot next\nkey R\nkey E\n", folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.row("drive", 10).substr(0, 31), "** ERROR - Disk drive not ready");
+    EXPECT_EQ(run.row("next", 15).substr(21, 21), "TO ADD ANOTHER ENTRY,");
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), before + kLine);
+}
+
+// The program is killed the moment the next-step screen stands after a confirmed entry:
+// the line is on the disk already.
+TEST_F(FileRecovery, aKillRightAfterAConfirmedEntryLosesNothing) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::filesystem::current_path(folder);
+        HeadlessBackend headless({});
+        installBackend(&headless);
+        const char* keys[] = {"x", "a", "8", "8", "\r", "t", "\r", "1", "\r", "2", "\r", "3", "\r", "2", "0", "\r", "0", "\r", "C"};
+        std::size_t next = 0;
+        headless.onIdle = [&] {
+            if (next < std::size(keys)) {
+                headless.queueKey(keys[next++]);
+            } else {
+                ::kill(::getpid(), SIGKILL);
+            }
+        };
+        runProgram();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), kLine);
+}
+
+TEST_F(FileRecovery, aReportsNewYearIsLoadedWithoutAskingAgain) {
+    HeadlessBackend headless({});
+    installBackend(&headless);
+    resetScreen();
+    resetInput();
+    resetTrainingLog();
+    setDisplayMode(DisplayMode::Color);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    headless.queueText("77\rN88\rt\r1\r2\r3\r20\r0\rCR");
+    ensureYearLoaded();
+    std::filesystem::current_path(previous);
+    installBackend(nullptr);
+    EXPECT_EQ(yearFileName, "88.DAT");
+    EXPECT_EQ(entryCount, 2);
+    EXPECT_EQ(trainingLog.slots[1].kind, "T");
+}
+
+}  // namespace
+}  // namespace sm

@@ -1,0 +1,155 @@
+// Opening a year from the menu: loading, paces, the menu's title line, and the failures that
+// end on the general error screen.
+#include <gtest/gtest.h>
+
+#include "log/training_log.h"
+#include "platform/file_io.h"
+#include "support/replay_run.h"
+#include "support/year_files.h"
+
+namespace sm {
+namespace {
+
+using testing::fileBytes;
+using testing::runProgramHere;
+using testing::scratchFolder;
+using testing::writeFile;
+
+class YearAccess : public ::testing::Test {
+protected:
+    void SetUp() override { folder = scratchFolder("year"); }
+    void TearDown() override { clearFileFaults(); }
+    std::filesystem::path folder;
+};
+
+TEST_F(YearAccess, loadsEveryEntryWithItsPaceAndNamesTheFileOnTheMenu) {
+    testing::copyFixture("88.DAT", folder);
+    const auto run = runProgramHere("key x\nkey y\nshot question\nline 88\nshot menu\nkey E\n", folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.row("question", 8).substr(0, 55), "Enter the last two digits of the year of new data (YR) ");
+    EXPECT_EQ(run.row("menu", 8).substr(22, 34), "Ready to access data from 1988.DAT");
+    ASSERT_EQ(entryCount, 4);
+    const LogEntry& first = trainingLog.slots[1];
+    EXPECT_EQ(first.kind, "T");
+    EXPECT_EQ(first.month, 3);
+    EXPECT_EQ(first.day, 5);
+    EXPECT_EQ(first.year, 88);
+    EXPECT_EQ(first.miles, 6.2F);
+    EXPECT_EQ(first.paceMinutes, 7);
+    EXPECT_EQ(first.paceSeconds, 20);
+    EXPECT_EQ(trainingLog.slots[2].kind, "R");
+    EXPECT_EQ(trainingLog.slots[2].paceSeconds, 23);
+    // 59.94 seconds round to 60 and carry into the minutes.
+    EXPECT_EQ(trainingLog.slots[3].paceMinutes, 8);
+    EXPECT_EQ(trainingLog.slots[3].paceSeconds, 0);
+    EXPECT_EQ(trainingLog.slots[4].kind, "");
+    EXPECT_EQ(trainingLog.slots[4].month, 0);
+}
+
+TEST_F(YearAccess, commasLfLineEndsAndAMissingLastLineEndLoadAlike) {
+    testing::copyFixture("89.DAT", folder);
+    const auto run = runProgramHere("key x\nkey y\nline 89\nkey E\n", folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_EQ(entryCount, 3);
+    EXPECT_EQ(trainingLog.slots[1].minutes, 45);
+    EXPECT_EQ(trainingLog.slots[2].kind, "R");
+    EXPECT_EQ(trainingLog.slots[2].seconds, 48);
+}
+
+TEST_F(YearAccess, anEmptyFileLoadsWithEntryCountOne) {
+    writeFile(folder / "90.DAT", "");
+    const auto run = runProgramHere("key x\nkey y\nline 90\nshot menu\nkey E\n", folder);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(entryCount, 1);
+    EXPECT_EQ(run.row("menu", 8).substr(22, 34), "Ready to access data from 1990.DAT");
+}
+
+TEST_F(YearAccess, anEmptyAnswerAsksAgainOnTheNextLine) {
+    testing::copyFixture("88.DAT", folder);
+    const auto run = runProgramHere("key x\nkey y\nline\nline   \nshot again\nline 88\nkey E\n", folder);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.row("again", 9).substr(0, 55), "Enter the last two digits of the year of new data (YR) ");
+    EXPECT_EQ(run.row("again", 10).substr(0, 55), "Enter the last two digits of the year of new data (YR) ");
+    EXPECT_EQ(entryCount, 4);
+}
+
+TEST_F(YearAccess, aShorterYearLeavesStalePaceFieldsInTheClearedSlots) {
+    testing::copyFixture("88.DAT", folder);
+    writeFile(folder / "91.DAT", "T, 1  1 91 10  80  0 \r\n");
+    const auto run = runProgramHere("key x\nkey y\nline 88\nkey y\nline 91\nkey E\n", folder);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(entryCount, 2);
+    EXPECT_EQ(trainingLog.slots[1].pace, 8);
+    EXPECT_EQ(trainingLog.slots[2].kind, "");
+    EXPECT_EQ(trainingLog.slots[2].month, 0);
+    EXPECT_EQ(trainingLog.slots[2].paceSeconds, 23);  // the race of 88.DAT
+}
+
+TEST_F(YearAccess, longYearsKeepEveryEntryUpToTheLimit) {
+    writeFile(folder / "92.DAT", testing::generatedYear(400));
+    writeFile(folder / "93.DAT", testing::generatedYear(kMostEntries));
+    const auto run = runProgramHere("key x\nkey y\nline 92\nkey y\nline 93\nkey E\n", folder);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(entryCount, kMostEntries + 1);
+    EXPECT_EQ(trainingLog.slots[kMostEntries].kind, "T");
+    EXPECT_EQ(trainingLog.slots[kMostEntries + 1].kind, "");
+}
+
+TEST_F(YearAccess, aSameNameOfOtherCaseIsOpened) {
+    testing::copyFixture("88.DAT", folder, "88.dat");
+    const auto run = runProgramHere("key x\nkey y\nline 88\nkey E\n", folder);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(entryCount, 4);
+}
+
+struct BrokenFile {
+    const char* name;
+    std::string bytes;
+    int condition;
+    int location;
+    const char* where;
+};
+
+TEST_F(YearAccess, aFileThatCannotLoadEndsOnTheGeneralErrorScreen) {
+    const BrokenFile cases[] = {
+        {"final empty line", "T, 3  5 88 6.2  45  30 \r\n\r\n", 62, 102, "IN 88.DAT, LINE 2"},
+        {"cut short", "T, 3  5 88 6.2", 62, 102, "IN 88.DAT, LINE 1"},
+        {"no number", "T, 3  5 88 6.2  45  30 \r\nR, 3 x 88 3 20 0\r\n", 5, 102, "IN 88.DAT, LINE 2"},
+        {"0 miles", "T, 3  5 88 0  45  30 \r\n", 11, 103, "IN 88.DAT, LINE 1"},
+        {"a field too long", "T, " + std::string(300, '1') + " 5 88 6 45 30\r\n", 5, 102, "IN 88.DAT, LINE 1"},
+        {"too many entries", testing::generatedYear(kMostEntries + 1), 7, 102, "IN 88.DAT, LINE 32767"},
+    };
+    for (const BrokenFile& c : cases) {
+        writeFile(folder / "88.DAT", c.bytes);
+        const auto run = runProgramHere("key x\nkey y\nline 88\nshot error\nkey x\n", folder);
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        const std::string codes = testing::errorCodesRow(c.condition, c.location);
+        EXPECT_EQ(run.row("error", 5).substr(0, codes.size()), codes) << c.name;
+        EXPECT_EQ(run.row("error", 6).substr(0, 31), "ERROR IN OPERATION, READ MANUAL") << c.name;
+        EXPECT_EQ(run.row("error", 7).substr(0, std::string(c.where).size()), c.where) << c.name;
+    }
+}
+
+TEST_F(YearAccess, readErrorsAndFoldersAreNotTheEndOfTheFile) {
+    testing::copyFixture("88.DAT", folder);
+    injectFileFault({FileOp::Read, EIO});
+    auto run = runProgramHere("key x\nkey y\nline 88\nshot error\nkey x\n", folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.row("error", 5).substr(0, 4), " 57 ");
+    clearFileFaults();
+    std::filesystem::create_directory(folder / "94.DAT");
+    run = runProgramHere("key x\nkey y\nline 94\nshot error\nkey x\n", folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.row("error", 5).substr(0, 4), " 75 ");
+}
+
+TEST_F(YearAccess, aClickAndAKeyInOnePassTakeTheFirstChoiceInOrder) {
+    // R comes last in the order A, C, E, Y, G, T, M, R; the click on row 16 (Y) wins.
+    testing::copyFixture("88.DAT", folder);
+    const auto run = runProgramHere("key x\nmove 300 124\nshot bar\nbuttons 1\nshot question\nkey E\n", folder);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.row("question", 8).substr(0, 20), "Enter the last two d");
+}
+
+}  // namespace
+}  // namespace sm
