@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a normal build
-# (with the real window under Xvfb), once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# (with the real window under Xvfb), a short fuzzing run of the year-file reader, and once
+# more under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 jobs=$(nproc)
@@ -10,6 +11,16 @@ echo "== normal build"
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$here/build" -j "$jobs"
 ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+
+echo "== fuzzing the year-file reader for ${SM_FUZZ_SECONDS:-30} s"
+cmake -S "$here" -B "$here/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DSM_FUZZ=ON -DSM_WITH_SDL=OFF >/dev/null
+cmake --build "$here/build-fuzz" -j "$jobs" --target year_file_fuzz
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+cp "$here"/tests/fuzz/corpus/* "$corpus"/ 2>/dev/null || true
+"$here/build-fuzz/year_file_fuzz" -max_total_time="${SM_FUZZ_SECONDS:-30}" -max_len=4096 -timeout=10 \
+  -print_final_stats=1 "$corpus" 2>&1 | tail -n 4
 
 echo "== sanitizer build"
 cmake -S "$here" -B "$here/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSM_SANITIZE=ON \

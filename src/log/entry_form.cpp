@@ -2,6 +2,7 @@
 // each confirmed entry.
 #include "log/entry_form.h"
 
+#include <array>
 #include <string_view>
 
 #include "log/file_recovery.h"
@@ -10,6 +11,7 @@
 #include "log/year_file.h"
 #include "platform/failure.h"
 #include "platform/input.h"
+#include "platform/number_format.h"
 #include "platform/screen.h"
 
 namespace sm {
@@ -44,7 +46,7 @@ void askKind(LogEntry& draft) {
 void askMiles(LogEntry& draft) {
     for (;;) {
         askLine("MILES RUN ", true, draft.miles);
-        if (draft.miles != 0) return;
+        if (asWritten(draft.miles) != 0) return;
         printText("Redo from start", Ending::NewLine);
     }
 }
@@ -62,6 +64,11 @@ LogEntry askEntry(bool clearFirst) {
     askMiles(draft);
     askLine("TIME IN MINUTES ", true, draft.minutes);
     askLine("SECONDS ", true, draft.seconds);
+    // The form holds each number as the year file will: an answer typed with more digits
+    // than the file keeps is confirmed, written and read back as the same value.
+    for (Real* value : {&draft.month, &draft.day, &draft.miles, &draft.minutes, &draft.seconds}) {
+        *value = asWritten(*value);
+    }
     return draft;
 }
 
@@ -71,24 +78,44 @@ std::string_view kindText(const RunKind& kind) {
     return "UNKNOWN RUN CODE, REDO";
 }
 
-void readPointer() {
-    mouseFunction = 3;
-    MouseCall(mouseFunction, mouseButtons, mouseX, mouseY);
-}
+// One line of a form screen that a letter or a left click on its bar row chooses.
+struct BarChoice {
+    const char* letter;  // upper case; the lower-case letter chooses too
+    Whole bar;           // the bar's top pixel row when this line is highlighted
+    bool enabled;
+};
 
-void moveBarTo(Whole y) {
-    barY = y;
-    if (barY != previousBarY) {
-        putSelectionBar(previousBarY);
+// The bar starts on row 15 and follows the pointer down to the last line; rows below the
+// last line keep the bar there. Returns the index of the chosen line.
+template <std::size_t N>
+std::size_t pollBarChoices(const std::array<BarChoice, N>& choices) {
+    if (mousePresent != kFalse) {
+        barY = choices.front().bar;
+        previousBarY = barY;
         putSelectionBar(barY);
     }
-}
-
-void showBarOnRow15() {
-    if (mousePresent == kFalse) return;
-    barY = 112;
-    previousBarY = 112;
-    putSelectionBar(112);
+    for (;;) {
+        const std::string key = upperCase(readKeyNow());
+        bool click = false;
+        if (mousePresent != kFalse) {
+            mouseFunction = 3;
+            MouseCall(mouseFunction, mouseButtons, mouseX, mouseY);
+            barY = choices.front().bar;
+            for (const BarChoice& choice : choices) {
+                if (mouseY >= choice.bar) barY = choice.bar;
+            }
+            if (barY != previousBarY) {
+                putSelectionBar(previousBarY);
+                putSelectionBar(barY);
+            }
+            click = mouseButtons == 1;
+        }
+        for (std::size_t i = 0; i < N; ++i) {
+            const BarChoice& choice = choices[i];
+            if ((key == choice.letter || (click && barY == choice.bar)) && choice.enabled) return i;
+        }
+        previousBarY = barY;
+    }
 }
 
 Confirmation confirm(const LogEntry& draft) {
@@ -123,23 +150,12 @@ Confirmation confirm(const LogEntry& draft) {
     printText("           IF INCORRECT,                                   TYPE `I'");
     setCursor(17, 1);
     printText("           TO CANCEL ENTRY AND RETURN TO MAIN MENU,        TYPE `R'");
-    showBarOnRow15();
-
-    for (;;) {
-        const std::string key = readKeyNow();
-        const bool pointer = mousePresent != kFalse;
-        if (pointer) {
-            readPointer();
-            moveBarTo(mouseY < 120 ? 112 : mouseY < 128 ? 120 : 128);
-        }
-        const bool click = pointer && mouseButtons == 1;
-        if ((key == "C" || key == "c" || (click && barY == 112)) && writable) {
-            return Confirmation::Write;
-        }
-        if (key == "I" || key == "i" || (click && barY == 120)) return Confirmation::Again;
-        if (key == "R" || key == "r" || (click && barY == 128)) return Confirmation::Cancel;
-        previousBarY = barY;
-    }
+    constexpr std::array kOrder{Confirmation::Write, Confirmation::Again, Confirmation::Cancel};
+    return kOrder[pollBarChoices(std::array<BarChoice, 3>{{
+        {"C", 112, writable},
+        {"I", 120, true},
+        {"R", 128, true},
+    }})];
 }
 
 NextStep askNextStep() {
@@ -149,19 +165,11 @@ NextStep askNextStep() {
     printText("                     TO ADD ANOTHER ENTRY,        TYPE `A'");
     setCursor(16, 1);
     printText("                     TO RETURN TO MAIN MENU,      TYPE `R'");
-    showBarOnRow15();
-    for (;;) {
-        const std::string key = readKeyNow();
-        const bool pointer = mousePresent != kFalse;
-        if (pointer) {
-            readPointer();
-            moveBarTo(mouseY < 120 ? 112 : 120);
-        }
-        const bool click = pointer && mouseButtons == 1;
-        if (key == "A" || key == "a" || (click && barY == 112)) return NextStep::Another;
-        if (key == "R" || key == "r" || (click && barY == 120)) return NextStep::Return;
-        previousBarY = barY;
-    }
+    constexpr std::array kOrder{NextStep::Another, NextStep::Return};
+    return kOrder[pollBarChoices(std::array<BarChoice, 2>{{
+        {"A", 112, true},
+        {"R", 120, true},
+    }})];
 }
 
 // The line is on the disk when this returns. A drive that is not ready lets the user retry:
@@ -217,11 +225,13 @@ void showEntryForm() {
     clearScreen();
     yearFileName = askFormYearFileName();
     failureLocation = kAtFormOpen;
-    AppendFile file = retryingYearFileStep(
-        askFormYearFileName, [] { return openYearFileForAppending(yearFileName); });
+    AppendFile file = retryingYearFileStep(askFormYearFileName,
+                                           [] { return openYearFileForAppending(yearFileName); });
     runForm(file, true);
 }
 
-void continueEntryForm(AppendFile& file) { runForm(file, false); }
+void continueEntryForm(AppendFile& file) {
+    runForm(file, false);
+}
 
 }  // namespace sm

@@ -17,7 +17,8 @@ PaceSplit splitPace(Real pace) {
 }
 
 void derivePace(LogEntry& entry) {
-    const double time = static_cast<double>(entry.seconds) / 60 + static_cast<double>(entry.minutes);
+    const double time =
+        static_cast<double>(entry.seconds) / 60 + static_cast<double>(entry.minutes);
     const Real pace = divide(time, entry.miles);
     const PaceSplit split = splitPace(pace);
     entry.pace = pace;

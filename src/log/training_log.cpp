@@ -30,8 +30,8 @@ constexpr std::string_view kYearPrompt = "Enter the last two digits of the year 
 // appending (created when missing), and the entry form from its kind prompt.
 void startNewYear() {
     yearFileName = askFormYearFileName();
-    AppendFile file = retryingYearFileStep(
-        askFormYearFileName, [] { return openYearFileForAppending(yearFileName); });
+    AppendFile file = retryingYearFileStep(askFormYearFileName,
+                                           [] { return openYearFileForAppending(yearFileName); });
     continueEntryForm(file);
 }
 
@@ -116,7 +116,8 @@ std::string askYearFileName() {
     clearScreen();
     setCursor(8, 1);
     askLine(kYearPrompt, false, yearText);
-    while (yearText.empty()) askLine(kYearPrompt, false, yearText);
+    while (yearText.empty())
+        askLine(kYearPrompt, false, yearText);
     return yearText + ".DAT";
 }
 

@@ -109,7 +109,17 @@ void YearFileReader::start() {
         position_ += 3;
 }
 
-int YearFileReader::peek() {
+// Every byte of the file passes through here, so the common case stays small enough to be
+// inlined; refills, the first look and the end of the data go the long way.
+inline int YearFileReader::peek() {
+    if (position_ < filled_) {
+        const int c = static_cast<unsigned char>(buffer_[position_]);
+        if (c != kEndOfData) return c;
+    }
+    return peekSlowly();
+}
+
+int YearFileReader::peekSlowly() {
     if (!started_) start();
     if (ended_) return kNoByte;
     if (position_ == filled_ && !refill()) {
@@ -213,7 +223,7 @@ Real YearFileReader::readNumber(int entryLine) {
     }
 
     // The longest stretch that could belong to a number; scanNumber decides what does.
-    std::array<char, kLongestField> token{};
+    std::array<char, kLongestField> token;
     std::size_t length = 0;
     const auto take = [&] {
         if (length == token.size()) fail(kIllegalValue);

@@ -31,7 +31,7 @@ bool kindCanBeWritten(std::string_view kind);
 // with fewer than seven fields takes the rest from the next line. A byte 26 ends the data, a
 // UTF-8 byte-order mark at the start is skipped, LF alone ends a line as CR LF does.
 class YearFileReader {
-public:
+  public:
     // Fills up to `capacity` bytes and returns how many; 0 at the end. It may throw a Failure
     // (a read error), which passes through the reader unchanged.
     using Source = std::function<std::size_t(char* buffer, std::size_t capacity)>;
@@ -47,8 +47,9 @@ public:
     // The line, from 1, on which the field last read (or failing) starts.
     int lineNumber() const { return fieldLine_; }
 
-private:
+  private:
     int peek();  // the next byte, or -1 at the end of the data
+    int peekSlowly();
     void advance();
     void start();   // the first fill, and the byte-order mark
     bool refill();  // false once the source has nothing more

@@ -18,9 +18,13 @@ namespace {
 constexpr std::string_view kExtension = ".DAT";
 constexpr char kCtrlZ = 26;
 
-[[noreturn]] void failWithErrno(int error) { fail(conditionOfErrno(error)); }
+[[noreturn]] void failWithErrno(int error) {
+    fail(conditionOfErrno(error));
+}
 
-char folded(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+char folded(char ch) {
+    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -179,7 +183,8 @@ void reopenAfterFailedWrite(AppendFile& file) {
     off_t size = 0;
     if (fileSize(file.fd, size) < 0) failWithErrno(errno);
     if (size > file.lengthBeforeWrite) {
-        if (fileTruncate(file.fd, file.lengthBeforeWrite) < 0 || fileSync(file.fd) < 0) failWithErrno(errno);
+        if (fileTruncate(file.fd, file.lengthBeforeWrite) < 0 || fileSync(file.fd) < 0)
+            failWithErrno(errno);
     }
     file.endChecked = false;
 }

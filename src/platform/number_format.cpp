@@ -382,4 +382,14 @@ NumberScan scanNumber(std::string_view text) {
     return scan;
 }
 
+float asWritten(float value) {
+    if (!std::isfinite(value)) return value;
+    const std::string text = realForm(value);
+    // The form is a sign position (a blank or "-"), the number, then one blank.
+    const std::size_t start = text.front() == ' ' ? 1 : 0;
+    const NumberScan scan =
+        scanNumber(std::string_view(text).substr(start, text.size() - 1 - start));
+    return scan.length > 0 && scan.fitsReal ? scan.real : value;
+}
+
 }  // namespace sm

@@ -19,6 +19,10 @@ std::string wholeForm(long long value);
 // need more than seven digit positions, use the exponent form.
 std::string realForm(float value);
 
+// The single that the real form of `value` reads back as: what a value becomes once it has
+// been written to a year file and read again. Applying it twice changes nothing more.
+float asWritten(float value);
+
 // One item of masked printing: a number for a numeric field or a text for a text field.
 using MaskItem = std::variant<float, std::string>;
 

@@ -4,6 +4,7 @@
 #include "log/training_log.h"
 #include "platform/file_io.h"
 #include "support/replay_run.h"
+#include "support/scratch_test.h"
 #include "support/year_files.h"
 
 namespace sm {
@@ -16,24 +17,21 @@ using testing::writeFile;
 
 // From the title to a typed entry on its confirmation screen, for year 88.
 std::string typedEntry(const std::string& kind, const std::string& month, const std::string& day,
-                       const std::string& miles, const std::string& minutes, const std::string& seconds) {
-    return "line " + kind + "\nline " + month + "\nline " + day + "\nline " + miles + "\nline " + minutes +
-           "\nline " + seconds + "\n";
+                       const std::string& miles, const std::string& minutes,
+                       const std::string& seconds) {
+    return "line " + kind + "\nline " + month + "\nline " + day + "\nline " + miles + "\nline " +
+           minutes + "\nline " + seconds + "\n";
 }
 
 const std::string kToForm = "key x\nkey a\nline 88\n";
 
-class EntryForm : public ::testing::Test {
-protected:
-    void SetUp() override { folder = scratchFolder("form"); }
-    void TearDown() override { clearFileFaults(); }
-    std::filesystem::path folder;
-};
+using EntryForm = testing::ScratchFolderTest;
 
 TEST_F(EntryForm, asksEachPromptOnItsRowAndShowsTheConfirmation) {
-    const auto run = runProgramHere(kToForm + "shot kind\n" + typedEntry("t", "3", "5", "6.2", "45", "5") +
-                                        "shot confirm\nkey c\nshot next\nkey r\nshot menu\nkey E\n",
-                                    folder);
+    const auto run =
+        runProgramHere(kToForm + "shot kind\n" + typedEntry("t", "3", "5", "6.2", "45", "5") +
+                           "shot confirm\nkey c\nshot next\nkey r\nshot menu\nkey E\n",
+                       folder);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.row("kind", 8).substr(0, 41), "ENTER `T' FOR TRAINING RUN, `R' FOR RACE ");
     EXPECT_EQ(run.row("confirm", 4).substr(23, 22), "RUN TYPE: TRAINING RUN");
@@ -58,7 +56,10 @@ TEST_F(EntryForm, asksEachPromptOnItsRowAndShowsTheConfirmation) {
 }
 
 TEST_F(EntryForm, promptRowsAndTheQuestionMarks) {
-    const auto run = runProgramHere(kToForm + "line R\nline 10\nline 12\nline 3.1\nline 19\nshot prompts\nline 48\nkey C\nkey R\nkey E\n", folder);
+    const auto run = runProgramHere(kToForm +
+                                        "line R\nline 10\nline 12\nline 3.1\nline 19\nshot "
+                                        "prompts\nline 48\nkey C\nkey R\nkey E\n",
+                                    folder);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.row("prompts", 9).substr(0, 19), "ENTER MONTH (MO) 10");
     EXPECT_EQ(run.row("prompts", 10).substr(0, 17), "ENTER DAY (DA) 12");
@@ -86,15 +87,17 @@ TEST_F(EntryForm, kindsAsTypedAndUnknownOnes) {
                                             "shot confirm\nkey C\nkey R\nkey E\n",
                                         folder);
         ASSERT_EQ(run.exitCode, 0) << c.typed;
-        EXPECT_EQ(run.row("confirm", 4).substr(33, std::string(c.shown).size()), c.shown) << c.typed;
+        EXPECT_EQ(run.row("confirm", 4).substr(33, std::string(c.shown).size()), c.shown)
+            << c.typed;
         EXPECT_EQ(fileBytes(folder / "88.DAT"), c.line) << c.typed;
     }
 }
 
 TEST_F(EntryForm, incorrectStartsAgainAndCancelWritesNothing) {
-    const auto run = runProgramHere(kToForm + typedEntry("t", "1", "2", "3", "20", "0") + "key i\nshot again\n" +
-                                        typedEntry("t", "1", "2", "3", "20", "0") + "key R\nshot menu\nkey E\n",
-                                    folder);
+    const auto run =
+        runProgramHere(kToForm + typedEntry("t", "1", "2", "3", "20", "0") + "key i\nshot again\n" +
+                           typedEntry("t", "1", "2", "3", "20", "0") + "key R\nshot menu\nkey E\n",
+                       folder);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.row("again", 8).substr(0, 41), "ENTER `T' FOR TRAINING RUN, `R' FOR RACE ");
     EXPECT_EQ(run.row("again", 9), std::string(80, ' '));
@@ -107,22 +110,26 @@ TEST_F(EntryForm, incorrectStartsAgainAndCancelWritesNothing) {
 TEST_F(EntryForm, twoEntriesInOneVisitFollowTheExistingLines) {
     testing::copyFixture("88.DAT", folder);
     const std::string before = fileBytes(folder / "88.DAT");
-    const auto run = runProgramHere(kToForm + typedEntry("t", "4", "1", "5", "40", "0") + "key C\nkey A\n" +
-                                        typedEntry("r", "4", "2", "3.1", "19", "30.5") + "key C\nkey R\nkey y\nline 88\nkey E\n",
-                                    folder);
+    const auto run =
+        runProgramHere(kToForm + typedEntry("t", "4", "1", "5", "40", "0") + "key C\nkey A\n" +
+                           typedEntry("r", "4", "2", "3.1", "19", "30.5") +
+                           "key C\nkey R\nkey y\nline 88\nkey E\n",
+                       folder);
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(fileBytes(folder / "88.DAT"), before + "T, 4  1 88 5  40  0 \r\nR, 4  2 88 3.1  19  30.5 \r\n");
+    EXPECT_EQ(fileBytes(folder / "88.DAT"),
+              before + "T, 4  1 88 5  40  0 \r\nR, 4  2 88 3.1  19  30.5 \r\n");
     EXPECT_EQ(entryCount, 6);
 }
 
 TEST_F(EntryForm, theBarFollowsThePointerAndClicksChoose) {
     // Pointer at y 125: row 16, "I"; a click there types the entry again. Then a click on
     // row 15 writes it and a click on the next-step screen's row 16 (y 130) returns.
-    const auto run = runProgramHere(kToForm + typedEntry("t", "1", "2", "3", "20", "0") +
-                                        "move 300 125\nshot bar\nbuttons 3\nbuttons 0\nclick 300 125\nshot again\n" +
-                                        typedEntry("t", "1", "2", "3", "20", "0") +
-                                        "click 300 113\nmove 300 130\nshot nextbar\nclick 300 130\nshot menu\nkey E\n",
-                                    folder);
+    const auto run = runProgramHere(
+        kToForm + typedEntry("t", "1", "2", "3", "20", "0") +
+            "move 300 125\nshot bar\nbuttons 3\nbuttons 0\nclick 300 125\nshot again\n" +
+            typedEntry("t", "1", "2", "3", "20", "0") +
+            "click 300 113\nmove 300 130\nshot nextbar\nclick 300 130\nshot menu\nkey E\n",
+        folder);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.pixel("bar", 70, 121), (std::vector<int>{0xFF, 0xFF, 0x55}));
     EXPECT_EQ(run.pixel("bar", 70, 113), (std::vector<int>{0x00, 0x00, 0xAA}));
@@ -133,7 +140,10 @@ TEST_F(EntryForm, theBarFollowsThePointerAndClicksChoose) {
 }
 
 TEST_F(EntryForm, zeroMilesAndAYearThatIsNoNumberAreAskedAgain) {
-    const auto run = runProgramHere("key x\nkey a\nline ab\nshot year\nline 88\nline t\nline 1\nline 2\nline 0\nshot miles\nline 4\nline 30\nline 0\nkey C\nkey R\nkey E\n", folder);
+    const auto run = runProgramHere(
+        "key x\nkey a\nline ab\nshot year\nline 88\nline t\nline 1\nline 2\nline 0\nshot "
+        "miles\nline 4\nline 30\nline 0\nkey C\nkey R\nkey E\n",
+        folder);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.row("year", 8).substr(0, 20), "Enter the last two d");
     EXPECT_EQ(run.row("miles", 12).substr(0, 15), "Redo from start");
@@ -143,9 +153,10 @@ TEST_F(EntryForm, zeroMilesAndAYearThatIsNoNumberAreAskedAgain) {
 }
 
 TEST_F(EntryForm, aPaceNoReportCouldShowCannotBeWritten) {
-    const auto run = runProgramHere(kToForm + typedEntry("t", "1", "2", ".001", "60", "0") +
-                                        "shot confirm\nkey C\nclick 300 113\nshot still\nkey R\nkey E\n",
-                                    folder);
+    const auto run =
+        runProgramHere(kToForm + typedEntry("t", "1", "2", ".001", "60", "0") +
+                           "shot confirm\nkey C\nclick 300 113\nshot still\nkey R\nkey E\n",
+                       folder);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.row("confirm", 9).substr(22, 23), "PACE OUT OF RANGE, REDO");
     EXPECT_EQ(run.row("still", 4).substr(23, 9), "RUN TYPE:");
@@ -153,7 +164,8 @@ TEST_F(EntryForm, aPaceNoReportCouldShowCannotBeWritten) {
 }
 
 TEST_F(EntryForm, negativeValuesAndLongYearsReadBack) {
-    const auto run = runProgramHere("key x\nkey a\nline 1988\n" + typedEntry("t", "13", "0", "-1.5", "-45", "1E-3") +
+    const auto run = runProgramHere("key x\nkey a\nline 1988\n" +
+                                        typedEntry("t", "13", "0", "-1.5", "-45", "1E-3") +
                                         "key C\nkey R\nkey y\nline 1988\nkey E\n",
                                     folder);
     ASSERT_EQ(run.exitCode, 0);
@@ -173,14 +185,17 @@ TEST_F(EntryForm, appendingRepairsTheEndOfTheData) {
     const std::string line = "T, 1  2 88 3  20  0 \r\n";
     const Case cases[] = {
         {"Ctrl-Z at the end", "R, 1  1 88 3  20  0 \r\n\x1a", "R, 1  1 88 3  20  0 \r\n" + line},
-        {"only Ctrl-Zs after the first", "R, 1  1 88 3  20  0 \r\n\x1a\x1a\x1a", "R, 1  1 88 3  20  0 \r\n" + line},
+        {"only Ctrl-Zs after the first", "R, 1  1 88 3  20  0 \r\n\x1a\x1a\x1a",
+         "R, 1  1 88 3  20  0 \r\n" + line},
         {"no last line end", "R, 1  1 88 3  20  0 ", "R, 1  1 88 3  20  0 \r\n" + line},
         {"a lone CR", "R, 1  1 88 3  20  0 \r", "R, 1  1 88 3  20  0 \r\n" + line},
         {"LF line ends", "R,1,1,88,3,20,0\n", "R,1,1,88,3,20,0\n" + line},
     };
     for (const Case& c : cases) {
         writeFile(folder / "88.DAT", c.before);
-        const auto run = runProgramHere(kToForm + typedEntry("t", "1", "2", "3", "20", "0") + "key C\nkey R\nkey y\nline 88\nkey E\n", folder);
+        const auto run = runProgramHere(kToForm + typedEntry("t", "1", "2", "3", "20", "0") +
+                                            "key C\nkey R\nkey y\nline 88\nkey E\n",
+                                        folder);
         ASSERT_EQ(run.exitCode, 0) << c.name;
         EXPECT_EQ(fileBytes(folder / "88.DAT"), c.after) << c.name;
         EXPECT_EQ(entryCount, 3) << c.name;
@@ -189,7 +204,8 @@ TEST_F(EntryForm, appendingRepairsTheEndOfTheData) {
 
 TEST_F(EntryForm, dataHiddenBehindCtrlZIsNeverAppendedTo) {
     writeFile(folder / "88.DAT", "R, 1  1 88 3  20  0 \r\n\x1aold\r\n");
-    const auto run = runProgramHere(kToForm + typedEntry("t", "1", "2", "3", "20", "0") + "key C\nshot error\nkey x\n", folder);
+    const auto run = runProgramHere(
+        kToForm + typedEntry("t", "1", "2", "3", "20", "0") + "key C\nshot error\nkey x\n", folder);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.row("error", 5).substr(0, 4), " 75 ");
     EXPECT_EQ(fileBytes(folder / "88.DAT"), "R, 1  1 88 3  20  0 \r\n\x1aold\r\n");
@@ -197,7 +213,8 @@ TEST_F(EntryForm, dataHiddenBehindCtrlZIsNeverAppendedTo) {
 
 TEST_F(EntryForm, aSameNameOfOtherCaseIsAppendedTo) {
     writeFile(folder / "88.dat", "");
-    const auto run = runProgramHere(kToForm + typedEntry("t", "1", "2", "3", "20", "0") + "key C\nkey R\nkey E\n", folder);
+    const auto run = runProgramHere(
+        kToForm + typedEntry("t", "1", "2", "3", "20", "0") + "key C\nkey R\nkey E\n", folder);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(fileBytes(folder / "88.dat"), "T, 1  2 88 3  20  0 \r\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "88.DAT")) << "a second file beside it";

@@ -12,6 +12,7 @@
 #include "platform/screen.h"
 #include "shell/startup.h"
 #include "support/replay_run.h"
+#include "support/scratch_test.h"
 #include "support/year_files.h"
 
 namespace sm {
@@ -25,18 +26,14 @@ using testing::writeFile;
 const std::string kEntry = "line t\nline 1\nline 2\nline 3\nline 20\nline 0\n";
 const std::string kLine = "T, 1  2 88 3  20  0 \r\n";
 
-class FileRecovery : public ::testing::Test {
-protected:
-    void SetUp() override { folder = scratchFolder("recovery"); }
-    void TearDown() override { clearFileFaults(); }
-    std::filesystem::path folder;
-};
+using FileRecovery = testing::ScratchFolderTest;
 
 TEST_F(FileRecovery, namesThatLeaveTheFolderAskTheYearAgain) {
     for (const char* name : {"../88", "a/b", "a\\b", ".", ".."}) {
-        const auto run = runProgramHere(std::string("key x\nkey a\nline ") + name +
-                                            "\nshot invalid\nline 88\n" + kEntry + "key C\nkey R\nkey E\n",
-                                        folder);
+        const auto run =
+            runProgramHere(std::string("key x\nkey a\nline ") + name + "\nshot invalid\nline 88\n" +
+                               kEntry + "key C\nkey R\nkey E\n",
+                           folder);
         ASSERT_EQ(run.exitCode, 0) << name;
         EXPECT_EQ(run.row("invalid", 8).substr(0, 20), "Enter the last two d") << name;
         EXPECT_EQ(fileBytes(folder / "88.DAT"), kLine) << name;
@@ -48,20 +45,59 @@ TEST_F(FileRecovery, namesThatLeaveTheFolderAskTheYearAgain) {
 TEST_F(FileRecovery, aNameTheFileSystemRefusesShowsTheInvalidNameScreen) {
     testing::copyFixture("88.DAT", folder);
     injectFileFault({FileOp::Open, ENAMETOOLONG});
-    const auto run = runProgramHere("key x\nkey y\nline 88\nshot question\nline 88\nkey E\n", folder);
+    const auto run =
+        runProgramHere("key x\nkey y\nline 88\nshot question\nline 88\nkey E\n", folder);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.row("question", 8).substr(0, 20), "Enter the last two d");
     const std::string longName(300, '8');
-    const auto refused = runProgramHere("key x\nkey y\nline " + longName + "\nshot again\nline 88\nkey E\n", folder);
+    const auto refused =
+        runProgramHere("key x\nkey y\nline " + longName + "\nshot again\nline 88\nkey E\n", folder);
     EXPECT_EQ(refused.exitCode, 0);
     EXPECT_EQ(refused.row("again", 8).substr(0, 20), "Enter the last two d");
     EXPECT_EQ(entryCount, 4);
 }
 
+TEST_F(FileRecovery, eachRefusedNameAndEachAbsentDriveTakesItsPath) {
+    testing::copyFixture("88.DAT", folder);
+    for (const int error : {ENAMETOOLONG, EINVAL, EILSEQ}) {
+        injectFileFault({FileOp::Open, error});
+        const auto run =
+            runProgramHere("key x\nkey y\nline 88\nshot question\nline 88\nkey E\n", folder);
+        clearFileFaults();
+        EXPECT_EQ(run.exitCode, 0) << error;
+        EXPECT_EQ(run.row("question", 8).substr(0, 20), "Enter the last two d") << error;
+        EXPECT_EQ(entryCount, 4) << error;
+    }
+    for (const int error : {ENOMEDIUM, ENXIO, ENODEV}) {
+        injectFileFault({FileOp::Open, error});
+        const auto run =
+            runProgramHere("key x\nkey y\nline 88\nshot drive\nkey c\nkey E\n", folder);
+        clearFileFaults();
+        EXPECT_EQ(run.exitCode, 0) << error;
+        EXPECT_EQ(run.row("drive", 10).substr(0, 31), "** ERROR - Disk drive not ready") << error;
+        EXPECT_EQ(entryCount, 4) << error;
+    }
+}
+
+TEST_F(FileRecovery, aFailingStepOfARecoveryScreenTakesItsOwnPath) {
+    // The new year's own open meets a refused name: the year question comes again, and the
+    // entry form goes on with the new answer.
+    injectFileFault({.op = FileOp::Open, .error = EINVAL, .pathContains = "66"});
+    const auto run =
+        runProgramHere("key x\nkey y\nline 77\nkey n\nline 66\nshot question\nline 88\n" + kEntry +
+                           "key C\nkey R\nkey E\n",
+                       folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.row("question", 8).substr(0, 20), "Enter the last two d");
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), kLine);
+    EXPECT_FALSE(std::filesystem::exists(folder / "66.DAT"));
+}
+
 TEST_F(FileRecovery, aDriveThatIsNotReadyRetriesOnCAndQuitsOnQ) {
     testing::copyFixture("88.DAT", folder);
     injectFileFault({FileOp::Open, ENOMEDIUM, 0, 2});
-    auto run = runProgramHere("key x\nkey y\nline 88\nshot drive\nkey x\nkey c\nshot again\nkey C\nkey E\n", folder);
+    auto run = runProgramHere(
+        "key x\nkey y\nline 88\nshot drive\nkey x\nkey c\nshot again\nkey C\nkey E\n", folder);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.row("drive", 10).substr(0, 31), "** ERROR - Disk drive not ready");
     EXPECT_EQ(run.row("drive", 11).substr(0, 32), "Press C to continue, Q to quit: ");
@@ -78,7 +114,8 @@ TEST_F(FileRecovery, aDriveThatIsNotReadyRetriesOnCAndQuitsOnQ) {
 TEST_F(FileRecovery, aMissingFileListsTheYearFilesAndOOpensAnother) {
     testing::copyFixture("88.DAT", folder);
     writeFile(folder / "notes.txt", "x");
-    const auto run = runProgramHere("key x\nkey y\nline 77\nshot notfound\nkey x\nkey o\nline 88\nshot menu\nkey E\n", folder);
+    const auto run = runProgramHere(
+        "key x\nkey y\nline 77\nshot notfound\nkey x\nkey o\nline 88\nshot menu\nkey E\n", folder);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.row("notfound", 10).substr(0, 24), "Data file was not found.");
     EXPECT_EQ(run.row("notfound", 11), std::string(80, ' '));
@@ -95,7 +132,8 @@ TEST_F(FileRecovery, nStartsANewYearInTheEntryFormBelowTheQuestion) {
                                         "key C\nkey R\nshot menu\nkey E\n",
                                     folder);
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.row("kind", 8).substr(0, 57), "Enter the last two digits of the year of new data (YR) 88");
+    EXPECT_EQ(run.row("kind", 8).substr(0, 57),
+              "Enter the last two digits of the year of new data (YR) 88");
     EXPECT_EQ(run.row("kind", 9).substr(0, 41), "ENTER `T' FOR TRAINING RUN, `R' FOR RACE ");
     EXPECT_EQ(fileBytes(folder / "88.DAT"), kLine);
     EXPECT_FALSE(std::filesystem::exists(folder / "77.DAT"));
@@ -105,7 +143,8 @@ TEST_F(FileRecovery, nStartsANewYearInTheEntryFormBelowTheQuestion) {
 TEST_F(FileRecovery, nWithAYearThatHasAFileKeepsItsEntries) {
     testing::copyFixture("88.DAT", folder);
     const std::string before = fileBytes(folder / "88.DAT");
-    const auto run = runProgramHere("key x\nkey y\nline 77\nkey N\nline 88\n" + kEntry + "key C\nkey R\nkey E\n", folder);
+    const auto run = runProgramHere(
+        "key x\nkey y\nline 77\nkey N\nline 88\n" + kEntry + "key C\nkey R\nkey E\n", folder);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(fileBytes(folder / "88.DAT"), before + kLine);
 }
@@ -130,7 +169,8 @@ TEST_F(FileRecovery, aFailedWriteLeavesTheFileAsItWasAndShowsItsCode) {
         testing::copyFixture("88.DAT", folder);
         const std::string before = fileBytes(folder / "88.DAT");
         injectFileFault(c.fault);
-        const auto run = runProgramHere("key x\nkey a\nline 88\n" + kEntry + "key C\nshot error\nkey x\n", folder);
+        const auto run = runProgramHere(
+            "key x\nkey a\nline 88\n" + kEntry + "key C\nshot error\nkey x\n", folder);
         clearFileFaults();
         EXPECT_EQ(run.exitCode, 1) << c.name;
         EXPECT_EQ(run.row("error", 5).substr(0, 4), c.code) << c.name;
@@ -147,9 +187,9 @@ struct OpenFault {
 
 TEST_F(FileRecovery, openFailuresOtherThanTheRecoverableOnesEndOnTheErrorScreen) {
     const OpenFault cases[] = {
-        {"permission", EACCES, " 70 "}, {"not permitted", EPERM, " 70 "},
-        {"read-only", EROFS, " 70 "},   {"device error", EIO, " 57 "},
-        {"too many", EMFILE, " 67 "},   {"too many in all", ENFILE, " 67 "},
+        {"permission", EACCES, " 70 "},    {"not permitted", EPERM, " 70 "},
+        {"read-only", EROFS, " 70 "},      {"device error", EIO, " 57 "},
+        {"too many", EMFILE, " 67 "},      {"too many in all", ENFILE, " 67 "},
         {"not a folder", ENOTDIR, " 76 "}, {"anything else", ELOOP, " 75 "},
     };
     for (const OpenFault& c : cases) {
@@ -181,7 +221,9 @@ TEST_F(FileRecovery, aDriveNotReadyAtAWriteCutsBackAndReopensBeforeTheRetry) {
     testing::copyFixture("88.DAT", folder);
     const std::string before = fileBytes(folder / "88.DAT");
     injectFileFault({FileOp::Write, ENOMEDIUM});
-    const auto run = runProgramHere("key x\nkey a\nline 88\n" + kEntry + "key C\nshot drive\nkey c\nshot next\nkey R\nkey E\n", folder);
+    const auto run = runProgramHere(
+        "key x\nkey a\nline 88\n" + kEntry + "key C\nshot drive\nkey c\nshot next\nkey R\nkey E\n",
+        folder);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.row("drive", 10).substr(0, 31), "** ERROR - Disk drive not ready");
     EXPECT_EQ(run.row("next", 15).substr(21, 21), "TO ADD ANOTHER ENTRY,");
@@ -197,7 +239,8 @@ TEST_F(FileRecovery, aKillRightAfterAConfirmedEntryLosesNothing) {
         std::filesystem::current_path(folder);
         HeadlessBackend headless({});
         installBackend(&headless);
-        const char* keys[] = {"x", "a", "8", "8", "\r", "t", "\r", "1", "\r", "2", "\r", "3", "\r", "2", "0", "\r", "0", "\r", "C"};
+        const char* keys[] = {"x",  "a", "8",  "8", "\r", "t",  "\r", "1",  "\r", "2",
+                              "\r", "3", "\r", "2", "0",  "\r", "0",  "\r", "C"};
         std::size_t next = 0;
         headless.onIdle = [&] {
             if (next < std::size(keys)) {

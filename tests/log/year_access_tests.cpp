@@ -5,6 +5,7 @@
 #include "log/training_log.h"
 #include "platform/file_io.h"
 #include "support/replay_run.h"
+#include "support/scratch_test.h"
 #include "support/year_files.h"
 
 namespace sm {
@@ -15,18 +16,15 @@ using testing::runProgramHere;
 using testing::scratchFolder;
 using testing::writeFile;
 
-class YearAccess : public ::testing::Test {
-protected:
-    void SetUp() override { folder = scratchFolder("year"); }
-    void TearDown() override { clearFileFaults(); }
-    std::filesystem::path folder;
-};
+using YearAccess = testing::ScratchFolderTest;
 
 TEST_F(YearAccess, loadsEveryEntryWithItsPaceAndNamesTheFileOnTheMenu) {
     testing::copyFixture("88.DAT", folder);
-    const auto run = runProgramHere("key x\nkey y\nshot question\nline 88\nshot menu\nkey E\n", folder);
+    const auto run =
+        runProgramHere("key x\nkey y\nshot question\nline 88\nshot menu\nkey E\n", folder);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(run.row("question", 8).substr(0, 55), "Enter the last two digits of the year of new data (YR) ");
+    EXPECT_EQ(run.row("question", 8).substr(0, 55),
+              "Enter the last two digits of the year of new data (YR) ");
     EXPECT_EQ(run.row("menu", 8).substr(22, 34), "Ready to access data from 1988.DAT");
     ASSERT_EQ(entryCount, 4);
     const LogEntry& first = trainingLog.slots[1];
@@ -66,10 +64,13 @@ TEST_F(YearAccess, anEmptyFileLoadsWithEntryCountOne) {
 
 TEST_F(YearAccess, anEmptyAnswerAsksAgainOnTheNextLine) {
     testing::copyFixture("88.DAT", folder);
-    const auto run = runProgramHere("key x\nkey y\nline\nline   \nshot again\nline 88\nkey E\n", folder);
+    const auto run =
+        runProgramHere("key x\nkey y\nline\nline   \nshot again\nline 88\nkey E\n", folder);
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.row("again", 9).substr(0, 55), "Enter the last two digits of the year of new data (YR) ");
-    EXPECT_EQ(run.row("again", 10).substr(0, 55), "Enter the last two digits of the year of new data (YR) ");
+    EXPECT_EQ(run.row("again", 9).substr(0, 55),
+              "Enter the last two digits of the year of new data (YR) ");
+    EXPECT_EQ(run.row("again", 10).substr(0, 55),
+              "Enter the last two digits of the year of new data (YR) ");
     EXPECT_EQ(entryCount, 4);
 }
 
@@ -114,10 +115,13 @@ TEST_F(YearAccess, aFileThatCannotLoadEndsOnTheGeneralErrorScreen) {
     const BrokenFile cases[] = {
         {"final empty line", "T, 3  5 88 6.2  45  30 \r\n\r\n", 62, 102, "IN 88.DAT, LINE 2"},
         {"cut short", "T, 3  5 88 6.2", 62, 102, "IN 88.DAT, LINE 1"},
-        {"no number", "T, 3  5 88 6.2  45  30 \r\nR, 3 x 88 3 20 0\r\n", 5, 102, "IN 88.DAT, LINE 2"},
+        {"no number", "T, 3  5 88 6.2  45  30 \r\nR, 3 x 88 3 20 0\r\n", 5, 102,
+         "IN 88.DAT, LINE 2"},
         {"0 miles", "T, 3  5 88 0  45  30 \r\n", 11, 103, "IN 88.DAT, LINE 1"},
-        {"a field too long", "T, " + std::string(300, '1') + " 5 88 6 45 30\r\n", 5, 102, "IN 88.DAT, LINE 1"},
-        {"too many entries", testing::generatedYear(kMostEntries + 1), 7, 102, "IN 88.DAT, LINE 32767"},
+        {"a field too long", "T, " + std::string(300, '1') + " 5 88 6 45 30\r\n", 5, 102,
+         "IN 88.DAT, LINE 1"},
+        {"too many entries", testing::generatedYear(kMostEntries + 1), 7, 102,
+         "IN 88.DAT, LINE 32767"},
     };
     for (const BrokenFile& c : cases) {
         writeFile(folder / "88.DAT", c.bytes);
@@ -146,7 +150,8 @@ TEST_F(YearAccess, readErrorsAndFoldersAreNotTheEndOfTheFile) {
 TEST_F(YearAccess, aClickAndAKeyInOnePassTakeTheFirstChoiceInOrder) {
     // R comes last in the order A, C, E, Y, G, T, M, R; the click on row 16 (Y) wins.
     testing::copyFixture("88.DAT", folder);
-    const auto run = runProgramHere("key x\nmove 300 124\nshot bar\nbuttons 1\nshot question\nkey E\n", folder);
+    const auto run =
+        runProgramHere("key x\nmove 300 124\nshot bar\nbuttons 1\nshot question\nkey E\n", folder);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.row("question", 8).substr(0, 20), "Enter the last two d");
 }

@@ -37,8 +37,8 @@ std::string fileBytes(const std::filesystem::path& path) {
 
 // A source that hands out at most `chunk` bytes a call.
 YearFileReader::Source sourceOf(std::string bytes, std::size_t chunk = SIZE_MAX) {
-    return [bytes = std::move(bytes), chunk, at = std::size_t{0}](
-               char* buffer, std::size_t capacity) mutable {
+    return [bytes = std::move(bytes), chunk, at = std::size_t{0}](char* buffer,
+                                                                  std::size_t capacity) mutable {
         const std::size_t count = std::min({capacity, chunk, bytes.size() - at});
         if (count > 0) std::memcpy(buffer, bytes.data() + at, count);
         at += count;
@@ -147,8 +147,8 @@ TEST(YearField, ReadsAsANumberOnlyWhenTheWholeFieldIsOne) {
         bool number;
     };
     const Case cases[] = {
-        {"88", true}, {"8.", true}, {"-1", true}, {".5", true},  {"1e5", true},
-        {"ab", false}, {"1e", false}, {"", false}, {"8a", false}, {"1e39", false},
+        {"88", true},  {"8.", true},  {"-1", true}, {".5", true},  {"1e5", true},
+        {"ab", false}, {"1e", false}, {"", false},  {"8a", false}, {"1e39", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(yearFieldReadsAsNumber(c.field), c.number) << c.field;
@@ -228,8 +228,8 @@ TEST(EntryLine, GeneratedEntriesReadBackAsWritten) {
         LogEntry entry;
         entry.kind = kinds[random() % std::size(kinds)];
         std::vector<bool> six;
-        for (Real* number : {&entry.month, &entry.day, &entry.miles, &entry.minutes,
-                             &entry.seconds}) {
+        for (Real* number :
+             {&entry.month, &entry.day, &entry.miles, &entry.minutes, &entry.seconds}) {
             const Typed t = typed();
             *number = t.value;
             six.push_back(t.sixDigits);
@@ -253,7 +253,9 @@ TEST(EntryLine, GeneratedEntriesReadBackAsWritten) {
         const Real readNumbers[] = {r.month, r.day, r.miles, r.minutes, r.seconds};
         for (std::size_t n = 0; n < 5; ++n) {
             EXPECT_EQ(realForm(readNumbers[n]), realForm(writtenNumbers[n]));
-            if (sixDigits[i][n]) EXPECT_EQ(readNumbers[n], writtenNumbers[n]);
+            if (sixDigits[i][n]) {
+                EXPECT_EQ(readNumbers[n], writtenNumbers[n]);
+            }
         }
     }
 }
@@ -361,8 +363,8 @@ TEST(YearFileReader, ReadsAYearOfDailyLines) {
     for (const int days : {365, 366}) {
         std::string bytes;
         for (int day = 1; day <= days; ++day) {
-            bytes += entryLine(entryOf(day % 2 ? "T" : "R", Real(day % 12 + 1),
-                                       Real(day % 31 + 1), 0, Real(day) / 10, 45, 30),
+            bytes += entryLine(entryOf(day % 2 ? "T" : "R", Real(day % 12 + 1), Real(day % 31 + 1),
+                                       0, Real(day) / 10, 45, 30),
                                "88");
         }
         const Outcome outcome = readText(bytes);

@@ -6,9 +6,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <functional>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -108,11 +108,14 @@ ReplayRun runProgramHere(const std::string& script, const std::filesystem::path&
     const replay::RunResult result = replay::runScript(parsed, options);
     std::filesystem::current_path(previous);
     run.exitCode = result.programStatus;
-    if (result.unusedActions > 0) run.errors = std::to_string(result.unusedActions) + " actions not used";
+    if (result.unusedActions > 0)
+        run.errors = std::to_string(result.unusedActions) + " actions not used";
     return run;
 }
 
-std::string fileBytes(const std::filesystem::path& path) { return readFile(path); }
+std::string fileBytes(const std::filesystem::path& path) {
+    return readFile(path);
+}
 
 void writeFile(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream file(path, std::ios::binary);

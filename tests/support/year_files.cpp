@@ -3,7 +3,8 @@
 
 namespace sm::testing {
 
-void copyFixture(const std::string& name, const std::filesystem::path& folder, const std::string& as) {
+void copyFixture(const std::string& name, const std::filesystem::path& folder,
+                 const std::string& as) {
     const auto source = std::filesystem::path(SM_SOURCE_DIR) / "tests" / "files" / name;
     std::filesystem::copy_file(source, folder / (as.empty() ? name : as),
                                std::filesystem::copy_options::overwrite_existing);
@@ -12,7 +13,8 @@ void copyFixture(const std::string& name, const std::filesystem::path& folder, c
 std::string generatedYear(int entries) {
     std::string text;
     for (int i = 0; i < entries; ++i) {
-        text += "T, " + std::to_string(i % 12 + 1) + "  " + std::to_string(i % 28 + 1) + " 88 6.2  45  30 \r\n";
+        text += "T, " + std::to_string(i % 12 + 1) + "  " + std::to_string(i % 28 + 1) +
+                " 88 6.2  45  30 \r\n";
     }
     return text;
 }

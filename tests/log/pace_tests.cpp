@@ -1,0 +1,105 @@
+// Tests of the pace worked out for an entry and its split into minutes and seconds.
+#include "log/pace.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/failure.h"
+#include "platform/numeric.h"
+
+namespace sm {
+namespace {
+
+LogEntry run(Real miles, Real minutes, Real seconds) {
+    LogEntry entry;
+    entry.kind = "T";
+    entry.miles = miles;
+    entry.minutes = minutes;
+    entry.seconds = seconds;
+    return entry;
+}
+
+std::optional<int16_t> paceFailure(LogEntry entry) {
+    try {
+        derivePace(entry);
+    } catch (const Failure& failure) {
+        return failure.condition;
+    }
+    return std::nullopt;
+}
+
+TEST(DerivePace, GivesMinutesPerMileAndItsSplit) {
+    struct Case {
+        Real miles, minutes, seconds;
+        double pace;
+        Real paceMinutes, paceSeconds;
+    };
+    const Case cases[] = {
+        {6.2f, 45, 30, 7.33871, 7, 20}, {3.1f, 19, 48, 6.38710, 6, 23},
+        {5, 39, 59.7f, 7.99900, 8, 0},  // 59.94 seconds round to a minute, carried
+        {10, 80, 0, 8, 8, 0},           {0.5f, 3, 30.5f, 7.01667, 7, 1},
+        {-1, 1, 12, -1.2, -2, 48},  // the floor of -1.2 is -2
+        {2, 0, -30, -0.25, -1, 45},
+    };
+    for (const Case& c : cases) {
+        LogEntry entry = run(c.miles, c.minutes, c.seconds);
+        derivePace(entry);
+        EXPECT_NEAR(entry.pace, c.pace, 0.000005) << c.miles << " " << c.minutes;
+        EXPECT_EQ(entry.paceMinutes, c.paceMinutes) << c.miles << " " << c.minutes;
+        EXPECT_EQ(entry.paceSeconds, c.paceSeconds) << c.miles << " " << c.minutes;
+    }
+}
+
+TEST(DerivePace, FailsForNoDistanceAndForAPaceBeyondTheSingleRange) {
+    EXPECT_EQ(paceFailure(run(0, 45, 30)), kDivisionByZero);
+    EXPECT_EQ(paceFailure(run(-0.0f, 45, 30)), kDivisionByZero);
+    EXPECT_EQ(paceFailure(run(1e-30f, 1e30f, 0)), kOverflow);
+    EXPECT_EQ(paceFailure(run(-1e-30f, 1e30f, 0)), kOverflow);
+    EXPECT_EQ(paceFailure(run(1e-30f, 60, 0)), std::nullopt);  // 6E+31 is still a single
+}
+
+TEST(SplitPace, RoundsTheSecondsTiesToEvenAndCarriesSixty) {
+    struct Case {
+        Real pace;
+        Real minutes, seconds;
+    };
+    const Case cases[] = {
+        {7.5f, 7, 30},   {3.125f, 3, 8},    // 7.5 seconds: the even neighbour is 8
+        {3.375f, 3, 22},                    // 22.5 seconds: the even neighbour is 22
+        {7.999f, 8, 0},  {-0.0001f, 0, 0},  // 59.994 seconds carried up to the next minute
+        {-1.2f, -2, 48}, {0, 0, 0},        {1e20f, 1e20f, 0},
+    };
+    for (const Case& c : cases) {
+        const PaceSplit split = splitPace(c.pace);
+        EXPECT_EQ(split.minutes, c.minutes) << c.pace;
+        EXPECT_EQ(split.seconds, c.seconds) << c.pace;
+    }
+}
+
+// Checked against derivePace and toWhole: a pace that fits loads and turns into a whole.
+TEST(PaceFitsWhole, IsTrueForPacesThatRoundIntoTheWholeRange) {
+    struct Case {
+        Real miles, minutes;
+        bool fits;
+    };
+    const Case cases[] = {
+        {6.2f, 45, true},       {1, 32766.5f, true},  // rounds to 32766
+        {1, 32767.5f, false},                         // rounds to 32768
+        {-1, 32768.5f, true},                         // -32768.5 rounds to -32768
+        {-1, 32769, false},     {0, 60, false},      {0.001f, 60, false},  // 60000 minutes a mile
+        {1e-30f, 60, false},     // a single, but far beyond a whole
+        {1e-30f, 1e30f, false},  // not even a single
+    };
+    for (const Case& c : cases) {
+        LogEntry entry = run(c.miles, c.minutes, 0);
+        EXPECT_EQ(paceFitsWhole(entry), c.fits) << c.miles << " " << c.minutes;
+        if (c.fits) {
+            derivePace(entry);
+            EXPECT_NO_THROW(toWhole(entry.pace));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sm
