@@ -15,7 +15,7 @@ std::string generatedYearFile(int lines) {
     std::string bytes;
     for (int i = 0; i < lines; ++i) {
         sm::LogEntry entry;
-        entry.kind = i % 7 == 0 ? "R" : "T";
+        entry.kind.assign(1, i % 7 == 0 ? 'R' : 'T');
         entry.month = static_cast<sm::Real>(i % 12 + 1);
         entry.day = static_cast<sm::Real>(i % 28 + 1);
         entry.miles = static_cast<sm::Real>(i % 130 + 1) / 10;
