@@ -30,7 +30,8 @@ std::size_t pixelIndex(int x, int y) {
 }
 
 TextCell& cellAt(int row, int column) {
-    return frame.cells[static_cast<std::size_t>((row - 1) * kTextColumns + (column - 1))];
+    return frame.cells[static_cast<std::size_t>(row - 1) * kTextColumns +
+                       static_cast<std::size_t>(column - 1)];
 }
 
 // A colour number as the current canvas stores it: the 2-colour canvas keeps only 0 and 1,
@@ -75,14 +76,15 @@ void paintCell(int row, int column, uint8_t code, uint8_t colour) {
 
 // Rows 1 to 24 move up one row; row 25 stays where it is.
 void scrollUp() {
-    constexpr int kScrolledRows = 24;
-    const auto rowBytes = static_cast<std::ptrdiff_t>(8 * kCanvasWidth);
+    constexpr std::ptrdiff_t kScrolledRows = 24;
+    constexpr std::ptrdiff_t kRowPixels = std::ptrdiff_t{8} * kCanvasWidth;
+    constexpr std::ptrdiff_t kRowCells = kTextColumns;
     auto pixels = frame.pixels.begin();
-    std::copy(pixels + rowBytes, pixels + kScrolledRows * rowBytes, pixels);
-    std::fill(pixels + (kScrolledRows - 1) * rowBytes, pixels + kScrolledRows * rowBytes, 0);
+    std::copy(pixels + kRowPixels, pixels + kScrolledRows * kRowPixels, pixels);
+    std::fill(pixels + (kScrolledRows - 1) * kRowPixels, pixels + kScrolledRows * kRowPixels, 0);
     auto cells = frame.cells.begin();
-    std::copy(cells + kTextColumns, cells + kScrolledRows * kTextColumns, cells);
-    std::fill(cells + (kScrolledRows - 1) * kTextColumns, cells + kScrolledRows * kTextColumns,
+    std::copy(cells + kRowCells, cells + kScrolledRows * kRowCells, cells);
+    std::fill(cells + (kScrolledRows - 1) * kRowCells, cells + kScrolledRows * kRowCells,
               TextCell{});
     changed();
 }
@@ -279,7 +281,9 @@ void putImageXor(double x, double y, const Image& image) {
         for (int dx = 0; dx < image.width; ++dx) {
             const int px = left + dx;
             if (px < 0 || px >= kCanvasWidth) continue;
-            const auto source = static_cast<std::size_t>(dy * image.width + dx);
+            const auto source =
+                static_cast<std::size_t>(dy) * static_cast<std::size_t>(image.width) +
+                static_cast<std::size_t>(dx);
             uint8_t& target = frame.pixels[pixelIndex(px, py)];
             target = static_cast<uint8_t>((target ^ image.pixels[source]) & mask);
         }
