@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The real window under Xvfb: the title, a key to the menu, a screenshot of it, E ends.
+# The real window under Xvfb: no display means a message and status 1; a key held down on
+# the title goes to the menu without repeating into it; a screenshot of the menu; E ends.
 # Usage: window_test.sh PROGRAM SHOT_FOLDER
 set -euo pipefail
 program=$1
@@ -12,6 +13,16 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+set +e
+message=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$program" 2>&1 >/dev/null)
+status=$?
+set -e
+[ "$status" -eq 1 ] || { echo "without a display the program ended with $status"; exit 1; }
+case "$message" in
+  *display*) ;;
+  *) echo "without a display the program said: $message"; exit 1 ;;
+esac
 
 # Xvfb picks a free display number and writes it to the descriptor.
 exec 3> "$work/display"
@@ -27,7 +38,11 @@ window=$(timeout 10 xdotool search --sync --class '^stridemonitor$' | head -n 1 
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 sleep 0.3
 
-xdotool key x
+# "a" dismisses the title; held for a second, its repeats must not reach the menu, where
+# "a" would open the entry form (and the E below would be typed into its year question).
+xdotool keydown a
+sleep 1.2
+xdotool keyup a
 sleep 0.5
 xwd -root -silent >"$shots/window-menu.xwd"
 if command -v convert >/dev/null 2>&1; then convert "xwd:$shots/window-menu.xwd" "$shots/window-menu.png"; fi
