@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "log/training_log.h"
+#include "platform/failure.h"
 #include "platform/file_io.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/input.h"
+#include "platform/screen.h"
 #include "support/replay_run.h"
 #include "support/scratch_test.h"
 #include "support/year_files.h"
@@ -154,6 +158,33 @@ TEST_F(YearAccess, aClickAndAKeyInOnePassTakeTheFirstChoiceInOrder) {
         runProgramHere("key x\nmove 300 124\nshot bar\nbuttons 1\nshot question\nkey E\n", folder);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.row("question", 8).substr(0, 20), "Enter the last two d");
+}
+
+}  // namespace
+}  // namespace sm
+
+namespace sm {
+namespace {
+
+TEST_F(YearAccess, theAccessNamesTheFileBelowTheQuestion) {
+    testing::copyFixture("88.DAT", folder);
+    HeadlessBackend headless({});
+    installBackend(&headless);
+    resetScreen();
+    resetInput();
+    resetTrainingLog();
+    setDisplayMode(DisplayMode::Color);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    headless.queueText("88\r");
+    accessYear();
+    std::filesystem::current_path(previous);
+    installBackend(nullptr);
+    EXPECT_EQ(textRow(8).substr(0, 57),
+              "Enter the last two digits of the year of new data (YR) 88");
+    EXPECT_EQ(textRow(10).substr(19, 22), "ACCESSING FILE: 88.DAT");
+    EXPECT_EQ(armedRecovery, Recovery::GeneralError);
+    EXPECT_EQ(entryCount, 4);
 }
 
 }  // namespace
