@@ -31,10 +31,7 @@ class FileListingTest : public testing::HeadlessTest {
     void SetUp() override {
         HeadlessTest::SetUp();
         previous = std::filesystem::current_path();
-        // A short path, so that the path line stays on one row.
-        folder = std::filesystem::temp_directory_path() / "sm-listing";
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = testing::scratchFolder("listing");
         std::filesystem::current_path(folder);
     }
     void TearDown() override {
