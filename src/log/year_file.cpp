@@ -12,7 +12,7 @@ namespace sm {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 // No field the program writes comes near this; a longer one means the file is no year file,
 // and the limit keeps a stray huge file from being gathered into memory.
 constexpr std::size_t kLongestField = 255;

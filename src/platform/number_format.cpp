@@ -288,10 +288,10 @@ std::string realForm(float value) {
         out += twoDigitExponent(decimal.exponent);
     } else if (decimal.exponent < 0) {
         out += '.';
-        out.append(static_cast<std::size_t>(-decimal.exponent - 1), '0');
+        out.append(static_cast<std::size_t>(-decimal.exponent) - 1, '0');
         out += decimal.digits;
     } else {
-        const auto wholeCount = static_cast<std::size_t>(decimal.exponent + 1);
+        const auto wholeCount = static_cast<std::size_t>(decimal.exponent) + 1;
         std::string whole = decimal.digits.substr(0, wholeCount);
         whole.resize(wholeCount, '0');
         out += whole;

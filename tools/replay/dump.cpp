@@ -18,19 +18,17 @@ std::string textDump(const Frame& frame) {
                                               : "text";
     text += "\ncursor " + std::to_string(frame.cursorRow) + " " +
             std::to_string(frame.cursorColumn) + "\n";
-    for (int row = 0; row < kTextRows; ++row) {
-        for (int column = 0; column < kTextColumns; ++column) {
-            const TextCell& cell =
-                frame.cells[static_cast<std::size_t>(row * kTextColumns + column)];
+    for (std::size_t row = 0; row < kTextRows; ++row) {
+        for (std::size_t column = 0; column < kTextColumns; ++column) {
+            const TextCell& cell = frame.cells[row * kTextColumns + column];
             text += cell.printed ? utf8(cp437ToUnicode(cell.code)) : " ";
         }
         text += "\n";
     }
     text += "\n";
-    for (int row = 0; row < kTextRows; ++row) {
-        for (int column = 0; column < kTextColumns; ++column) {
-            const TextCell& cell =
-                frame.cells[static_cast<std::size_t>(row * kTextColumns + column)];
+    for (std::size_t row = 0; row < kTextRows; ++row) {
+        for (std::size_t column = 0; column < kTextColumns; ++column) {
+            const TextCell& cell = frame.cells[row * kTextColumns + column];
             text += cell.printed ? "0123456789abcdef"[cell.colour & 15] : '.';
         }
         text += "\n";
@@ -52,14 +50,13 @@ bool writePng(const Frame& frame, const std::string& path) {
     png_set_IHDR(png, info, kCanvasWidth, kCanvasHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<png_byte> row(kCanvasWidth * 3);
-    for (int y = 0; y < kCanvasHeight; ++y) {
-        for (int x = 0; x < kCanvasWidth; ++x) {
-            const Rgb rgb =
-                shownColour(frame, frame.pixels[static_cast<std::size_t>(y * kCanvasWidth + x)]);
-            row[static_cast<std::size_t>(x * 3)] = rgb.r;
-            row[static_cast<std::size_t>(x * 3 + 1)] = rgb.g;
-            row[static_cast<std::size_t>(x * 3 + 2)] = rgb.b;
+    std::vector<png_byte> row(std::size_t{kCanvasWidth} * 3);
+    for (std::size_t y = 0; y < kCanvasHeight; ++y) {
+        for (std::size_t x = 0; x < kCanvasWidth; ++x) {
+            const Rgb rgb = shownColour(frame, frame.pixels[y * kCanvasWidth + x]);
+            row[x * 3] = rgb.r;
+            row[x * 3 + 1] = rgb.g;
+            row[x * 3 + 2] = rgb.b;
         }
         png_write_row(png, row.data());
     }

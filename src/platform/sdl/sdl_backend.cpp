@@ -234,7 +234,7 @@ class SdlBackend final : public Backend {
             int left = (frame.cursorColumn - 1) * kCellWidth;
             for (int y = frame.cursorRow * kCellHeight - 2; y < frame.cursorRow * kCellHeight;
                  ++y) {
-                auto row = shown_.begin() + y * kCanvasWidth;
+                auto row = shown_.begin() + static_cast<std::ptrdiff_t>(y) * kCanvasWidth;
                 std::fill(row + left, row + left + kCellWidth, uint8_t{7});
             }
         }
@@ -486,18 +486,19 @@ class SdlBackend final : public Backend {
         if (SDL_MUSTLOCK(surface) && !locked) return;
         const int bytes = surface->format->BytesPerPixel;
         const auto rowBytes = static_cast<size_t>(box_.width) * static_cast<size_t>(bytes);
-        auto* base = static_cast<uint8_t*>(surface->pixels) + box_.x * bytes;
+        auto* base =
+            static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(box_.x) * bytes;
         const uint8_t* previous = nullptr;
         int previousSource = -1;
         for (int y = 0; y < box_.height; ++y) {
-            uint8_t* out = base + (box_.y + y) * surface->pitch;
+            uint8_t* out = base + static_cast<std::ptrdiff_t>(box_.y + y) * surface->pitch;
             int source = rowSource_[static_cast<size_t>(y)];
             // Each canvas row shows on four or five surface rows: convert once, copy the rest.
             if (source == previousSource) {
                 std::memcpy(out, previous, rowBytes);
                 continue;
             }
-            const uint8_t* in = shown_.data() + source * kCanvasWidth;
+            const uint8_t* in = shown_.data() + static_cast<std::ptrdiff_t>(source) * kCanvasWidth;
             uint8_t* at = out;
             for (int column : columnSource_) {
                 storePixel(at, bytes, colours[in[column] & 15]);
@@ -514,7 +515,8 @@ class SdlBackend final : public Backend {
 
     Frame frame_;
     bool hasFrame_ = false;
-    std::array<uint8_t, kCanvasWidth * kCanvasHeight> shown_{};  // frame plus text cursor
+    std::array<uint8_t, std::size_t{kCanvasWidth} * kCanvasHeight>
+        shown_{};  // frame plus text cursor
     bool needRepaint_ = false;
     int mappedWidth_ = -1;
     int mappedHeight_ = -1;
