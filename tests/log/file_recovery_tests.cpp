@@ -260,18 +260,7 @@ TEST_F(FileRecovery, aKillRightAfterAConfirmedEntryLosesNothing) {
 }
 
 TEST_F(FileRecovery, aReportsNewYearIsLoadedWithoutAskingAgain) {
-    HeadlessBackend headless({});
-    installBackend(&headless);
-    resetScreen();
-    resetInput();
-    resetTrainingLog();
-    setDisplayMode(DisplayMode::Color);
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
-    headless.queueText("77\rN88\rt\r1\r2\r3\r20\r0\rCR");
-    ensureYearLoaded();
-    std::filesystem::current_path(previous);
-    installBackend(nullptr);
+    runRoutine("77\rN88\rt\r1\r2\r3\r20\r0\rCR", ensureYearLoaded);
     EXPECT_EQ(yearFileName, "88.DAT");
     EXPECT_EQ(entryCount, 2);
     EXPECT_EQ(trainingLog.slots[1].kind, "T");

@@ -160,26 +160,9 @@ TEST_F(YearAccess, aClickAndAKeyInOnePassTakeTheFirstChoiceInOrder) {
     EXPECT_EQ(run.row("question", 8).substr(0, 20), "Enter the last two d");
 }
 
-}  // namespace
-}  // namespace sm
-
-namespace sm {
-namespace {
-
 TEST_F(YearAccess, theAccessNamesTheFileBelowTheQuestion) {
     testing::copyFixture("88.DAT", folder);
-    HeadlessBackend headless({});
-    installBackend(&headless);
-    resetScreen();
-    resetInput();
-    resetTrainingLog();
-    setDisplayMode(DisplayMode::Color);
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
-    headless.queueText("88\r");
-    accessYear();
-    std::filesystem::current_path(previous);
-    installBackend(nullptr);
+    runRoutine("88\r", accessYear);
     EXPECT_EQ(textRow(8).substr(0, 57),
               "Enter the last two digits of the year of new data (YR) 88");
     EXPECT_EQ(textRow(10).substr(19, 22), "ACCESSING FILE: 88.DAT");

@@ -5,7 +5,13 @@
 
 #include <filesystem>
 
+#include <string_view>
+
+#include "log/training_log.h"
 #include "platform/file_io.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/input.h"
+#include "platform/screen.h"
 #include "support/replay_run.h"
 
 namespace sm::testing {
@@ -14,6 +20,24 @@ class ScratchFolderTest : public ::testing::Test {
   protected:
     void SetUp() override { folder = scratchFolder("run"); }
     void TearDown() override { clearFileFaults(); }
+
+    // Runs one routine of the program on a fresh colour screen in the folder, with `keys`
+    // typed ahead; what it left on the screen and in the log stays for the test to read.
+    void runRoutine(std::string_view keys, void (*routine)()) {
+        HeadlessBackend headless({});
+        installBackend(&headless);
+        resetScreen();
+        resetInput();
+        resetTrainingLog();
+        setDisplayMode(DisplayMode::Color);
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        headless.queueText(keys);
+        routine();
+        std::filesystem::current_path(previous);
+        installBackend(nullptr);
+    }
+
     std::filesystem::path folder;
 };
 
