@@ -45,7 +45,8 @@ sleep 1.2
 xdotool keyup a
 sleep 0.5
 xwd -root -silent >"$shots/window-menu.xwd"
-if command -v convert >/dev/null 2>&1; then convert "xwd:$shots/window-menu.xwd" "$shots/window-menu.png"; fi
+# A PNG beside the XWD when a real ImageMagick is there; the check never depends on it.
+convert "xwd:$shots/window-menu.xwd" "$shots/window-menu.png" >/dev/null 2>&1 || rm -f "$shots/window-menu.png"
 
 # The menu is on: its frame has been drawn, so the window is no longer black throughout.
 xdotool key E
