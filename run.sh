@@ -4,6 +4,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/install-deps.sh" run
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$here/build" --target stridemonitor
-exec "$here/build/stridemonitor"
+cmake -S "$here" -B "$here/build-program" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSM_TESTS=OFF >/dev/null
+cmake --build "$here/build-program" --target stridemonitor
+exec "$here/build-program/stridemonitor"

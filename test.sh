@@ -7,8 +7,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 jobs=$(nproc)
 "$here/scripts/install-deps.sh" test
 
+echo "== the program alone, as ./run.sh builds it (no test packages needed)"
+cmake -S "$here" -B "$here/build-program" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSM_TESTS=OFF >/dev/null
+cmake --build "$here/build-program" -j "$jobs" --target stridemonitor
+
 echo "== normal build"
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSM_TESTS=ON >/dev/null
 cmake --build "$here/build" -j "$jobs"
 ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
 
@@ -24,7 +28,7 @@ cp "$here"/tests/fuzz/corpus/* "$corpus"/ 2>/dev/null || true
 
 echo "== sanitizer build"
 cmake -S "$here" -B "$here/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSM_SANITIZE=ON \
-  -DSM_WITH_SDL=OFF >/dev/null
+  -DSM_WITH_SDL=OFF -DSM_TESTS=ON >/dev/null
 cmake --build "$here/build-sanitize" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"
