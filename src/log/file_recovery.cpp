@@ -13,6 +13,7 @@ void showInvalidNameScreen(YearQuestion askYear) {
     clearScreen();
     setCursor(10, 1);
     printText("** ERROR - Invalid file name", Ending::NewLine);
+    yearQuestionNotice = "** ERROR - Invalid file name";
     yearFileName = askYear();
 }
 

@@ -20,6 +20,7 @@ TrainingLog trainingLog{std::vector<LogEntry>(366)};
 Whole entryCount = 0;
 std::string yearFileName;
 std::string yearText;
+std::string yearQuestionNotice;
 Whole slotsScanned = 365;
 
 namespace {
@@ -114,10 +115,15 @@ void openAndLoad() {
 
 std::string askYearFileName() {
     clearScreen();
+    if (!yearQuestionNotice.empty()) {
+        setCursor(6, 1);
+        printText(yearQuestionNotice, Ending::NewLine);
+    }
     setCursor(8, 1);
     askLine(kYearPrompt, false, yearText);
     while (yearText.empty())
         askLine(kYearPrompt, false, yearText);
+    yearQuestionNotice.clear();
     return yearText + ".DAT";
 }
 
@@ -141,6 +147,7 @@ void resetTrainingLog() {
     entryCount = 0;
     yearFileName.clear();
     yearText.clear();
+    yearQuestionNotice.clear();
     slotsScanned = 365;
 }
 

@@ -29,6 +29,11 @@ extern std::string yearText;
 // How many slots a report walks when no load has set entryCount.
 extern Whole slotsScanned;
 
+// A message for the next year question to show at row 6, above itself, until its answer is
+// taken: the question clears the screen first, which would otherwise wipe the message that
+// explains why it is asked again.
+extern std::string yearQuestionNotice;
+
 // Clears the screen, asks for the last two digits of the year at row 8 (again while the
 // answer is empty) and returns the year file name; sets yearText.
 std::string askYearFileName();

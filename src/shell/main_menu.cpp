@@ -7,6 +7,7 @@
 
 #include "coaching/coaching_advice.h"
 #include "log/entry_form.h"
+#include "log/full_year.h"
 #include "log/training_log.h"
 #include "platform/failure.h"
 #include "platform/input.h"
@@ -66,7 +67,7 @@ void drawMainMenu() {
     if (entryCount == 0) {
         printText("STRIDEMONITOR Version 4.1", Ending::NewLine);
     } else {
-        printText("Ready to access data from 19" + yearFileName, Ending::NewLine);
+        printText("Ready to access data from " + fullYear(yearText) + ".DAT", Ending::NewLine);
     }
     for (const Choice& choice : kChoices) {
         setCursor(choice.row, 13);

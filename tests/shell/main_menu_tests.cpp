@@ -106,5 +106,23 @@ TEST(MainMenu, theCloseButtonEndsTheProgram) {
     EXPECT_NE(run.errors.find("1 actions not used"), std::string::npos) << run.errors;
 }
 
+TEST(MainMenu, titleLineGivesTheLoadedYearItsCentury) {
+    struct Case {
+        const char* yearText;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"26", "Ready to access data from 2026.DAT"},
+                          Case{"88", "Ready to access data from 1988.DAT"},
+                          Case{"1988", "Ready to access data from 1988.DAT"}}) {
+        const auto folder = testing::scratchFolder(std::string("century") + c.yearText);
+        testing::writeFile(folder / (std::string(c.yearText) + ".DAT"),
+                           "T, 3  5 88 6.2  45  30 \r\n");
+        const auto run = runReplay(
+            std::string("key x\nkey y\nline ") + c.yearText + "\nshot menu\nkey E\n", "", folder);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.row("menu", 8).substr(22, 34), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace sm
