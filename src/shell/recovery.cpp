@@ -1,6 +1,9 @@
 // The general error screen.
 #include "shell/recovery.h"
 
+#include <cstdio>
+#include <string>
+
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "shell/startup.h"
@@ -17,6 +20,13 @@ void showGeneralErrorScreen(const Failure& failure) {
     printText("ERROR IN OPERATION, READ MANUAL", Ending::NewLine);
     if (!failure.where.empty()) printText(failure.where, Ending::NewLine);
     exitStatus = 1;
+    // The window is gone once the program ends; a runner who started it from a terminal can
+    // still read there what went wrong. Written now, so that a close during the wait keeps it.
+    std::string line = "stridemonitor: error " + std::to_string(failure.condition) + " at " +
+                       std::to_string(failure.location);
+    if (!failure.where.empty()) line += ", " + failure.where;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
     waitForKeyOrClick();
     endProgram();
 }
