@@ -18,8 +18,14 @@ namespace {
 constexpr std::string_view kExtension = ".DAT";
 constexpr char kCtrlZ = 26;
 
+// A call on a file already open.
 [[noreturn]] void failWithErrno(int error) {
     fail(conditionOfErrno(error));
+}
+
+// An open, where a refused name is a bad file name.
+[[noreturn]] void failOpening(int error) {
+    fail(conditionOfOpenErrno(error));
 }
 
 char folded(char ch) {
@@ -116,7 +122,7 @@ ReadFile::~ReadFile() {
 ReadFile openYearFileForReading(const std::string& yearFileName) {
     checkYearFileName(yearFileName);
     const int fd = fileOpen(resolveYearFileName(yearFileName), O_RDONLY);
-    if (fd < 0) failWithErrno(errno);
+    if (fd < 0) failOpening(errno);
     return ReadFile(fd);
 }
 
@@ -140,7 +146,7 @@ AppendFile openYearFileForAppending(const std::string& yearFileName) {
     if (file.fd < 0) {
         const int error = errno;
         if (error == ENOENT) fail(kPathNotFound);
-        failWithErrno(error);
+        failOpening(error);
     }
     // A new file's name must reach the disk too, or a power cut could lose the whole year.
     if (!existed && syncCurrentFolder() < 0) {
@@ -179,7 +185,7 @@ void reopenAfterFailedWrite(AppendFile& file) {
         file.fd = -1;
     }
     file.fd = fileOpen(file.path, O_RDWR | O_CREAT);
-    if (file.fd < 0) failWithErrno(errno);
+    if (file.fd < 0) failOpening(errno);
     off_t size = 0;
     if (fileSize(file.fd, size) < 0) failWithErrno(errno);
     if (size > file.lengthBeforeWrite) {

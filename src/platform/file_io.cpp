@@ -186,7 +186,8 @@ void closeAllFiles() {
 //   errno                          condition
 //   -----------------------------  ----------------------------------------
 //   ENOENT                         53 file not found
-//   ENAMETOOLONG, EINVAL, EILSEQ   64 bad file name (the file system refuses it)
+//   ENAMETOOLONG, EINVAL, EILSEQ   64 bad file name, at an open only (the file system
+//                                     refuses the name); 75 from any other call
 //   ENOMEDIUM, ENXIO, ENODEV       71 drive not ready
 //   EACCES, EPERM, EROFS           70 permission denied
 //   ENOSPC, EDQUOT, EFBIG          61 disk full
@@ -198,10 +199,6 @@ int16_t conditionOfErrno(int error) {
     switch (error) {
         case ENOENT:
             return kFileNotFound;
-        case ENAMETOOLONG:
-        case EINVAL:
-        case EILSEQ:
-            return kBadFileName;
 #ifdef ENOMEDIUM
         case ENOMEDIUM:
 #endif
@@ -227,6 +224,17 @@ int16_t conditionOfErrno(int error) {
             return kPathNotFound;
         default:
             return kPathFileAccessError;
+    }
+}
+
+int16_t conditionOfOpenErrno(int error) {
+    switch (error) {
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ:
+            return kBadFileName;
+        default:
+            return conditionOfErrno(error);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "log/training_log.h"
+#include "log/year_file.h"
 #include "platform/file_io.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
@@ -176,6 +177,40 @@ TEST_F(FileRecovery, aFailedWriteLeavesTheFileAsItWasAndShowsItsCode) {
         EXPECT_EQ(run.row("error", 5).substr(0, 4), c.code) << c.name;
         EXPECT_EQ(run.row("error", 5).substr(14, 5), " 204 ") << c.name;
         EXPECT_EQ(fileBytes(folder / "88.DAT"), before) << c.name;
+    }
+}
+
+struct RefusedCall {
+    const char* name;
+    const char* script;
+    FileFault fault;
+    int location;
+};
+
+// EINVAL names no file here: a file that cannot do what was asked (a year file linked to
+// /dev/null cannot be flushed) is an access error, not a reason to ask the year again.
+TEST_F(FileRecovery, aCallOnAnOpenFileThatIsRefusedAsInvalidIsAnAccessError) {
+    const std::string form = "key x\nkey a\nline 88\n" + kEntry + "key C\nshot error\nkey x\n";
+    const std::string load = "key x\nkey y\nline 88\nshot error\nkey x\n";
+    const std::string newYear = "key x\nkey a\nline 77\nshot error\nkey x\n";
+    const RefusedCall cases[] = {
+        {"read while loading", load.c_str(), {FileOp::Read, EINVAL}, 102},
+        {"write", form.c_str(), {FileOp::Write, EINVAL}, 204},
+        {"flush", form.c_str(), {FileOp::Sync, EINVAL}, 204},
+        {"cut at Ctrl-Z", form.c_str(), {FileOp::Truncate, EINVAL}, 204},
+        {"folder flush", newYear.c_str(), {FileOp::SyncFolder, EINVAL}, 201},
+    };
+    for (const RefusedCall& c : cases) {
+        writeFile(folder / "88.DAT", kLine + "\x1a");
+        injectFileFault(c.fault);
+        const auto run = runProgramHere(c.script, folder);
+        clearFileFaults();
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        const std::string codes = testing::errorCodesRow(75, c.location);
+        EXPECT_EQ(run.row("error", 5).substr(0, codes.size()), codes) << c.name;
+        // The Ctrl-Z may be gone, cut before the write; no entry is added.
+        EXPECT_EQ(readAllEntries(fileBytes(folder / "88.DAT")).size(), 1u) << c.name;
+        std::filesystem::remove(folder / "77.DAT");
     }
 }
 
