@@ -122,7 +122,13 @@ ReadFile::~ReadFile() {
 ReadFile openYearFileForReading(const std::string& yearFileName) {
     checkYearFileName(yearFileName);
     const int fd = fileOpen(resolveYearFileName(yearFileName), O_RDONLY);
-    if (fd < 0) failOpening(errno);
+    if (fd < 0) {
+        const int error = errno;
+        // Not found in a folder that is gone is no missing year: there is nothing to list and
+        // nowhere to start a new one.
+        if (error == ENOENT && currentFolderGone()) fail(kPathNotFound);
+        failOpening(error);
+    }
     return ReadFile(fd);
 }
 

@@ -29,7 +29,8 @@ struct ReadFile {
     ~ReadFile();
 };
 
-// Opens for reading; a missing file fails with 53, other errors as their condition codes.
+// Opens for reading; a missing file fails with 53 (76 when the folder itself is gone), other
+// errors as their condition codes.
 ReadFile openYearFileForReading(const std::string& yearFileName);
 
 // A source for the reader that reads the open file; a read error fails with its code.

@@ -174,6 +174,13 @@ bool nameExists(const std::string& name) {
     return ::lstat(name.c_str(), &info) == 0;
 }
 
+// A removed folder keeps its inode while a process stands in it, with no links left.
+bool currentFolderGone() {
+    struct stat info {};
+    if (::stat(".", &info) != 0) return errno == ENOENT;
+    return info.st_nlink == 0;
+}
+
 // Called on the way out of a failure, where errno may still be wanted: it is kept.
 void closeAllFiles() {
     const int error = errno;

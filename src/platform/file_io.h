@@ -40,6 +40,9 @@ int syncCurrentFolder();
 // The names in the current folder; empty when it cannot be listed.
 std::vector<std::string> currentFolderNames();
 bool nameExists(const std::string& name);
+// The current folder has been removed while the program stands in it: no name can be found
+// or made there any more.
+bool currentFolderGone();
 
 // Closes every file opened through fileOpen and not closed yet.
 void closeAllFiles();

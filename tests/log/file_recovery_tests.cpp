@@ -21,6 +21,7 @@ namespace {
 
 using testing::fileBytes;
 using testing::runProgramHere;
+using testing::runProgramInRemovedFolder;
 using testing::scratchFolder;
 using testing::writeFile;
 
@@ -243,6 +244,18 @@ TEST_F(FileRecovery, aGoneFolderAtTheFormsOwnOpenIsPathNotFound) {
     const auto run = runProgramHere("key x\nkey a\nline 88\nshot error\nkey x\n", folder);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.row("error", 5).substr(0, 4), " 76 ");
+}
+
+// No file can be found in a folder that is gone, nor made there: the not-found screen would
+// offer a list that is empty and a new year that cannot be created.
+TEST_F(FileRecovery, aFolderThatIsGoneIsPathNotFoundForTheYearAccessAndTheForm) {
+    for (const char* choice : {"y", "a"}) {
+        const auto run = runProgramInRemovedFolder(
+            std::string("key x\nkey ") + choice + "\nline 88\nshot error\nkey x\n", folder);
+        EXPECT_EQ(run.exitCode, 1) << choice;
+        const std::string codes = testing::errorCodesRow(76, *choice == 'y' ? 101 : 201);
+        EXPECT_EQ(run.row("error", 5).substr(0, codes.size()), codes) << choice;
+    }
 }
 
 TEST_F(FileRecovery, aNewYearFileIsFlushedIntoItsFolder) {
