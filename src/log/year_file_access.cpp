@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/file_io.h"
 
@@ -94,16 +95,17 @@ void checkYearFileName(const std::string& yearFileName) {
 }
 
 std::string resolveYearFileName(const std::string& yearFileName) {
-    if (nameExists(yearFileName)) return yearFileName;
+    const std::string onDisk = cp437TextToUtf8(yearFileName);
+    if (nameExists(onDisk)) return onDisk;
     std::string match;
     int matches = 0;
     for (const std::string& name : currentFolderNames()) {
-        if (sameIgnoringCase(name, yearFileName)) {
+        if (sameIgnoringCase(name, onDisk)) {
             match = name;
             ++matches;
         }
     }
-    return matches == 1 ? match : yearFileName;
+    return matches == 1 ? match : onDisk;
 }
 
 ReadFile& ReadFile::operator=(ReadFile&& other) noexcept {

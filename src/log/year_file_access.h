@@ -15,8 +15,9 @@ namespace sm {
 // separator, no control character, not "." or "..".
 void checkYearFileName(const std::string& yearFileName);
 
-// The file a year file name opens: the exact name, else the one file of the folder that
-// matches it ignoring case, else the name itself.
+// The file on disk that a year file name opens. The name holds the screen's characters (code
+// page 437); on disk it is their UTF-8 form: that exact name, else the one file of the folder
+// that matches it ignoring the case of A to Z, else the name itself.
 std::string resolveYearFileName(const std::string& yearFileName);
 
 // A year file open for reading; closed by its destructor (or closeAllFiles at the end).
