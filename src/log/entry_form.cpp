@@ -184,11 +184,8 @@ void writeEntry(AppendFile& file, const LogEntry& draft) {
         } catch (const Failure& failure) {
             if (failure.condition != kDriveNotReady) throw;
             showDriveNotReadyScreen();
-            retryingYearFileStep(askFormYearFileName, [&file] {
-                reopenAfterFailedWrite(file);
-                return 0;
-            });
             failureLocation = kAtFormWrite;
+            retryingYearFileStep(askFormYearFileName, [&file] { reopenAfterFailedWrite(file); });
         }
     }
 }

@@ -30,6 +30,7 @@ constexpr std::string_view kYearPrompt = "Enter the last two digits of the year 
 // appending (created when missing), and the entry form from its kind prompt.
 void startNewYear() {
     yearFileName = askFormYearFileName();
+    failureLocation = kAtFormOpen;
     AppendFile file = retryingYearFileStep(askFormYearFileName,
                                            [] { return openYearFileForAppending(yearFileName); });
     continueEntryForm(file);

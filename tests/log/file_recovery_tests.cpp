@@ -278,6 +278,48 @@ TEST_F(FileRecovery, aDriveNotReadyAtAWriteCutsBackAndReopensBeforeTheRetry) {
     EXPECT_EQ(fileBytes(folder / "88.DAT"), before + kLine);
 }
 
+struct FailureAfterRetry {
+    const char* name;
+    const char* script;
+    std::vector<FileFault> faults;
+    int location;
+};
+
+// A recovery screen is no step of its own: what fails after its retry names the step retried.
+TEST_F(FileRecovery, aFailureAfterARetryNamesTheFailedStep) {
+    const std::string entry = kEntry + "key C\n";
+    const std::string formAgain = "key x\nkey a\nline 88\nline 88\nshot error\nkey x\n";
+    const std::string formWrite = "key x\nkey a\nline 88\n" + entry + "key c\nshot error\nkey x\n";
+    const FailureAfterRetry cases[] = {
+        {"year access open, C",
+         "key x\nkey y\nline 88\nkey c\nshot error\nkey x\n",
+         {{FileOp::Open, ENOMEDIUM}, {FileOp::Open, EIO, 1}},
+         101},
+        {"year access open, another name",
+         "key x\nkey y\nline 88\nline 88\nshot error\nkey x\n",
+         {{FileOp::Open, EINVAL}, {FileOp::Open, EIO, 1}},
+         101},
+        {"form open, another name",
+         formAgain.c_str(),
+         {{FileOp::Open, EINVAL}, {FileOp::Open, EIO, 1}},
+         201},
+        {"form write, C",
+         formWrite.c_str(),
+         {{FileOp::Write, ENOMEDIUM}, {FileOp::Open, EIO, 1}},
+         204},
+    };
+    for (const FailureAfterRetry& c : cases) {
+        testing::copyFixture("88.DAT", folder);
+        for (const FileFault& fault : c.faults)
+            injectFileFault(fault);
+        const auto run = runProgramHere(c.script, folder);
+        clearFileFaults();
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        const std::string codes = testing::errorCodesRow(57, c.location);
+        EXPECT_EQ(run.row("error", 5).substr(0, codes.size()), codes) << c.name;
+    }
+}
+
 // The program is killed the moment the next-step screen stands after a confirmed entry:
 // the line is on the disk already.
 TEST_F(FileRecovery, aKillRightAfterAConfirmedEntryLosesNothing) {
