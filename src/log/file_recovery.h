@@ -48,4 +48,21 @@ auto retryingYearFileStep(YearQuestion askYear, Step step) -> decltype(step()) {
     }
 }
 
+// Runs a step on a file that is open already, where another name would not help: after a
+// drive that is not ready (71) it shows that screen and runs the step again, as often as it
+// fails, from the location it was called at. Any other failure passes on.
+template <typename Step>
+auto retryingWhileDriveNotReady(Step step) -> decltype(step()) {
+    const int16_t location = failureLocation;
+    for (;;) {
+        try {
+            failureLocation = location;
+            return step();
+        } catch (const Failure& failure) {
+            if (failure.condition != kDriveNotReady) throw;
+            showDriveNotReadyScreen();
+        }
+    }
+}
+
 }  // namespace sm

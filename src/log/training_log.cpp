@@ -31,8 +31,7 @@ constexpr std::string_view kYearPrompt = "Enter the last two digits of the year 
 void startNewYear() {
     yearFileName = askFormYearFileName();
     failureLocation = kAtFormOpen;
-    AppendFile file = retryingYearFileStep(askFormYearFileName,
-                                           [] { return openYearFileForAppending(yearFileName); });
+    AppendFile file = openFormYearFile();
     continueEntryForm(file);
 }
 
@@ -98,15 +97,24 @@ void load(const ReadFile& file) {
     }
 }
 
+// A drive that stops answering part way through the load, or at its close, leaves a log that
+// cannot be trusted: after C the whole load runs again from the open, which clears it first.
 void openAndLoad() {
     armedRecovery = Recovery::FileError;
-    std::optional<ReadFile> file = openWithRecovery();
-    if (file) {
-        load(*file);
-        failureLocation = kAtYearClose;
-        const int fd = file->fd;
-        file->fd = -1;
-        if (fileClose(fd) < 0) fail(conditionOfErrno(errno));
+    for (;;) {
+        std::optional<ReadFile> file = openWithRecovery();
+        if (!file) break;
+        try {
+            load(*file);
+            failureLocation = kAtYearClose;
+            const int fd = file->fd;
+            file->fd = -1;
+            if (fileClose(fd) < 0) fail(conditionOfErrno(errno));
+            break;
+        } catch (const Failure& failure) {
+            if (failure.condition != kDriveNotReady) throw;
+            showDriveNotReadyScreen();
+        }
     }
     armedRecovery = Recovery::GeneralError;
 }

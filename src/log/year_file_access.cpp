@@ -156,14 +156,15 @@ AppendFile openYearFileForAppending(const std::string& yearFileName) {
         if (error == ENOENT) fail(kPathNotFound);
         failOpening(error);
     }
-    // A new file's name must reach the disk too, or a power cut could lose the whole year.
-    if (!existed && syncCurrentFolder() < 0) {
-        const int error = errno;
-        (void)fileClose(file.fd);
-        file.fd = -1;
-        failWithErrno(error);
-    }
+    file.created = !existed;
     return file;
+}
+
+// A new file's name must reach the disk too, or a power cut could lose the whole year.
+void flushNewYearFile(AppendFile& file) {
+    if (!file.created) return;
+    if (syncCurrentFolder() < 0) failWithErrno(errno);
+    file.created = false;
 }
 
 void appendLine(AppendFile& file, std::string_view line) {
@@ -204,10 +205,22 @@ void reopenAfterFailedWrite(AppendFile& file) {
 }
 
 void closeAppendFile(AppendFile& file) {
+    if (file.closeFailed) {
+        if (file.fd < 0) {
+            file.fd = fileOpen(file.path, O_RDONLY);
+            if (file.fd < 0) failOpening(errno);
+        }
+        if (fileSync(file.fd) < 0) failWithErrno(errno);
+    }
     if (file.fd < 0) return;
     const int fd = file.fd;
     file.fd = -1;
-    if (fileClose(fd) < 0) failWithErrno(errno);
+    if (fileClose(fd) < 0) {
+        const int error = errno;
+        file.closeFailed = true;
+        failWithErrno(error);
+    }
+    file.closeFailed = false;
 }
 
 }  // namespace sm

@@ -44,11 +44,17 @@ struct AppendFile {
     bool endChecked = false;  // the data's end has been looked at (Ctrl-Z, line end)
     char lastByte = '\n';     // the last byte of the data, once checked
     off_t lengthBeforeWrite = 0;
+    bool created = false;      // made by the open, its folder not yet flushed
+    bool closeFailed = false;  // a close failed, which releases the descriptor all the same
 };
 
-// Opens for appending, creating the file (and flushing the folder) when it does not exist.
-// ENOENT here means the folder itself is gone: 76.
+// Opens for appending, creating the file when it does not exist. ENOENT here means the folder
+// itself is gone: 76.
 AppendFile openYearFileForAppending(const std::string& yearFileName);
+
+// Flushes the folder of a file that the open created, so that its name is on the disk too;
+// nothing once that has been done, or for a file that was there.
+void flushNewYearFile(AppendFile& file);
 
 // Writes one line and flushes it to the disk. Before the first line, a Ctrl-Z end of data is
 // removed (75 when other data follows it) and a missing line end is supplied. When a write
@@ -59,7 +65,9 @@ void appendLine(AppendFile& file, std::string_view line);
 // After a failed write: opens the file again and cuts it back to its length before the line.
 void reopenAfterFailedWrite(AppendFile& file);
 
-// Closes the file; a failure to close is raised with its code.
+// Closes the file; a failure to close is raised with its code. Called again after a failed
+// close, it opens the file once more and flushes it before closing, so that the retry still
+// finds out whether what was written is on the disk.
 void closeAppendFile(AppendFile& file);
 
 }  // namespace sm

@@ -265,6 +265,93 @@ TEST_F(FileRecovery, aNewYearFileIsFlushedIntoItsFolder) {
     EXPECT_EQ(run.row("error", 5).substr(0, 4), " 57 ");
 }
 
+// The new file's name may not be on the disk yet: C flushes the folder again (shown by that
+// flush failing in turn), as often as the drive is not ready.
+TEST_F(FileRecovery, aDriveNotReadyAtTheFolderFlushFlushesAgainOnC) {
+    injectFileFault({FileOp::SyncFolder, ENOMEDIUM});
+    injectFileFault({FileOp::SyncFolder, EIO, 1});
+    auto run =
+        runProgramHere("key x\nkey a\nline 88\nshot drive\nkey c\nshot error\nkey x\n", folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.row("drive", 10).substr(0, 31), "** ERROR - Disk drive not ready");
+    EXPECT_EQ(run.row("error", 5).substr(0, 19), testing::errorCodesRow(57, 201));
+    clearFileFaults();
+
+    std::filesystem::remove(folder / "88.DAT");
+    injectFileFault({FileOp::SyncFolder, ENOMEDIUM, 0, 2});
+    run = runProgramHere(
+        "key x\nkey a\nline 88\nkey c\nshot again\nkey c\n" + kEntry + "key C\nkey R\nkey E\n",
+        folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.row("again", 10).substr(0, 31), "** ERROR - Disk drive not ready");
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), kLine);
+}
+
+struct LoadFault {
+    const char* name;
+    std::vector<FileFault> faults;
+    int screens;  // how often the drive screen comes up
+};
+
+// A read or the close that fails while a year loads: after C the load runs again from the
+// open, from a cleared log.
+TEST_F(FileRecovery, aDriveNotReadyWhileLoadingLoadsAgainFromTheOpen) {
+    const LoadFault cases[] = {
+        {"first read", {{FileOp::Read, ENOMEDIUM}}, 1},
+        {"read at the end, the entries taken", {{FileOp::Read, ENXIO, 1}}, 1},
+        {"close", {{FileOp::Close, ENODEV}}, 1},
+        {"read, then close", {{FileOp::Read, ENOMEDIUM}, {FileOp::Close, ENOMEDIUM}}, 2},
+    };
+    for (const LoadFault& c : cases) {
+        testing::copyFixture("88.DAT", folder);
+        for (const FileFault& fault : c.faults)
+            injectFileFault(fault);
+        std::string script = "key x\nkey y\nline 88\nshot drive\n";
+        for (int i = 0; i < c.screens; ++i)
+            script += "key c\n";
+        const auto run = runProgramHere(script + "shot menu\nkey E\n", folder);
+        clearFileFaults();
+        ASSERT_EQ(run.exitCode, 0) << c.name << run.errors;
+        EXPECT_EQ(run.row("drive", 10).substr(0, 31), "** ERROR - Disk drive not ready") << c.name;
+        EXPECT_EQ(run.row("menu", 8).substr(22, 34), "Ready to access data from 1988.DAT")
+            << c.name;
+        EXPECT_EQ(entryCount, 4) << c.name;
+        EXPECT_EQ(trainingLog.slots[4].kind, "") << c.name;
+    }
+    // The retry starts at the open: an open that fails then names the open.
+    testing::copyFixture("88.DAT", folder);
+    injectFileFault({FileOp::Read, ENOMEDIUM});
+    injectFileFault({FileOp::Open, EIO, 1});
+    const auto run = runProgramHere("key x\nkey y\nline 88\nkey c\nshot error\nkey x\n", folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.row("error", 5).substr(0, 19), testing::errorCodesRow(57, 101));
+}
+
+// The form's close is retried on C: the file is opened and flushed again before it is closed,
+// so a drive still not ready shows the screen again and another failure ends on its code.
+TEST_F(FileRecovery, aDriveNotReadyAtTheFormsCloseClosesAgainOnC) {
+    testing::copyFixture("88.DAT", folder);
+    const std::string before = fileBytes(folder / "88.DAT");
+    const std::string toClose = "key x\nkey a\nline 88\n" + kEntry + "key C\nkey R\n";
+    injectFileFault({FileOp::Close, ENOMEDIUM});
+    injectFileFault({FileOp::Sync, ENOMEDIUM, 1});
+    auto run = runProgramHere(toClose + "shot drive\nkey c\nshot again\nkey c\nshot menu\nkey E\n",
+                              folder);
+    clearFileFaults();
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.row("drive", 10).substr(0, 31), "** ERROR - Disk drive not ready");
+    EXPECT_EQ(run.row("again", 10).substr(0, 31), "** ERROR - Disk drive not ready");
+    EXPECT_EQ(run.row("menu", 8).substr(22, 25), "STRIDEMONITOR Version 4.1");
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), before + kLine);
+
+    injectFileFault({FileOp::Close, ENOMEDIUM});
+    injectFileFault({FileOp::Close, EIO, 1});
+    run = runProgramHere(toClose + "key c\nshot error\nkey x\n", folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.row("error", 5).substr(0, 19), testing::errorCodesRow(57, 206));
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), before + kLine + kLine);
+}
+
 TEST_F(FileRecovery, aDriveNotReadyAtAWriteCutsBackAndReopensBeforeTheRetry) {
     testing::copyFixture("88.DAT", folder);
     const std::string before = fileBytes(folder / "88.DAT");
