@@ -92,7 +92,7 @@ void load(const ReadFile& file) {
             ++entryCount;
         }
     } catch (Failure& failure) {
-        failure.where = "IN " + yearFileName + ", LINE " + std::to_string(reader.lineNumber());
+        failure.where = placeInYearFile(file.path, reader.lineNumber());
         throw;
     }
 }

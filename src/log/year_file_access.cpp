@@ -108,10 +108,15 @@ std::string resolveYearFileName(const std::string& yearFileName) {
     return matches == 1 ? match : onDisk;
 }
 
+std::string placeInYearFile(const std::string& path, int line) {
+    return "IN " + utf8TextToCp437(path) + ", LINE " + std::to_string(line);
+}
+
 ReadFile& ReadFile::operator=(ReadFile&& other) noexcept {
     if (this != &other) {
         if (fd >= 0) (void)fileClose(fd);
         fd = other.fd;
+        path = std::move(other.path);
         other.fd = -1;
     }
     return *this;
@@ -123,7 +128,8 @@ ReadFile::~ReadFile() {
 
 ReadFile openYearFileForReading(const std::string& yearFileName) {
     checkYearFileName(yearFileName);
-    const int fd = fileOpen(resolveYearFileName(yearFileName), O_RDONLY);
+    std::string path = resolveYearFileName(yearFileName);
+    const int fd = fileOpen(path, O_RDONLY);
     if (fd < 0) {
         const int error = errno;
         // Not found in a folder that is gone is no missing year: there is nothing to list and
@@ -131,7 +137,7 @@ ReadFile openYearFileForReading(const std::string& yearFileName) {
         if (error == ENOENT && currentFolderGone()) fail(kPathNotFound);
         failOpening(error);
     }
-    return ReadFile(fd);
+    return ReadFile(fd, std::move(path));
 }
 
 YearFileReader::Source readSource(const ReadFile& file) {

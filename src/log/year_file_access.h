@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "log/year_file.h"
 
@@ -20,12 +21,19 @@ void checkYearFileName(const std::string& yearFileName);
 // that matches it ignoring the case of A to Z, else the name itself.
 std::string resolveYearFileName(const std::string& yearFileName);
 
+// Where in a year file a failure lies, for the error screen: 'IN 88.dat, LINE 2', with the
+// file's name on disk (UTF-8) in the screen's characters.
+std::string placeInYearFile(const std::string& path, int line);
+
 // A year file open for reading; closed by its destructor (or closeAllFiles at the end).
 struct ReadFile {
     int fd = -1;
+    std::string path;  // the name on disk, which may differ from the one typed
     ReadFile() = default;
-    explicit ReadFile(int descriptor) : fd(descriptor) {}
-    ReadFile(ReadFile&& other) noexcept : fd(other.fd) { other.fd = -1; }
+    ReadFile(int descriptor, std::string name) : fd(descriptor), path(std::move(name)) {}
+    ReadFile(ReadFile&& other) noexcept : fd(other.fd), path(std::move(other.path)) {
+        other.fd = -1;
+    }
     ReadFile& operator=(ReadFile&& other) noexcept;
     ~ReadFile();
 };
