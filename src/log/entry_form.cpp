@@ -184,11 +184,8 @@ void writeEntry(AppendFile& file, const LogEntry& draft) {
         } catch (const Failure& failure) {
             if (failure.condition != kDriveNotReady) throw;
             showDriveNotReadyScreen();
-            retryingYearFileStep(askFormYearFileName, [&file] {
-                reopenAfterFailedWrite(file);
-                return 0;
-            });
             failureLocation = kAtFormWrite;
+            retryingYearFileStep(askFormYearFileName, [&file] { reopenAfterFailedWrite(file); });
         }
     }
 }
@@ -205,7 +202,7 @@ void runForm(AppendFile& file, bool clearFirst) {
         if (askNextStep() == NextStep::Return) break;
     }
     failureLocation = kAtFormClose;
-    closeAppendFile(file);
+    retryingWhileDriveNotReady([&file] { closeAppendFile(file); });
     entryCount = 0;
     armedRecovery = Recovery::GeneralError;
 }
@@ -225,9 +222,16 @@ void showEntryForm() {
     clearScreen();
     yearFileName = askFormYearFileName();
     failureLocation = kAtFormOpen;
+    AppendFile file = openFormYearFile();
+    runForm(file, true);
+}
+
+AppendFile openFormYearFile() {
     AppendFile file = retryingYearFileStep(askFormYearFileName,
                                            [] { return openYearFileForAppending(yearFileName); });
-    runForm(file, true);
+    // Apart from the open: the retried open finds the file there and would never flush again.
+    retryingWhileDriveNotReady([&file] { flushNewYearFile(file); });
+    return file;
 }
 
 void continueEntryForm(AppendFile& file) {

@@ -14,6 +14,10 @@ void showEntryForm();
 // characters of the answer read as a number (they become each line's year).
 std::string askFormYearFileName();
 
+// Opens yearFileName for appending under the file-error recovery, with its folder flushed when
+// the file is new.
+AppendFile openFormYearFile();
+
 // Goes on in the form at its kind prompt with a year file already open, without clearing the
 // screen first: the new-year choice of the file-error recovery.
 void continueEntryForm(AppendFile& file);

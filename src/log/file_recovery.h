@@ -27,11 +27,14 @@ NotFoundChoice showFileNotFoundScreen();
 
 // Runs a step on a year file; after a bad file name (64) or a drive that is not ready (71) it
 // shows that screen and runs the step again, as often as it fails. Any other failure passes
-// on.
+// on. Each run of the step starts at the location it was called at, so that a failure after a
+// retry names the step and not the screen that asked for the retry.
 template <typename Step>
 auto retryingYearFileStep(YearQuestion askYear, Step step) -> decltype(step()) {
+    const int16_t location = failureLocation;
     for (;;) {
         try {
+            failureLocation = location;
             return step();
         } catch (const Failure& failure) {
             if (failure.condition == kBadFileName) {
@@ -41,6 +44,23 @@ auto retryingYearFileStep(YearQuestion askYear, Step step) -> decltype(step()) {
             } else {
                 throw;
             }
+        }
+    }
+}
+
+// Runs a step on a file that is open already, where another name would not help: after a
+// drive that is not ready (71) it shows that screen and runs the step again, as often as it
+// fails, from the location it was called at. Any other failure passes on.
+template <typename Step>
+auto retryingWhileDriveNotReady(Step step) -> decltype(step()) {
+    const int16_t location = failureLocation;
+    for (;;) {
+        try {
+            failureLocation = location;
+            return step();
+        } catch (const Failure& failure) {
+            if (failure.condition != kDriveNotReady) throw;
+            showDriveNotReadyScreen();
         }
     }
 }

@@ -31,8 +31,8 @@ constexpr std::string_view kYearPrompt = "Enter the last two digits of the year 
 // appending (created when missing), and the entry form from its kind prompt.
 void startNewYear() {
     yearFileName = askFormYearFileName();
-    AppendFile file = retryingYearFileStep(askFormYearFileName,
-                                           [] { return openYearFileForAppending(yearFileName); });
+    failureLocation = kAtFormOpen;
+    AppendFile file = openFormYearFile();
     continueEntryForm(file);
 }
 
@@ -93,20 +93,29 @@ void load(const ReadFile& file) {
             ++entryCount;
         }
     } catch (Failure& failure) {
-        failure.where = "IN " + yearFileName + ", LINE " + std::to_string(reader.lineNumber());
+        failure.where = placeInYearFile(file.path, reader.lineNumber());
         throw;
     }
 }
 
+// A drive that stops answering part way through the load, or at its close, leaves a log that
+// cannot be trusted: after C the whole load runs again from the open, which clears it first.
 void openAndLoad() {
     armedRecovery = Recovery::FileError;
-    std::optional<ReadFile> file = openWithRecovery();
-    if (file) {
-        load(*file);
-        failureLocation = kAtYearClose;
-        const int fd = file->fd;
-        file->fd = -1;
-        if (fileClose(fd) < 0) fail(conditionOfErrno(errno));
+    for (;;) {
+        std::optional<ReadFile> file = openWithRecovery();
+        if (!file) break;
+        try {
+            load(*file);
+            failureLocation = kAtYearClose;
+            const int fd = file->fd;
+            file->fd = -1;
+            if (fileClose(fd) < 0) fail(conditionOfErrno(errno));
+            break;
+        } catch (const Failure& failure) {
+            if (failure.condition != kDriveNotReady) throw;
+            showDriveNotReadyScreen();
+        }
     }
     armedRecovery = Recovery::GeneralError;
 }

@@ -200,8 +200,20 @@ std::string YearFileReader::readKind() {
     }
     if (c == ',') {
         advance();
-    } else {
-        takeLineEnd();
+        return kind;
+    }
+    takeLineEnd();
+    if (kind.empty()) {
+        // The line holds nothing. Were its numbers taken from the lines after it, the next
+        // entry's kind would fail as a number and name the wrong line; only blank lines up to
+        // the end stay an entry cut short.
+        const int kindLine = fieldLine_;
+        while (peek() == ' ' || isLineEnd(peek()))
+            advance();
+        if (peek() != kNoByte) {
+            fieldLine_ = kindLine;
+            fail(kIllegalValue);
+        }
     }
     return kind;
 }

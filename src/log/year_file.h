@@ -42,7 +42,8 @@ class YearFileReader {
     bool dataLeft();
     // The kind and the six numbers of the next entry into `entry` (the pace fields are left
     // alone). Fails with 62 when the data ends inside the entry, 5 for a number field that is
-    // no number or a field longer than 255 characters, 6 for a number beyond the single range.
+    // no number, a field longer than 255 characters or an entry that starts on a line holding
+    // nothing (with more data after it), 6 for a number beyond the single range.
     void readEntry(LogEntry& entry);
     // The line, from 1, on which the field last read (or failing) starts.
     int lineNumber() const { return fieldLine_; }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/file_io.h"
 
@@ -18,8 +19,14 @@ namespace {
 constexpr std::string_view kExtension = ".DAT";
 constexpr char kCtrlZ = 26;
 
+// A call on a file already open.
 [[noreturn]] void failWithErrno(int error) {
     fail(conditionOfErrno(error));
+}
+
+// An open, where a refused name is a bad file name.
+[[noreturn]] void failOpening(int error) {
+    fail(conditionOfOpenErrno(error));
 }
 
 char folded(char ch) {
@@ -88,22 +95,28 @@ void checkYearFileName(const std::string& yearFileName) {
 }
 
 std::string resolveYearFileName(const std::string& yearFileName) {
-    if (nameExists(yearFileName)) return yearFileName;
+    const std::string onDisk = cp437TextToUtf8(yearFileName);
+    if (nameExists(onDisk)) return onDisk;
     std::string match;
     int matches = 0;
     for (const std::string& name : currentFolderNames()) {
-        if (sameIgnoringCase(name, yearFileName)) {
+        if (sameIgnoringCase(name, onDisk)) {
             match = name;
             ++matches;
         }
     }
-    return matches == 1 ? match : yearFileName;
+    return matches == 1 ? match : onDisk;
+}
+
+std::string placeInYearFile(const std::string& path, int line) {
+    return "IN " + utf8TextToCp437(path) + ", LINE " + std::to_string(line);
 }
 
 ReadFile& ReadFile::operator=(ReadFile&& other) noexcept {
     if (this != &other) {
         if (fd >= 0) (void)fileClose(fd);
         fd = other.fd;
+        path = std::move(other.path);
         other.fd = -1;
     }
     return *this;
@@ -115,9 +128,16 @@ ReadFile::~ReadFile() {
 
 ReadFile openYearFileForReading(const std::string& yearFileName) {
     checkYearFileName(yearFileName);
-    const int fd = fileOpen(resolveYearFileName(yearFileName), O_RDONLY);
-    if (fd < 0) failWithErrno(errno);
-    return ReadFile(fd);
+    std::string path = resolveYearFileName(yearFileName);
+    const int fd = fileOpen(path, O_RDONLY);
+    if (fd < 0) {
+        const int error = errno;
+        // Not found in a folder that is gone is no missing year: there is nothing to list and
+        // nowhere to start a new one.
+        if (error == ENOENT && currentFolderGone()) fail(kPathNotFound);
+        failOpening(error);
+    }
+    return ReadFile(fd, std::move(path));
 }
 
 YearFileReader::Source readSource(const ReadFile& file) {
@@ -140,16 +160,17 @@ AppendFile openYearFileForAppending(const std::string& yearFileName) {
     if (file.fd < 0) {
         const int error = errno;
         if (error == ENOENT) fail(kPathNotFound);
-        failWithErrno(error);
+        failOpening(error);
     }
-    // A new file's name must reach the disk too, or a power cut could lose the whole year.
-    if (!existed && syncCurrentFolder() < 0) {
-        const int error = errno;
-        (void)fileClose(file.fd);
-        file.fd = -1;
-        failWithErrno(error);
-    }
+    file.created = !existed;
     return file;
+}
+
+// A new file's name must reach the disk too, or a power cut could lose the whole year.
+void flushNewYearFile(AppendFile& file) {
+    if (!file.created) return;
+    if (syncCurrentFolder() < 0) failWithErrno(errno);
+    file.created = false;
 }
 
 void appendLine(AppendFile& file, std::string_view line) {
@@ -179,7 +200,7 @@ void reopenAfterFailedWrite(AppendFile& file) {
         file.fd = -1;
     }
     file.fd = fileOpen(file.path, O_RDWR | O_CREAT);
-    if (file.fd < 0) failWithErrno(errno);
+    if (file.fd < 0) failOpening(errno);
     off_t size = 0;
     if (fileSize(file.fd, size) < 0) failWithErrno(errno);
     if (size > file.lengthBeforeWrite) {
@@ -190,10 +211,22 @@ void reopenAfterFailedWrite(AppendFile& file) {
 }
 
 void closeAppendFile(AppendFile& file) {
+    if (file.closeFailed) {
+        if (file.fd < 0) {
+            file.fd = fileOpen(file.path, O_RDONLY);
+            if (file.fd < 0) failOpening(errno);
+        }
+        if (fileSync(file.fd) < 0) failWithErrno(errno);
+    }
     if (file.fd < 0) return;
     const int fd = file.fd;
     file.fd = -1;
-    if (fileClose(fd) < 0) failWithErrno(errno);
+    if (fileClose(fd) < 0) {
+        const int error = errno;
+        file.closeFailed = true;
+        failWithErrno(error);
+    }
+    file.closeFailed = false;
 }
 
 }  // namespace sm

@@ -1,4 +1,5 @@
-// Code page 437 to Unicode and back, and UTF-8 encoding of single characters.
+// Code page 437 to Unicode and back, UTF-8 encoding of single characters, and whole texts
+// between the two.
 #include "platform/cp437.h"
 
 #include <algorithm>
@@ -131,6 +132,26 @@ std::optional<std::u32string> decodeUtf8(std::string_view text) {
         i += length;
     }
     return decoded;
+}
+
+std::string cp437TextToUtf8(std::string_view codes) {
+    std::string text;
+    text.reserve(codes.size());
+    for (const char code : codes)
+        text += utf8(cp437ToUnicode(static_cast<uint8_t>(code)));
+    return text;
+}
+
+std::string utf8TextToCp437(std::string_view text) {
+    const auto decoded = decodeUtf8(text);
+    if (!decoded) return std::string(text.size(), '?');
+    std::string codes;
+    codes.reserve(decoded->size());
+    for (const char32_t ch : *decoded) {
+        const auto code = unicodeToCp437(ch);
+        codes.push_back(code && *code >= 32 ? static_cast<char>(*code) : '?');
+    }
+    return codes;
 }
 
 }  // namespace sm

@@ -20,4 +20,12 @@ std::string utf8(char32_t ch);
 // The characters of a UTF-8 text; nothing when it is not well-formed UTF-8.
 std::optional<std::u32string> decodeUtf8(std::string_view text);
 
+// A text of code page 437 codes, as the screen holds and shows it, in UTF-8: the name a typed
+// answer gives a file on disk.
+std::string cp437TextToUtf8(std::string_view codes);
+
+// A UTF-8 text (a file name) as code page 437 codes for the screen: '?' for a character the
+// code page lacks or a control character, and for every byte of a text that is not UTF-8.
+std::string utf8TextToCp437(std::string_view text);
+
 }  // namespace sm

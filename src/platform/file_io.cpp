@@ -174,6 +174,13 @@ bool nameExists(const std::string& name) {
     return ::lstat(name.c_str(), &info) == 0;
 }
 
+// A removed folder keeps its inode while a process stands in it, with no links left.
+bool currentFolderGone() {
+    struct stat info {};
+    if (::stat(".", &info) != 0) return errno == ENOENT;
+    return info.st_nlink == 0;
+}
+
 // Called on the way out of a failure, where errno may still be wanted: it is kept.
 void closeAllFiles() {
     const int error = errno;
@@ -186,7 +193,8 @@ void closeAllFiles() {
 //   errno                          condition
 //   -----------------------------  ----------------------------------------
 //   ENOENT                         53 file not found
-//   ENAMETOOLONG, EINVAL, EILSEQ   64 bad file name (the file system refuses it)
+//   ENAMETOOLONG, EINVAL, EILSEQ   64 bad file name, at an open only (the file system
+//                                     refuses the name); 75 from any other call
 //   ENOMEDIUM, ENXIO, ENODEV       71 drive not ready
 //   EACCES, EPERM, EROFS           70 permission denied
 //   ENOSPC, EDQUOT, EFBIG          61 disk full
@@ -198,10 +206,6 @@ int16_t conditionOfErrno(int error) {
     switch (error) {
         case ENOENT:
             return kFileNotFound;
-        case ENAMETOOLONG:
-        case EINVAL:
-        case EILSEQ:
-            return kBadFileName;
 #ifdef ENOMEDIUM
         case ENOMEDIUM:
 #endif
@@ -227,6 +231,17 @@ int16_t conditionOfErrno(int error) {
             return kPathNotFound;
         default:
             return kPathFileAccessError;
+    }
+}
+
+int16_t conditionOfOpenErrno(int error) {
+    switch (error) {
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ:
+            return kBadFileName;
+        default:
+            return conditionOfErrno(error);
     }
 }
 

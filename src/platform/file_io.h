@@ -40,11 +40,19 @@ int syncCurrentFolder();
 // The names in the current folder; empty when it cannot be listed.
 std::vector<std::string> currentFolderNames();
 bool nameExists(const std::string& name);
+// The current folder has been removed while the program stands in it: no name can be found
+// or made there any more.
+bool currentFolderGone();
 
 // Closes every file opened through fileOpen and not closed yet.
 void closeAllFiles();
 
-// The condition code for an errno value.
+// The condition code for an errno value from a call on a file that is open (or on the current
+// folder): EINVAL there says the file cannot do what was asked, as a year file linked to
+// /dev/null cannot be flushed, and is an access error like any other.
 int16_t conditionOfErrno(int error);
+// The same for an open, which hands the file system a name: the errors that refuse a name
+// (too long, not valid for this file system, not valid characters) are a bad file name.
+int16_t conditionOfOpenErrno(int error);
 
 }  // namespace sm

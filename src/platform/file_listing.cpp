@@ -19,22 +19,10 @@ struct Listed {
     bool folder = false;
 };
 
-// File names are UTF-8 here; the screen shows code page 437, '?' for what it cannot show.
-std::string shownName(const std::string& name) {
-    const auto decoded = decodeUtf8(name);
-    if (!decoded) return std::string(name.size(), '?');
-    std::string shown;
-    for (const char32_t ch : *decoded) {
-        const auto code = unicodeToCp437(ch);
-        shown.push_back(code && *code >= 32 ? static_cast<char>(*code) : '?');
-    }
-    return shown;
-}
-
 // Name part in 8 columns, point and extension in 4, then six blanks or "<DIR> ". A longer
 // name is never cut: its cell grows by whole cells.
 std::string cellText(const Listed& entry) {
-    const std::string name = shownName(entry.name);
+    const std::string name = utf8TextToCp437(entry.name);
     const auto point = name.rfind('.');
     const bool split = point != std::string::npos && point != 0;
     std::string base = split ? name.substr(0, point) : name;
@@ -52,7 +40,7 @@ void listFiles(std::string_view pattern) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path here = fs::current_path(error);
-    printText(shownName(here.string()), Ending::NewLine);
+    printText(utf8TextToCp437(here.string()), Ending::NewLine);
 
     std::vector<Listed> entries;
     for (fs::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {

@@ -220,5 +220,19 @@ TEST_F(EntryForm, aSameNameOfOtherCaseIsAppendedTo) {
     EXPECT_FALSE(std::filesystem::exists(folder / "88.DAT")) << "a second file beside it";
 }
 
+// The screen shows code page 437; the name on disk is what those characters are in UTF-8, so
+// that the listing, the shell and the next year access all read the same name.
+TEST_F(EntryForm, aYearBeyondAsciiNamesItsFileInUtf8) {
+    const auto run =
+        runProgramHere("key x\nkey a\nline 88\u00e4\n" + typedEntry("t", "1", "2", "3", "20", "0") +
+                           "key C\nkey R\nkey y\nline 77\nshot listing\nkey o\n"
+                           "line 88\u00e4\nkey E\n",
+                       folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(fileBytes(folder / "88\xC3\xA4.DAT"), "T, 1  2 88 3  20  0 \r\n");
+    EXPECT_EQ(run.row("listing", 14).substr(0, 13), "88\u00e4     .DAT");
+    EXPECT_EQ(entryCount, 2);
+}
+
 }  // namespace
 }  // namespace sm

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "log/training_log.h"
+#include "log/year_file.h"
 #include "platform/file_io.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
@@ -20,6 +21,7 @@ namespace {
 
 using testing::fileBytes;
 using testing::runProgramHere;
+using testing::runProgramInRemovedFolder;
 using testing::scratchFolder;
 using testing::writeFile;
 
@@ -179,6 +181,40 @@ TEST_F(FileRecovery, aFailedWriteLeavesTheFileAsItWasAndShowsItsCode) {
     }
 }
 
+struct RefusedCall {
+    const char* name;
+    const char* script;
+    FileFault fault;
+    int location;
+};
+
+// EINVAL names no file here: a file that cannot do what was asked (a year file linked to
+// /dev/null cannot be flushed) is an access error, not a reason to ask the year again.
+TEST_F(FileRecovery, aCallOnAnOpenFileThatIsRefusedAsInvalidIsAnAccessError) {
+    const std::string form = "key x\nkey a\nline 88\n" + kEntry + "key C\nshot error\nkey x\n";
+    const std::string load = "key x\nkey y\nline 88\nshot error\nkey x\n";
+    const std::string newYear = "key x\nkey a\nline 77\nshot error\nkey x\n";
+    const RefusedCall cases[] = {
+        {"read while loading", load.c_str(), {FileOp::Read, EINVAL}, 102},
+        {"write", form.c_str(), {FileOp::Write, EINVAL}, 204},
+        {"flush", form.c_str(), {FileOp::Sync, EINVAL}, 204},
+        {"cut at Ctrl-Z", form.c_str(), {FileOp::Truncate, EINVAL}, 204},
+        {"folder flush", newYear.c_str(), {FileOp::SyncFolder, EINVAL}, 201},
+    };
+    for (const RefusedCall& c : cases) {
+        writeFile(folder / "88.DAT", kLine + "\x1a");
+        injectFileFault(c.fault);
+        const auto run = runProgramHere(c.script, folder);
+        clearFileFaults();
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        const std::string codes = testing::errorCodesRow(75, c.location);
+        EXPECT_EQ(run.row("error", 5).substr(0, codes.size()), codes) << c.name;
+        // The Ctrl-Z may be gone, cut before the write; no entry is added.
+        EXPECT_EQ(readAllEntries(fileBytes(folder / "88.DAT")).size(), 1u) << c.name;
+        std::filesystem::remove(folder / "77.DAT");
+    }
+}
+
 struct OpenFault {
     const char* name;
     int error;
@@ -210,11 +246,110 @@ TEST_F(FileRecovery, aGoneFolderAtTheFormsOwnOpenIsPathNotFound) {
     EXPECT_EQ(run.row("error", 5).substr(0, 4), " 76 ");
 }
 
+// No file can be found in a folder that is gone, nor made there: the not-found screen would
+// offer a list that is empty and a new year that cannot be created.
+TEST_F(FileRecovery, aFolderThatIsGoneIsPathNotFoundForTheYearAccessAndTheForm) {
+    for (const char* choice : {"y", "a"}) {
+        const auto run = runProgramInRemovedFolder(
+            std::string("key x\nkey ") + choice + "\nline 88\nshot error\nkey x\n", folder);
+        EXPECT_EQ(run.exitCode, 1) << choice;
+        const std::string codes = testing::errorCodesRow(76, *choice == 'y' ? 101 : 201);
+        EXPECT_EQ(run.row("error", 5).substr(0, codes.size()), codes) << choice;
+    }
+}
+
 TEST_F(FileRecovery, aNewYearFileIsFlushedIntoItsFolder) {
     injectFileFault({FileOp::SyncFolder, EIO});
     const auto run = runProgramHere("key x\nkey a\nline 88\nshot error\nkey x\n", folder);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.row("error", 5).substr(0, 4), " 57 ");
+}
+
+// The new file's name may not be on the disk yet: C flushes the folder again (shown by that
+// flush failing in turn), as often as the drive is not ready.
+TEST_F(FileRecovery, aDriveNotReadyAtTheFolderFlushFlushesAgainOnC) {
+    injectFileFault({FileOp::SyncFolder, ENOMEDIUM});
+    injectFileFault({FileOp::SyncFolder, EIO, 1});
+    auto run =
+        runProgramHere("key x\nkey a\nline 88\nshot drive\nkey c\nshot error\nkey x\n", folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.row("drive", 10).substr(0, 31), "** ERROR - Disk drive not ready");
+    EXPECT_EQ(run.row("error", 5).substr(0, 19), testing::errorCodesRow(57, 201));
+    clearFileFaults();
+
+    std::filesystem::remove(folder / "88.DAT");
+    injectFileFault({FileOp::SyncFolder, ENOMEDIUM, 0, 2});
+    run = runProgramHere(
+        "key x\nkey a\nline 88\nkey c\nshot again\nkey c\n" + kEntry + "key C\nkey R\nkey E\n",
+        folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.row("again", 10).substr(0, 31), "** ERROR - Disk drive not ready");
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), kLine);
+}
+
+struct LoadFault {
+    const char* name;
+    std::vector<FileFault> faults;
+    int screens;  // how often the drive screen comes up
+};
+
+// A read or the close that fails while a year loads: after C the load runs again from the
+// open, from a cleared log.
+TEST_F(FileRecovery, aDriveNotReadyWhileLoadingLoadsAgainFromTheOpen) {
+    const LoadFault cases[] = {
+        {"first read", {{FileOp::Read, ENOMEDIUM}}, 1},
+        {"read at the end, the entries taken", {{FileOp::Read, ENXIO, 1}}, 1},
+        {"close", {{FileOp::Close, ENODEV}}, 1},
+        {"read, then close", {{FileOp::Read, ENOMEDIUM}, {FileOp::Close, ENOMEDIUM}}, 2},
+    };
+    for (const LoadFault& c : cases) {
+        testing::copyFixture("88.DAT", folder);
+        for (const FileFault& fault : c.faults)
+            injectFileFault(fault);
+        std::string script = "key x\nkey y\nline 88\nshot drive\n";
+        for (int i = 0; i < c.screens; ++i)
+            script += "key c\n";
+        const auto run = runProgramHere(script + "shot menu\nkey E\n", folder);
+        clearFileFaults();
+        ASSERT_EQ(run.exitCode, 0) << c.name << run.errors;
+        EXPECT_EQ(run.row("drive", 10).substr(0, 31), "** ERROR - Disk drive not ready") << c.name;
+        EXPECT_EQ(run.row("menu", 8).substr(22, 34), "Ready to access data from 1988.DAT")
+            << c.name;
+        EXPECT_EQ(entryCount, 4) << c.name;
+        EXPECT_EQ(trainingLog.slots[4].kind, "") << c.name;
+    }
+    // The retry starts at the open: an open that fails then names the open.
+    testing::copyFixture("88.DAT", folder);
+    injectFileFault({FileOp::Read, ENOMEDIUM});
+    injectFileFault({FileOp::Open, EIO, 1});
+    const auto run = runProgramHere("key x\nkey y\nline 88\nkey c\nshot error\nkey x\n", folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.row("error", 5).substr(0, 19), testing::errorCodesRow(57, 101));
+}
+
+// The form's close is retried on C: the file is opened and flushed again before it is closed,
+// so a drive still not ready shows the screen again and another failure ends on its code.
+TEST_F(FileRecovery, aDriveNotReadyAtTheFormsCloseClosesAgainOnC) {
+    testing::copyFixture("88.DAT", folder);
+    const std::string before = fileBytes(folder / "88.DAT");
+    const std::string toClose = "key x\nkey a\nline 88\n" + kEntry + "key C\nkey R\n";
+    injectFileFault({FileOp::Close, ENOMEDIUM});
+    injectFileFault({FileOp::Sync, ENOMEDIUM, 1});
+    auto run = runProgramHere(toClose + "shot drive\nkey c\nshot again\nkey c\nshot menu\nkey E\n",
+                              folder);
+    clearFileFaults();
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.row("drive", 10).substr(0, 31), "** ERROR - Disk drive not ready");
+    EXPECT_EQ(run.row("again", 10).substr(0, 31), "** ERROR - Disk drive not ready");
+    EXPECT_EQ(run.row("menu", 8).substr(22, 25), "STRIDEMONITOR Version 4.1");
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), before + kLine);
+
+    injectFileFault({FileOp::Close, ENOMEDIUM});
+    injectFileFault({FileOp::Close, EIO, 1});
+    run = runProgramHere(toClose + "key c\nshot error\nkey x\n", folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.row("error", 5).substr(0, 19), testing::errorCodesRow(57, 206));
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), before + kLine + kLine);
 }
 
 TEST_F(FileRecovery, aDriveNotReadyAtAWriteCutsBackAndReopensBeforeTheRetry) {
@@ -228,6 +363,48 @@ TEST_F(FileRecovery, aDriveNotReadyAtAWriteCutsBackAndReopensBeforeTheRetry) {
     EXPECT_EQ(run.row("drive", 10).substr(0, 31), "** ERROR - Disk drive not ready");
     EXPECT_EQ(run.row("next", 15).substr(21, 21), "TO ADD ANOTHER ENTRY,");
     EXPECT_EQ(fileBytes(folder / "88.DAT"), before + kLine);
+}
+
+struct FailureAfterRetry {
+    const char* name;
+    const char* script;
+    std::vector<FileFault> faults;
+    int location;
+};
+
+// A recovery screen is no step of its own: what fails after its retry names the step retried.
+TEST_F(FileRecovery, aFailureAfterARetryNamesTheFailedStep) {
+    const std::string entry = kEntry + "key C\n";
+    const std::string formAgain = "key x\nkey a\nline 88\nline 88\nshot error\nkey x\n";
+    const std::string formWrite = "key x\nkey a\nline 88\n" + entry + "key c\nshot error\nkey x\n";
+    const FailureAfterRetry cases[] = {
+        {"year access open, C",
+         "key x\nkey y\nline 88\nkey c\nshot error\nkey x\n",
+         {{FileOp::Open, ENOMEDIUM}, {FileOp::Open, EIO, 1}},
+         101},
+        {"year access open, another name",
+         "key x\nkey y\nline 88\nline 88\nshot error\nkey x\n",
+         {{FileOp::Open, EINVAL}, {FileOp::Open, EIO, 1}},
+         101},
+        {"form open, another name",
+         formAgain.c_str(),
+         {{FileOp::Open, EINVAL}, {FileOp::Open, EIO, 1}},
+         201},
+        {"form write, C",
+         formWrite.c_str(),
+         {{FileOp::Write, ENOMEDIUM}, {FileOp::Open, EIO, 1}},
+         204},
+    };
+    for (const FailureAfterRetry& c : cases) {
+        testing::copyFixture("88.DAT", folder);
+        for (const FileFault& fault : c.faults)
+            injectFileFault(fault);
+        const auto run = runProgramHere(c.script, folder);
+        clearFileFaults();
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        const std::string codes = testing::errorCodesRow(57, c.location);
+        EXPECT_EQ(run.row("error", 5).substr(0, codes.size()), codes) << c.name;
+    }
 }
 
 // The program is killed the moment the next-step screen stands after a confirmed entry:

@@ -100,6 +100,28 @@ TEST_F(YearAccess, longYearsKeepEveryEntryUpToTheLimit) {
     EXPECT_EQ(trainingLog.slots[kMostEntries + 1].kind, "");
 }
 
+// The runner mends the file the screen names, so it is named as it is on disk.
+TEST_F(YearAccess, theErrorScreenNamesTheFileAsItIsOnDisk) {
+    const std::string broken = "T, 3  5 88 6.2  45  30 \r\nR, 3 x 88 3 20 0\r\n";
+    struct Case {
+        const char* onDisk;
+        const char* typed;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"88.dat", "88", "IN 88.dat, LINE 2"},
+        {"88\u00e4.Dat", "88\u00e4", "IN 88\u00e4.Dat, LINE 2"},
+    };
+    for (const Case& c : cases) {
+        writeFile(folder / c.onDisk, broken);
+        const auto run = runProgramHere(
+            std::string("key x\nkey y\nline ") + c.typed + "\nshot error\nkey x\n", folder);
+        std::filesystem::remove(folder / c.onDisk);
+        EXPECT_EQ(run.exitCode, 1) << c.onDisk;
+        EXPECT_EQ(run.row("error", 7).substr(0, std::string(c.where).size()), c.where) << c.onDisk;
+    }
+}
+
 TEST_F(YearAccess, aSameNameOfOtherCaseIsOpened) {
     testing::copyFixture("88.DAT", folder, "88.dat");
     const auto run = runProgramHere("key x\nkey y\nline 88\nkey E\n", folder);
@@ -120,6 +142,8 @@ TEST_F(YearAccess, aFileThatCannotLoadEndsOnTheGeneralErrorScreen) {
         {"final empty line", "T, 3  5 88 6.2  45  30 \r\n\r\n", 62, 102, "IN 88.DAT, LINE 2"},
         {"cut short", "T, 3  5 88 6.2", 62, 102, "IN 88.DAT, LINE 1"},
         {"no number", "T, 3  5 88 6.2  45  30 \r\nR, 3 x 88 3 20 0\r\n", 5, 102,
+         "IN 88.DAT, LINE 2"},
+        {"a blank line", "T, 3  5 88 6.2  45  30 \r\n\r\nR, 10  12 88 3.1  19  48 \r\n", 5, 102,
          "IN 88.DAT, LINE 2"},
         {"0 miles", "T, 3  5 88 0  45  30 \r\n", 11, 103, "IN 88.DAT, LINE 1"},
         {"a field too long", "T, " + std::string(300, '1') + " 5 88 6 45 30\r\n", 5, 102,

@@ -282,7 +282,6 @@ TEST(YearFileReader, ReadsOneEntryInEachAcceptedForm) {
         {"T, 3-5-88-1.5-45-30", fieldsOf(entryOf("T", 3, -5, -88, -1.5f, -45, -30))},
         {"T,,5,88,6.2,,30", fieldsOf(entryOf("T", 0, 5, 88, 6.2f, 0, 30))},
         {", 3 5 88 6.2 45 30", fieldsOf(entryOf("", 3, 5, 88, 6.2f, 45, 30))},
-        {"\r\n3 5 88 6.2 45 30", fieldsOf(entryOf("", 3, 5, 88, 6.2f, 45, 30))},
         {"\"a,b\", 3 5 88 6.2 45 30", fieldsOf(entryOf("a,b", 3, 5, 88, 6.2f, 45, 30))},
         {"  \" a,b \"  , 3 5 88 6.2 45 30", fieldsOf(entryOf(" a,b ", 3, 5, 88, 6.2f, 45, 30))},
         {"\"unclosed\r\n3 5 88 6.2 45 30", fieldsOf(entryOf("unclosed", 3, 5, 88, 6.2f, 45, 30))},
@@ -322,6 +321,13 @@ TEST(YearFileReader, FailsWithTheConditionOnTheLineOfTheField) {
         // A final empty line is an entry with an empty kind and no numbers.
         {"T, 3 5 88 6.2 45 30\r\nR, 1 2 88 3.1 19 48\r\n\r\n", kInputPastEnd, 3},
         {"T, 3 5 88 6.2 45 30\r\n   ", kInputPastEnd, 2},
+        {"T, 3 5 88 6.2 45 30\r\n\r\n  \r\n\n", kInputPastEnd, 2},
+        // An entry cannot start on a line that holds nothing: that line is named, not the
+        // one whose kind would be taken for a number.
+        {"T, 3 5 88 6.2 45 30\r\n\r\nR, 1 2 88 3.1 19 48\r\n", kIllegalValue, 2},
+        {"T, 3 5 88 6.2 45 30\r\r\nR, 1 2 88 3.1 19 48\r\n", kIllegalValue, 2},
+        {"T, 3 5 88 6.2 45 30\n   \n\nR, 1 2 88 3.1 19 48\n", kIllegalValue, 2},
+        {"\r\n3 5 88 6.2 45 30", kIllegalValue, 1},
         {"\xEF\xBB", kInputPastEnd, 1},  // not a byte-order mark: a kind
     };
     for (const Case& c : cases) {

@@ -86,3 +86,21 @@ TEST(Utf8Decode, wellFormedAndMalformed) {
 
 }  // namespace
 }  // namespace sm
+
+namespace sm {
+namespace {
+
+// A name typed on the screen and stored on disk must come back to the same codes.
+TEST(Cp437Text, ScreenTextsRoundTripThroughUtf8) {
+    std::string codes;
+    for (int code = 32; code < 256; ++code) {
+        if (code != 127) codes.push_back(static_cast<char>(code));
+    }
+    EXPECT_EQ(utf8TextToCp437(cp437TextToUtf8(codes)), codes);
+    EXPECT_EQ(cp437TextToUtf8("88\x84.DAT"), "88\u00e4.DAT");
+    EXPECT_EQ(utf8TextToCp437("a\u20ac\tb"), "a??b");     // no code; a control character
+    EXPECT_EQ(utf8TextToCp437("88\x84.DAT"), "???????");  // not UTF-8: one mark a byte
+}
+
+}  // namespace
+}  // namespace sm

@@ -22,8 +22,8 @@ namespace {
 
 TEST(ConditionOfErrno, MapsEachErrnoToItsCondition) {
     const std::pair<int, int16_t> rows[] = {
-        {ENOENT, 53}, {ENAMETOOLONG, 64}, {EINVAL, 64},
-        {EILSEQ, 64}, {ENOMEDIUM, 71},    {ENXIO, 71},
+        {ENOENT, 53}, {ENAMETOOLONG, 75}, {EINVAL, 75},
+        {EILSEQ, 75}, {ENOMEDIUM, 71},    {ENXIO, 71},
         {ENODEV, 71}, {EACCES, 70},       {EPERM, 70},
         {EROFS, 70},  {ENOSPC, 61},       {EDQUOT, 61},
         {EFBIG, 61},  {EIO, 57},          {EMFILE, 67},
@@ -31,8 +31,13 @@ TEST(ConditionOfErrno, MapsEachErrnoToItsCondition) {
         {EEXIST, 75}, {EBADF, 75},        {EOVERFLOW, 75},
         {0, 75},
     };
-    for (const auto& [error, condition] : rows)
+    for (const auto& [error, condition] : rows) {
         EXPECT_EQ(conditionOfErrno(error), condition) << std::strerror(error);
+        // Only an open hands over a name that can be refused.
+        const int16_t atOpen =
+            error == ENAMETOOLONG || error == EINVAL || error == EILSEQ ? 64 : condition;
+        EXPECT_EQ(conditionOfOpenErrno(error), atOpen) << std::strerror(error);
+    }
 }
 
 // A scratch folder of its own as the current folder, holding run.dat with "abcdef".

@@ -90,10 +90,14 @@ std::vector<int> ReplayRun::pixel(const std::string& name, int x, int y) const {
     return {buffer[at], buffer[at + 1], buffer[at + 2]};
 }
 
-ReplayRun runProgramHere(const std::string& script, const std::filesystem::path& folder,
-                         HeadlessBackend::Options display) {
+namespace {
+
+// Runs the script with the program standing in `workFolder`, removed first when asked.
+ReplayRun runInFolder(const std::string& script, const std::filesystem::path& shotsFolder,
+                      const std::filesystem::path& workFolder, bool removeWorkFolder,
+                      HeadlessBackend::Options display) {
     ReplayRun run;
-    run.folder = folder;
+    run.folder = shotsFolder;
     const replay::Script parsed = replay::parseScript(script);
     if (parsed.error) {
         run.exitCode = 2;
@@ -102,15 +106,30 @@ ReplayRun runProgramHere(const std::string& script, const std::filesystem::path&
     }
     replay::RunOptions options;
     options.display = display;
-    options.shotsFolder = folder.string();
+    options.shotsFolder = shotsFolder.string();
     const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+    std::filesystem::current_path(workFolder);
+    if (removeWorkFolder) std::filesystem::remove(workFolder);
     const replay::RunResult result = replay::runScript(parsed, options);
     std::filesystem::current_path(previous);
     run.exitCode = result.programStatus;
     if (result.unusedActions > 0)
         run.errors = std::to_string(result.unusedActions) + " actions not used";
     return run;
+}
+
+}  // namespace
+
+ReplayRun runProgramHere(const std::string& script, const std::filesystem::path& folder,
+                         HeadlessBackend::Options display) {
+    return runInFolder(script, folder, folder, false, display);
+}
+
+ReplayRun runProgramInRemovedFolder(const std::string& script,
+                                    const std::filesystem::path& shotsFolder) {
+    const auto work = shotsFolder / "removed";
+    std::filesystem::create_directories(work);
+    return runInFolder(script, shotsFolder, work, true, {});
 }
 
 std::string fileBytes(const std::filesystem::path& path) {

@@ -40,6 +40,11 @@ ReplayRun runReplay(const std::string& script, const std::string& flags = "",
 ReplayRun runProgramHere(const std::string& script, const std::filesystem::path& folder,
                          HeadlessBackend::Options display = {});
 
+// The same in a folder that is removed once the program stands in it; the shots go to
+// `shotsFolder`.
+ReplayRun runProgramInRemovedFolder(const std::string& script,
+                                    const std::filesystem::path& shotsFolder);
+
 // The bytes of a file, and writing one.
 std::string fileBytes(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
