@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "shell/startup.h"
@@ -24,7 +25,8 @@ void showGeneralErrorScreen(const Failure& failure) {
     // still read there what went wrong. Written now, so that a close during the wait keeps it.
     std::string line = "stridemonitor: error " + std::to_string(failure.condition) + " at " +
                        std::to_string(failure.location);
-    if (!failure.where.empty()) line += ", " + failure.where;
+    // The screen's text is in its own character set; the terminal reads UTF-8.
+    if (!failure.where.empty()) line += ", " + cp437TextToUtf8(failure.where);
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
     waitForKeyOrClick();

@@ -13,21 +13,25 @@ using testing::writeFile;
 
 TEST(GeneralErrorScreen, alsoWritesTheFailureToStandardError) {
     struct Case {
+        const char* file;
         const char* year;
         const char* script;
         const char* line;
     };
     const Case cases[] = {
         // A year file cut short names its line.
-        {"T, 3  5 88 6.2  45  30 \r\nT, 3", "key x\nkey y\nline 88\nkey x\n",
+        {"88.DAT", "T, 3  5 88 6.2  45  30 \r\nT, 3", "key x\nkey y\nline 88\nkey x\n",
          "stridemonitor: error 62 at 102, IN 88.DAT, LINE 2\n"},
         // The window closed while the screen waits: the line is there all the same.
-        {"T, 3  5 88 abc  45  30 \r\n", "key x\nkey y\nline 88\nclose\n",
+        {"88.DAT", "T, 3  5 88 abc  45  30 \r\n", "key x\nkey y\nline 88\nclose\n",
          "stridemonitor: error 5 at 102, IN 88.DAT, LINE 1\n"},
+        // A name beyond ASCII reaches the terminal as the UTF-8 it has on disk.
+        {"88\xC3\xA4.DAT", "T, 3  5 88 abc  45  30 \r\n", "key x\nkey y\nline 88\xC3\xA4\nkey x\n",
+         "stridemonitor: error 5 at 102, IN 88\xC3\xA4.DAT, LINE 1\n"},
     };
     for (const Case& c : cases) {
         const auto folder = scratchFolder("stderr");
-        writeFile(folder / "88.DAT", c.year);
+        writeFile(folder / c.file, c.year);
         const auto run = runReplay(c.script, "", folder);
         EXPECT_EQ(run.errors, std::string(c.line) + "program ended with status 1\n") << c.line;
     }
