@@ -181,15 +181,22 @@ TEST_F(EntryForm, appendingRepairsTheEndOfTheData) {
         const char* name;
         std::string before;
         std::string after;
+        int entries;
     };
     const std::string line = "T, 1  2 88 3  20  0 \r\n";
+    const std::string mark = "\xEF\xBB\xBF";
     const Case cases[] = {
-        {"Ctrl-Z at the end", "R, 1  1 88 3  20  0 \r\n\x1a", "R, 1  1 88 3  20  0 \r\n" + line},
+        {"Ctrl-Z at the end", "R, 1  1 88 3  20  0 \r\n\x1a", "R, 1  1 88 3  20  0 \r\n" + line, 2},
         {"only Ctrl-Zs after the first", "R, 1  1 88 3  20  0 \r\n\x1a\x1a\x1a",
-         "R, 1  1 88 3  20  0 \r\n" + line},
-        {"no last line end", "R, 1  1 88 3  20  0 ", "R, 1  1 88 3  20  0 \r\n" + line},
-        {"a lone CR", "R, 1  1 88 3  20  0 \r", "R, 1  1 88 3  20  0 \r\n" + line},
-        {"LF line ends", "R,1,1,88,3,20,0\n", "R,1,1,88,3,20,0\n" + line},
+         "R, 1  1 88 3  20  0 \r\n" + line, 2},
+        {"no last line end", "R, 1  1 88 3  20  0 ", "R, 1  1 88 3  20  0 \r\n" + line, 2},
+        {"a lone CR", "R, 1  1 88 3  20  0 \r", "R, 1  1 88 3  20  0 \r\n" + line, 2},
+        {"LF line ends", "R,1,1,88,3,20,0\n", "R,1,1,88,3,20,0\n" + line, 2},
+        // The mark is no data: the first line follows it directly.
+        {"a byte-order mark alone", mark, mark + line, 1},
+        {"a mark and Ctrl-Z", mark + "\x1a", mark + line, 1},
+        {"a mark and a line", mark + "R, 1  1 88 3  20  0 ",
+         mark + "R, 1  1 88 3  20  0 \r\n" + line, 2},
     };
     for (const Case& c : cases) {
         writeFile(folder / "88.DAT", c.before);
@@ -198,17 +205,37 @@ TEST_F(EntryForm, appendingRepairsTheEndOfTheData) {
                                         folder);
         ASSERT_EQ(run.exitCode, 0) << c.name;
         EXPECT_EQ(fileBytes(folder / "88.DAT"), c.after) << c.name;
-        EXPECT_EQ(entryCount, 3) << c.name;
+        EXPECT_EQ(entryCount, c.entries + 1) << c.name;
     }
 }
 
-TEST_F(EntryForm, dataHiddenBehindCtrlZIsNeverAppendedTo) {
-    writeFile(folder / "88.DAT", "R, 1  1 88 3  20  0 \r\n\x1aold\r\n");
-    const auto run = runProgramHere(
-        kToForm + typedEntry("t", "1", "2", "3", "20", "0") + "key C\nshot error\nkey x\n", folder);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.row("error", 5).substr(0, 4), " 75 ");
-    EXPECT_EQ(fileBytes(folder / "88.DAT"), "R, 1  1 88 3  20  0 \r\n\x1aold\r\n");
+// The open for appending reads the whole file once, before the form asks anything: what
+// would make the year unloadable once a line is behind it ends the program there, with the
+// file as it was.
+TEST_F(EntryForm, filesNoLineCanFollowAreRefusedAtTheOpen) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int condition;
+        const char* where;
+    };
+    const std::string first = "R, 1  1 88 3  20  0 \r\n";
+    const Case cases[] = {
+        {"data hidden behind Ctrl-Z", first + "\x1aold\r\n", 75, ""},
+        {"the last entry cut short", first + "T, 3  6 90 6.", 62, "IN 88.DAT, LINE 2"},
+        {"cut short across lines", first + "R, 1  5\r\n88 3\r\n", 62, "IN 88.DAT, LINE 2"},
+        {"a final empty line", first + "\r\n", 62, "IN 88.DAT, LINE 2"},
+        {"cut short before a Ctrl-Z", "T, 3  6 90\x1a", 62, "IN 88.DAT, LINE 1"},
+    };
+    for (const Case& c : cases) {
+        writeFile(folder / "88.DAT", c.bytes);
+        const auto run = runProgramHere(kToForm + "shot error\nkey x\n", folder);
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        const std::string codes = testing::errorCodesRow(c.condition, 201);
+        EXPECT_EQ(run.row("error", 5).substr(0, codes.size()), codes) << c.name;
+        EXPECT_EQ(run.row("error", 7).substr(0, std::string(c.where).size()), c.where) << c.name;
+        EXPECT_EQ(fileBytes(folder / "88.DAT"), c.bytes) << c.name;
+    }
 }
 
 TEST_F(EntryForm, aSameNameOfOtherCaseIsAppendedTo) {
