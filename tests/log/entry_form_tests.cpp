@@ -163,6 +163,41 @@ TEST_F(EntryForm, aPaceNoReportCouldShowCannotBeWritten) {
     EXPECT_EQ(fileBytes(folder / "88.DAT"), "");
 }
 
+// A year file may hold 32766 entries: on the confirmation screen of the entry that would pass
+// them, C writes nothing, and I and R work as usual.
+TEST_F(EntryForm, aFullYearFileTakesNoMoreLines) {
+    writeFile(folder / "88.DAT", testing::generatedYear(kMostEntries - 1));
+    const std::string before = fileBytes(folder / "88.DAT");
+    // The second entry's pace is out of range too: the full file is what the screen says.
+    const auto run = runProgramHere(
+        kToForm + typedEntry("t", "1", "2", "3", "20", "0") + "key C\nkey A\n" +
+            typedEntry("t", "1", "3", ".001", "60", "0") + "shot full\nkey C\nclick 300 113\n" +
+            "shot still\nkey I\nshot again\n" + typedEntry("t", "1", "4", "3", "20", "0") +
+            "shot fullAgain\nkey C\nkey R\nshot menu\nkey E\n",
+        folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.row("full", 9).substr(22, 25), "YEAR FILE IS FULL        ");
+    EXPECT_EQ(run.row("still", 9).substr(22, 17), "YEAR FILE IS FULL");
+    EXPECT_EQ(run.row("still", 4).substr(23, 9), "RUN TYPE:");
+    EXPECT_EQ(run.row("again", 8).substr(0, 41), "ENTER `T' FOR TRAINING RUN, `R' FOR RACE ");
+    EXPECT_EQ(run.row("fullAgain", 9).substr(22, 17), "YEAR FILE IS FULL");
+    EXPECT_EQ(run.row("menu", 8).substr(22, 25), "STRIDEMONITOR Version 4.1");
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), before + "T, 1  2 88 3  20  0 \r\n");
+}
+
+// The count is the load's own: a file whose entries do not all read fails at the load, and
+// until then counts as not full.
+TEST_F(EntryForm, aFileWhoseEntriesDoNotReadCountsAsNotFull) {
+    const std::string bytes = "R, 3 x 88 3 20 0\r\n" + testing::generatedYear(kMostEntries);
+    writeFile(folder / "88.DAT", bytes);
+    const auto run = runProgramHere(
+        kToForm + typedEntry("t", "1", "2", "3", "20", "0") + "shot confirm\nkey C\nkey R\nkey E\n",
+        folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.row("confirm", 9), std::string(80, ' '));
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), bytes + "T, 1  2 88 3  20  0 \r\n");
+}
+
 TEST_F(EntryForm, negativeValuesAndLongYearsReadBack) {
     const auto run = runProgramHere("key x\nkey a\nline 1988\n" +
                                         typedEntry("t", "13", "0", "-1.5", "-45", "1E-3") +
