@@ -33,9 +33,9 @@ void dropCache(const char* name) {
 // two year files: 40.DAT, 4 GiB of holes, and 41.DAT, the most entries a year file may hold.
 class Folder {
   public:
-    Folder() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("sm-append-bench-" + std::to_string(::getpid()));
+    Folder()
+        : path_(std::filesystem::temp_directory_path() /
+                ("sm-append-bench-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(path_);
         std::filesystem::current_path(path_);
         std::FILE* full = std::fopen("41.DAT", "wb");

@@ -288,8 +288,8 @@ AppendFile openYearFileForAppending(const std::string& yearFileName) {
         const StepLock lock(file.fd);
         lookOverWholeFile(file);
     } catch (...) {
+        // Refused or given up on: the file is not left open (nor locked) behind the failure.
         (void)fileClose(file.fd);
-        file.fd = -1;
         throw;
     }
     return file;
