@@ -118,7 +118,7 @@ std::size_t pollBarChoices(const std::array<BarChoice, N>& choices) {
     }
 }
 
-Confirmation confirm(const LogEntry& draft) {
+Confirmation confirm(const LogEntry& draft, const AppendFile& file) {
     failureLocation = kAtFormConfirm;
     clearScreen();
     setCursor(4, 24);
@@ -137,13 +137,16 @@ Confirmation confirm(const LogEntry& draft) {
     printText("TIME:");
     setCursor(7, 34);
     printMasked("###:##", {draft.minutes, draft.seconds});
-    // A pace that no report could show would make the whole year file fail later: such an
-    // entry can be typed again or cancelled, not written.
-    const bool writable = paceWillLoad(draft);
-    if (!writable) {
+    // A pace that no report could show, or one entry more than a year file may hold, would
+    // make the whole year file fail later: such an entry can be typed again or cancelled, not
+    // written.
+    const bool full = yearFileFull(file);
+    const bool paceLoads = paceWillLoad(draft);
+    if (full || !paceLoads) {
         setCursor(9, 23);
-        printText("PACE OUT OF RANGE, REDO");
+        printText(full ? "YEAR FILE IS FULL" : "PACE OUT OF RANGE, REDO");
     }
+    const bool writable = !full && paceLoads;
     setCursor(15, 1);
     printText("           IF CORRECT,                                     TYPE `C'");
     setCursor(16, 1);
@@ -195,7 +198,7 @@ void runForm(AppendFile& file, bool clearFirst) {
     for (;;) {
         const LogEntry draft = askEntry(clear);
         clear = true;
-        const Confirmation confirmation = confirm(draft);
+        const Confirmation confirmation = confirm(draft, file);
         if (confirmation == Confirmation::Again) continue;
         if (confirmation == Confirmation::Cancel) break;
         writeEntry(file, draft);

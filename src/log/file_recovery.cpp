@@ -1,6 +1,8 @@
 // The screens of the file-error recovery.
 #include "log/file_recovery.h"
 
+#include <string_view>
+
 #include "log/training_log.h"
 #include "platform/file_io.h"
 #include "platform/input.h"
@@ -17,17 +19,30 @@ void showInvalidNameScreen(YearQuestion askYear) {
     yearFileName = askYear();
 }
 
-void showDriveNotReadyScreen() {
+namespace {
+
+// The message at row 10, then the question below it: C returns, Q ends the run.
+void continueOrQuit(std::string_view message) {
     failureLocation = kAtRecoveryScreen;
     clearScreen();
     setCursor(10, 1);
-    printText("** ERROR - Disk drive not ready", Ending::NewLine);
+    printText(message, Ending::NewLine);
     printText("Press C to continue, Q to quit: ", Ending::NewLine);
     for (;;) {
         const std::string key = upperCase(readKeyWait());
         if (key == "C") return;
         if (key == "Q") quitAtOnce();
     }
+}
+
+}  // namespace
+
+void showDriveNotReadyScreen() {
+    continueOrQuit("** ERROR - Disk drive not ready");
+}
+
+void showFileInUseScreen() {
+    continueOrQuit("** ERROR - Year file in use by another program");
 }
 
 NotFoundChoice showFileNotFoundScreen() {

@@ -1,5 +1,5 @@
-// The file-error recovery: the screens for a bad file name, a drive that is not ready and a
-// missing file, and the retry of the step that failed.
+// The file-error recovery: the screens for a bad file name, a drive that is not ready, a year
+// file another program holds and a missing file, and the retry of the step that failed.
 #pragma once
 
 #include <string>
@@ -17,6 +17,10 @@ void showInvalidNameScreen(YearQuestion askYear);
 
 // "** ERROR - Disk drive not ready": returns on C; Q ends the run at once.
 void showDriveNotReadyScreen();
+
+// "** ERROR - Year file in use by another program", after the wait for its lock ran out:
+// returns on C; Q ends the run at once.
+void showFileInUseScreen();
 
 enum class NotFoundChoice { NewYear, OpenExisting };
 // "Data file was not found." with the listing of the folder's year files; N or O.

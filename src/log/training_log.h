@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "log/log_entry.h"
+#include "log/year_file.h"
 #include "platform/numeric.h"
 
 namespace sm {
@@ -16,9 +17,6 @@ struct TrainingLog {
     std::vector<LogEntry> slots;
 };
 extern TrainingLog trainingLog;
-
-// The most entries a year file may hold, so that entryCount stays a 16-bit number.
-inline constexpr int kMostEntries = 32766;
 
 // 0 while no year is loaded; otherwise one more than the entries of the last load.
 extern Whole entryCount;

@@ -12,6 +12,9 @@
 
 namespace sm {
 
+// The most entries a year file may hold, so that entryCount stays a 16-bit number.
+inline constexpr int kMostEntries = 32766;
+
 // The line of one entry, line end included: the kind (in double quotes when it holds a comma
 // or starts with one), ",", month and day in the real form, the year field as given (the first
 // two characters of the year file name), then miles, minutes and seconds in the real form.

@@ -1,13 +1,16 @@
-// Year files on disk: the name rule, opening, and durable appending.
+// Year files on disk: the name rule, opening, the lock, and durable appending.
 #include "log/year_file_access.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
+#include <thread>
 #include <vector>
 
+#include "log/file_recovery.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/file_io.h"
@@ -18,6 +21,7 @@ namespace {
 
 constexpr std::string_view kExtension = ".DAT";
 constexpr char kCtrlZ = 26;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A call on a file already open.
 [[noreturn]] void failWithErrno(int error) {
@@ -41,6 +45,19 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Year files are opened without blocking (a FIFO would wait for a writer for ever) and never
+// become the program's terminal.
+constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY;
+// The pass at the open reads in blocks this large, so that a stray huge file costs one read
+// of it and no more; the look at a file's end before each line needs far less.
+constexpr std::size_t kOpenBlockSize = std::size_t{1} << 20;
+constexpr std::size_t kTailBlockSize = std::size_t{64} * 1024;
+// A held lock is tried again after 1 ms, then after twice as long each time up to this, so a
+// line that another program is writing delays ours by little more than its own flush.
+constexpr std::chrono::milliseconds kLongestLockPause{20};
+
+std::chrono::milliseconds lockWait = kYearFileLockWait;
+
 // Cuts a file back to a length, as far as the device lets us; the caller reports the failure
 // that made this necessary, not this one.
 void cutBack(int fd, off_t length) {
@@ -48,38 +65,148 @@ void cutBack(int fd, off_t length) {
     if (fileSize(fd, size) == 0 && size > length) (void)fileTruncate(fd, length);
 }
 
-// Looks at the data's end once per open file: bytes 26 (Ctrl-Z) end the data for the reader,
-// so lines appended after one would never be seen. Only 26s after the first: cut them all.
-// Other data after it: refuse, since it would stay hidden either way.
-void checkEnd(AppendFile& file) {
-    if (::lseek(file.fd, 0, SEEK_SET) < 0) failWithErrno(errno);
-    std::array<char, 65536> buffer{};
-    off_t offset = 0;
-    off_t firstCtrlZ = -1;
-    bool dataAfterCtrlZ = false;
-    char last = '\n';
+// A FIFO, a device or a folder under a year file's name would never end or never answer:
+// refused as a file access error.
+void requireRegularFile(int fd) {
+    bool regular = false;
+    if (fileIsRegular(fd, regular) < 0) failWithErrno(errno);
+    if (!regular) fail(kPathFileAccessError);
+}
+
+// Waits for the year file's lock by tries that sleep in between, never spinning. When another
+// program keeps it past the wait, the in-use screen lets the user try again or quit.
+void waitForLock(int fd) {
+    using Clock = std::chrono::steady_clock;
     for (;;) {
-        const ssize_t got = fileRead(file.fd, buffer.data(), buffer.size());
-        if (got < 0) failWithErrno(errno);
-        if (got == 0) break;
-        for (ssize_t i = 0; i < got; ++i) {
-            const char byte = buffer[static_cast<std::size_t>(i)];
-            if (firstCtrlZ < 0) {
-                if (byte == kCtrlZ) {
-                    firstCtrlZ = offset + i;
-                } else {
-                    last = byte;
-                }
-            } else if (byte != kCtrlZ) {
-                dataAfterCtrlZ = true;
-            }
+        const Clock::time_point deadline = Clock::now() + lockWait;
+        std::chrono::milliseconds pause{1};
+        for (;;) {
+            if (fileTryLock(fd) == 0) return;
+            if (errno != EWOULDBLOCK) failWithErrno(errno);
+            const Clock::time_point now = Clock::now();
+            if (now >= deadline) break;
+            std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+            pause = std::min(pause * 2, kLongestLockPause);
         }
-        offset += got;
+        // A failure after the retry belongs to the step that waited, not to the screen.
+        const int16_t location = failureLocation;
+        showFileInUseScreen();
+        failureLocation = location;
     }
-    if (dataAfterCtrlZ) fail(kPathFileAccessError);
-    if (firstCtrlZ >= 0 && fileTruncate(file.fd, firstCtrlZ) < 0) failWithErrno(errno);
-    file.lastByte = offset == 0 || firstCtrlZ == 0 ? '\n' : last;
-    file.endChecked = true;
+}
+
+// The year file's lock for the time of one step, released however the step ends, so that
+// another program never waits longer than one step of ours.
+class StepLock {
+  public:
+    explicit StepLock(int fd) : fd_(fd) { waitForLock(fd); }
+    ~StepLock() { fileUnlock(fd_); }
+    StepLock(const StepLock&) = delete;
+    StepLock& operator=(const StepLock&) = delete;
+
+  private:
+    int fd_;
+};
+
+// Reads an append file from where it was last looked at to its end, block by block, and
+// follows the data's end through every block: a byte 26 (Ctrl-Z) ends the data for the
+// reader, so only more of them may come after it; anything else would stay hidden.
+class TailReader {
+  public:
+    TailReader(AppendFile& file, std::size_t blockSize) : file_(file), block_(blockSize) {}
+
+    // The next block; empty at the end of the file.
+    std::string_view next() {
+        const ssize_t got = fileReadAt(file_.fd, block_.data(), block_.size(), file_.lookedAt);
+        if (got < 0) {
+            readFailed_ = true;
+            failWithErrno(errno);
+        }
+        const std::string_view bytes(block_.data(), static_cast<std::size_t>(got));
+        follow(bytes);
+        file_.lookedAt += got;
+        return bytes;
+    }
+
+    void drain() {
+        while (!next().empty()) {
+        }
+    }
+
+    bool readFailed() const { return readFailed_; }
+    bool dataHidden() const { return dataHidden_; }
+
+  private:
+    void follow(std::string_view bytes) {
+        std::size_t from = 0;
+        if (file_.dataEnd == file_.lookedAt) {
+            from = bytes.find(kCtrlZ);
+            if (from == std::string_view::npos) {
+                file_.dataEnd += static_cast<off_t>(bytes.size());
+                return;
+            }
+            file_.dataEnd += static_cast<off_t>(from);
+        }
+        if (bytes.find_first_not_of(kCtrlZ, from) != std::string_view::npos) dataHidden_ = true;
+    }
+
+    AppendFile& file_;
+    std::vector<char> block_;
+    bool readFailed_ = false;
+    bool dataHidden_ = false;
+};
+
+// The one pass over a file opened for appending, under its lock: the data's end, hidden data,
+// the entries counted by the year file's own reader up to one past the most a file may hold,
+// and an entry cut short at the end of the data, which no line may be appended behind.
+void lookOverWholeFile(AppendFile& file) {
+    TailReader tail(file, kOpenBlockSize);
+    std::string_view unread;
+    YearFileReader reader([&tail, &unread](char* buffer, std::size_t capacity) {
+        if (unread.empty()) unread = tail.next();
+        const std::size_t count = std::min(capacity, unread.size());
+        std::memcpy(buffer, unread.data(), count);
+        unread.remove_prefix(count);
+        return count;
+    });
+    int entries = 0;
+    int tornLine = 0;
+    try {
+        LogEntry entry;
+        while (entries <= kMostEntries && reader.dataLeft()) {
+            reader.readEntry(entry);
+            ++entries;
+        }
+    } catch (const Failure& failure) {
+        if (tail.readFailed()) throw;
+        if (failure.condition == kInputPastEnd) tornLine = reader.lineNumber();
+        // Any other fault of the entries is the load's to report; the file is appended to as
+        // it is and counts as not full.
+        entries = 0;
+    }
+    tail.drain();
+    if (tail.dataHidden()) fail(kPathFileAccessError);
+    if (tornLine > 0)
+        throw Failure{kInputPastEnd, failureLocation, placeInYearFile(file.path, tornLine)};
+    file.entries = entries;
+}
+
+// What must come before a new line so that it starts a line of its own: nothing at the start
+// of the data or after a line end or a lone byte-order mark, LF after a lone CR, else CR LF.
+// Read from the file every time, as another program may have added to it since.
+std::string lineStart(const AppendFile& file) {
+    if (file.dataEnd == 0) return {};
+    std::array<char, 3> last{};
+    const off_t count = std::min<off_t>(file.dataEnd, static_cast<off_t>(last.size()));
+    const ssize_t got =
+        fileReadAt(file.fd, last.data(), static_cast<std::size_t>(count), file.dataEnd - count);
+    if (got < 0) failWithErrno(errno);
+    if (got != count) fail(kPathFileAccessError);
+    const std::string_view bytes(last.data(), static_cast<std::size_t>(count));
+    if (file.dataEnd == 3 && bytes == kByteOrderMark) return {};
+    if (bytes.back() == '\n') return {};
+    if (bytes.back() == '\r') return "\n";
+    return "\r\n";
 }
 
 }  // namespace
@@ -129,7 +256,7 @@ ReadFile::~ReadFile() {
 ReadFile openYearFileForReading(const std::string& yearFileName) {
     checkYearFileName(yearFileName);
     std::string path = resolveYearFileName(yearFileName);
-    const int fd = fileOpen(path, O_RDONLY);
+    const int fd = fileOpen(path, O_RDONLY | kOpenFlags);
     if (fd < 0) {
         const int error = errno;
         // Not found in a folder that is gone is no missing year: there is nothing to list and
@@ -137,7 +264,9 @@ ReadFile openYearFileForReading(const std::string& yearFileName) {
         if (error == ENOENT && currentFolderGone()) fail(kPathNotFound);
         failOpening(error);
     }
-    return ReadFile(fd, std::move(path));
+    ReadFile file(fd, std::move(path));
+    requireRegularFile(file.fd);
+    return file;
 }
 
 YearFileReader::Source readSource(const ReadFile& file) {
@@ -151,18 +280,31 @@ YearFileReader::Source readSource(const ReadFile& file) {
     };
 }
 
+void setYearFileLockWait(std::chrono::milliseconds wait) {
+    lockWait = wait;
+}
+
 AppendFile openYearFileForAppending(const std::string& yearFileName) {
     checkYearFileName(yearFileName);
     AppendFile file;
     file.path = resolveYearFileName(yearFileName);
     const bool existed = nameExists(file.path);
-    file.fd = fileOpen(file.path, O_RDWR | O_CREAT);
+    file.fd = fileOpen(file.path, O_RDWR | O_CREAT | kOpenFlags);
     if (file.fd < 0) {
         const int error = errno;
         if (error == ENOENT) fail(kPathNotFound);
         failOpening(error);
     }
     file.created = !existed;
+    try {
+        requireRegularFile(file.fd);
+        const StepLock lock(file.fd);
+        lookOverWholeFile(file);
+    } catch (...) {
+        // Refused or given up on: the file is not left open (nor locked) behind the failure.
+        (void)fileClose(file.fd);
+        throw;
+    }
     return file;
 }
 
@@ -173,41 +315,65 @@ void flushNewYearFile(AppendFile& file) {
     file.created = false;
 }
 
-void appendLine(AppendFile& file, std::string_view line) {
-    if (!file.endChecked) checkEnd(file);
-    off_t size = 0;
-    if (fileSize(file.fd, size) < 0) failWithErrno(errno);
-    file.lengthBeforeWrite = size;
-
-    std::string bytes;
-    if (file.lastByte == '\r') {
-        bytes = "\n";
-    } else if (file.lastByte != '\n') {
-        bytes = "\r\n";
-    }
-    bytes += line;
-    if (fileWriteAt(file.fd, bytes.data(), bytes.size(), size) < 0 || fileSync(file.fd) < 0) {
-        const int error = errno;
-        cutBack(file.fd, size);
-        failWithErrno(error);
-    }
-    if (!bytes.empty()) file.lastByte = bytes.back();
+bool yearFileFull(const AppendFile& file) {
+    return file.entries >= kMostEntries;
 }
 
+void appendLine(AppendFile& file, std::string_view line) {
+    const StepLock lock(file.fd);
+    off_t size = 0;
+    if (fileSize(file.fd, size) < 0) failWithErrno(errno);
+    if (size < file.lookedAt) {
+        // Cut short since the last look, by something other than this program.
+        file.lookedAt = size;
+        file.dataEnd = std::min(file.dataEnd, size);
+    }
+    if (size > file.lookedAt) {
+        // Only what was added since the last look is read, normally another program's lines.
+        TailReader tail(file, kTailBlockSize);
+        tail.drain();
+        if (tail.dataHidden()) fail(kPathFileAccessError);
+    }
+
+    const off_t at = file.dataEnd;
+    std::string bytes = lineStart(file);
+    bytes += line;
+    file.lengthBeforeWrite = at;
+    file.lastWrite = bytes;
+    if (file.lookedAt > at) {
+        if (fileTruncate(file.fd, at) < 0) failWithErrno(errno);
+        file.lookedAt = at;
+    }
+    if (fileWriteAt(file.fd, bytes.data(), bytes.size(), at) < 0 || fileSync(file.fd) < 0) {
+        const int error = errno;
+        cutBack(file.fd, at);
+        failWithErrno(error);
+    }
+    file.dataEnd = at + static_cast<off_t>(bytes.size());
+    file.lookedAt = file.dataEnd;
+    ++file.entries;
+}
+
+// The lock was given back when the write failed, so another program may have added lines
+// behind the failed part since: the cut-back takes only what is still the failed write's own.
 void reopenAfterFailedWrite(AppendFile& file) {
     if (file.fd >= 0) {
         (void)fileClose(file.fd);
         file.fd = -1;
     }
-    file.fd = fileOpen(file.path, O_RDWR | O_CREAT);
+    file.fd = fileOpen(file.path, O_RDWR | O_CREAT | kOpenFlags);
     if (file.fd < 0) failOpening(errno);
+    requireRegularFile(file.fd);
+    const StepLock lock(file.fd);
     off_t size = 0;
     if (fileSize(file.fd, size) < 0) failWithErrno(errno);
-    if (size > file.lengthBeforeWrite) {
-        if (fileTruncate(file.fd, file.lengthBeforeWrite) < 0 || fileSync(file.fd) < 0)
-            failWithErrno(errno);
-    }
-    file.endChecked = false;
+    const off_t from = file.lengthBeforeWrite;
+    if (size <= from || size - from > static_cast<off_t>(file.lastWrite.size())) return;
+    std::string after(static_cast<std::size_t>(size - from), '\0');
+    const ssize_t got = fileReadAt(file.fd, after.data(), after.size(), from);
+    if (got < 0) failWithErrno(errno);
+    if (static_cast<std::size_t>(got) != after.size() || !file.lastWrite.starts_with(after)) return;
+    if (fileTruncate(file.fd, from) < 0 || fileSync(file.fd) < 0) failWithErrno(errno);
 }
 
 void closeAppendFile(AppendFile& file) {

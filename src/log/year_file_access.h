@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,39 +39,57 @@ struct ReadFile {
     ~ReadFile();
 };
 
-// Opens for reading; a missing file fails with 53 (76 when the folder itself is gone), other
+// Opens for reading; a missing file fails with 53 (76 when the folder itself is gone),
+// anything but a regular file with 75, other
 // errors as their condition codes.
 ReadFile openYearFileForReading(const std::string& yearFileName);
 
 // A source for the reader that reads the open file; a read error fails with its code.
 YearFileReader::Source readSource(const ReadFile& file);
 
-// A year file open for appending.
+// A year file open for appending. Another program may append to the same file at the same
+// time: every step that reads or changes the file's end holds the file's exclusive lock, and
+// what is known of the end is checked again under the lock before each line.
 struct AppendFile {
     int fd = -1;
     std::string path;
-    bool endChecked = false;  // the data's end has been looked at (Ctrl-Z, line end)
-    char lastByte = '\n';     // the last byte of the data, once checked
+    off_t dataEnd = 0;   // where the data ends: the first Ctrl-Z, or the end of the file
+    off_t lookedAt = 0;  // how far the file has been read; past dataEnd there are only Ctrl-Zs
+    // The entries counted at the open (up to one past the most a year file may hold; 0 when
+    // the file does not read as entries) and one more for each line written since.
+    int entries = 0;
     off_t lengthBeforeWrite = 0;
     bool created = false;      // made by the open, its folder not yet flushed
     bool closeFailed = false;  // a close failed, which releases the descriptor all the same
+    std::string lastWrite;     // the bytes of the last write, for the cut-back after a retry
 };
 
+// How long a step waits for the lock while another program holds it, before the in-use
+// screen asks; tests shorten it.
+inline constexpr std::chrono::milliseconds kYearFileLockWait{5000};
+void setYearFileLockWait(std::chrono::milliseconds wait);
+
 // Opens for appending, creating the file when it does not exist. ENOENT here means the folder
-// itself is gone: 76.
+// itself is gone: 76. Anything but a regular file is 75. Then, under the lock, one pass over
+// the file: data hidden behind a Ctrl-Z is 75, an entry cut short at the end is 62 naming the
+// line it begins on, and the entries are counted.
 AppendFile openYearFileForAppending(const std::string& yearFileName);
 
 // Flushes the folder of a file that the open created, so that its name is on the disk too;
 // nothing once that has been done, or for a file that was there.
 void flushNewYearFile(AppendFile& file);
 
-// Writes one line and flushes it to the disk. Before the first line, a Ctrl-Z end of data is
-// removed (75 when other data follows it) and a missing line end is supplied. When a write
-// or flush fails the file is cut back to its length before the line, then the failure is
-// raised.
+// Whether the file holds as many entries as a year file may: no line may be added.
+bool yearFileFull(const AppendFile& file);
+
+// Writes one line and flushes it to the disk, under the lock. The last bytes of the file are
+// read first: a Ctrl-Z end of data is removed (75 when other data follows it) and a missing
+// line end is supplied. When a write or flush fails the file is cut back to its length
+// before the line, then the failure is raised.
 void appendLine(AppendFile& file, std::string_view line);
 
-// After a failed write: opens the file again and cuts it back to its length before the line.
+// After a failed write: opens the file again and cuts it back to its length before the line,
+// when what follows that length is still part of the failed write.
 void reopenAfterFailedWrite(AppendFile& file);
 
 // Closes the file; a failure to close is raised with its code. Called again after a failed

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +84,15 @@ ssize_t fileRead(int fd, void* buffer, std::size_t size) {
     return got;
 }
 
+ssize_t fileReadAt(int fd, void* buffer, std::size_t size, off_t offset) {
+    if (faultStrikes(FileOp::Read)) return -1;
+    ssize_t got;
+    do {
+        got = ::pread(fd, buffer, size, offset);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
 // A failure part way leaves the bytes already written in place; the caller only learns
 // that the whole did not make it, which is all a year file's writer can act on.
 ssize_t fileWriteAt(int fd, const void* data, std::size_t size, off_t offset) {
@@ -126,6 +136,29 @@ int fileSize(int fd, off_t& size) {
     if (::fstat(fd, &info) != 0) return -1;
     size = info.st_size;
     return 0;
+}
+
+int fileIsRegular(int fd, bool& regular) {
+    if (faultStrikes(FileOp::Stat)) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return -1;
+    regular = S_ISREG(info.st_mode);
+    return 0;
+}
+
+int fileTryLock(int fd) {
+    if (faultStrikes(FileOp::Lock)) return -1;
+    int result;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+void fileUnlock(int fd) {
+    const int error = errno;
+    (void)::flock(fd, LOCK_UN);
+    errno = error;
 }
 
 // A Close fault still closes the real descriptor: the caller treats the file as closed

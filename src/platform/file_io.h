@@ -10,7 +10,7 @@
 
 namespace sm {
 
-enum class FileOp { Open, Read, Write, Sync, Truncate, Size, Close, SyncFolder };
+enum class FileOp { Open, Read, Write, Sync, Truncate, Size, Close, SyncFolder, Lock, Stat };
 
 // Test seam: after `skip` matching calls, the next `times` calls (every one when -1) fail
 // with `error`, doing nothing. A call matches by operation, and for Open also by the path
@@ -28,11 +28,20 @@ void clearFileFaults();
 // Thin wrappers over the POSIX calls: -1 with errno set on failure.
 int fileOpen(const std::string& path, int flags, mode_t mode = 0666);
 ssize_t fileRead(int fd, void* buffer, std::size_t size);
+// Reads up to `size` bytes at `offset`, leaving the file position alone; a Read fault fails it.
+ssize_t fileReadAt(int fd, void* buffer, std::size_t size, off_t offset);
 // Writes all of `size` bytes at `offset`, retrying short writes.
 ssize_t fileWriteAt(int fd, const void* data, std::size_t size, off_t offset);
 int fileSync(int fd);
 int fileTruncate(int fd, off_t length);
 int fileSize(int fd, off_t& size);
+// Whether the descriptor names a regular file (not a FIFO, a device or a folder).
+int fileIsRegular(int fd, bool& regular);
+// Takes the exclusive lock on the file (flock) without waiting: -1 with EWOULDBLOCK while
+// another open of the file holds it. A Lock fault fails it.
+int fileTryLock(int fd);
+// Gives the lock back. Closing the file gives it back too, so a failure here is harmless.
+void fileUnlock(int fd);
 int fileClose(int fd);
 // Flushes the current folder, so that a newly created file's name is on the disk too.
 int syncCurrentFolder();

@@ -163,6 +163,41 @@ TEST_F(EntryForm, aPaceNoReportCouldShowCannotBeWritten) {
     EXPECT_EQ(fileBytes(folder / "88.DAT"), "");
 }
 
+// A year file may hold 32766 entries: on the confirmation screen of the entry that would pass
+// them, C writes nothing, and I and R work as usual.
+TEST_F(EntryForm, aFullYearFileTakesNoMoreLines) {
+    writeFile(folder / "88.DAT", testing::generatedYear(kMostEntries - 1));
+    const std::string before = fileBytes(folder / "88.DAT");
+    // The second entry's pace is out of range too: the full file is what the screen says.
+    const auto run = runProgramHere(
+        kToForm + typedEntry("t", "1", "2", "3", "20", "0") + "key C\nkey A\n" +
+            typedEntry("t", "1", "3", ".001", "60", "0") + "shot full\nkey C\nclick 300 113\n" +
+            "shot still\nkey I\nshot again\n" + typedEntry("t", "1", "4", "3", "20", "0") +
+            "shot fullAgain\nkey C\nkey R\nshot menu\nkey E\n",
+        folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.row("full", 9).substr(22, 25), "YEAR FILE IS FULL        ");
+    EXPECT_EQ(run.row("still", 9).substr(22, 17), "YEAR FILE IS FULL");
+    EXPECT_EQ(run.row("still", 4).substr(23, 9), "RUN TYPE:");
+    EXPECT_EQ(run.row("again", 8).substr(0, 41), "ENTER `T' FOR TRAINING RUN, `R' FOR RACE ");
+    EXPECT_EQ(run.row("fullAgain", 9).substr(22, 17), "YEAR FILE IS FULL");
+    EXPECT_EQ(run.row("menu", 8).substr(22, 25), "STRIDEMONITOR Version 4.1");
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), before + "T, 1  2 88 3  20  0 \r\n");
+}
+
+// The count is the load's own: a file whose entries do not all read fails at the load, and
+// until then counts as not full.
+TEST_F(EntryForm, aFileWhoseEntriesDoNotReadCountsAsNotFull) {
+    const std::string bytes = "R, 3 x 88 3 20 0\r\n" + testing::generatedYear(kMostEntries);
+    writeFile(folder / "88.DAT", bytes);
+    const auto run = runProgramHere(
+        kToForm + typedEntry("t", "1", "2", "3", "20", "0") + "shot confirm\nkey C\nkey R\nkey E\n",
+        folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.row("confirm", 9), std::string(80, ' '));
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), bytes + "T, 1  2 88 3  20  0 \r\n");
+}
+
 TEST_F(EntryForm, negativeValuesAndLongYearsReadBack) {
     const auto run = runProgramHere("key x\nkey a\nline 1988\n" +
                                         typedEntry("t", "13", "0", "-1.5", "-45", "1E-3") +
@@ -181,15 +216,22 @@ TEST_F(EntryForm, appendingRepairsTheEndOfTheData) {
         const char* name;
         std::string before;
         std::string after;
+        int entries;
     };
     const std::string line = "T, 1  2 88 3  20  0 \r\n";
+    const std::string mark = "\xEF\xBB\xBF";
     const Case cases[] = {
-        {"Ctrl-Z at the end", "R, 1  1 88 3  20  0 \r\n\x1a", "R, 1  1 88 3  20  0 \r\n" + line},
+        {"Ctrl-Z at the end", "R, 1  1 88 3  20  0 \r\n\x1a", "R, 1  1 88 3  20  0 \r\n" + line, 2},
         {"only Ctrl-Zs after the first", "R, 1  1 88 3  20  0 \r\n\x1a\x1a\x1a",
-         "R, 1  1 88 3  20  0 \r\n" + line},
-        {"no last line end", "R, 1  1 88 3  20  0 ", "R, 1  1 88 3  20  0 \r\n" + line},
-        {"a lone CR", "R, 1  1 88 3  20  0 \r", "R, 1  1 88 3  20  0 \r\n" + line},
-        {"LF line ends", "R,1,1,88,3,20,0\n", "R,1,1,88,3,20,0\n" + line},
+         "R, 1  1 88 3  20  0 \r\n" + line, 2},
+        {"no last line end", "R, 1  1 88 3  20  0 ", "R, 1  1 88 3  20  0 \r\n" + line, 2},
+        {"a lone CR", "R, 1  1 88 3  20  0 \r", "R, 1  1 88 3  20  0 \r\n" + line, 2},
+        {"LF line ends", "R,1,1,88,3,20,0\n", "R,1,1,88,3,20,0\n" + line, 2},
+        // The mark is no data: the first line follows it directly.
+        {"a byte-order mark alone", mark, mark + line, 1},
+        {"a mark and Ctrl-Z", mark + "\x1a", mark + line, 1},
+        {"a mark and a line", mark + "R, 1  1 88 3  20  0 ",
+         mark + "R, 1  1 88 3  20  0 \r\n" + line, 2},
     };
     for (const Case& c : cases) {
         writeFile(folder / "88.DAT", c.before);
@@ -198,17 +240,37 @@ TEST_F(EntryForm, appendingRepairsTheEndOfTheData) {
                                         folder);
         ASSERT_EQ(run.exitCode, 0) << c.name;
         EXPECT_EQ(fileBytes(folder / "88.DAT"), c.after) << c.name;
-        EXPECT_EQ(entryCount, 3) << c.name;
+        EXPECT_EQ(entryCount, c.entries + 1) << c.name;
     }
 }
 
-TEST_F(EntryForm, dataHiddenBehindCtrlZIsNeverAppendedTo) {
-    writeFile(folder / "88.DAT", "R, 1  1 88 3  20  0 \r\n\x1aold\r\n");
-    const auto run = runProgramHere(
-        kToForm + typedEntry("t", "1", "2", "3", "20", "0") + "key C\nshot error\nkey x\n", folder);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.row("error", 5).substr(0, 4), " 75 ");
-    EXPECT_EQ(fileBytes(folder / "88.DAT"), "R, 1  1 88 3  20  0 \r\n\x1aold\r\n");
+// The open for appending reads the whole file once, before the form asks anything: what
+// would make the year unloadable once a line is behind it ends the program there, with the
+// file as it was.
+TEST_F(EntryForm, filesNoLineCanFollowAreRefusedAtTheOpen) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int condition;
+        const char* where;
+    };
+    const std::string first = "R, 1  1 88 3  20  0 \r\n";
+    const Case cases[] = {
+        {"data hidden behind Ctrl-Z", first + "\x1aold\r\n", 75, ""},
+        {"the last entry cut short", first + "T, 3  6 90 6.", 62, "IN 88.DAT, LINE 2"},
+        {"cut short across lines", first + "R, 1  5\r\n88 3\r\n", 62, "IN 88.DAT, LINE 2"},
+        {"a final empty line", first + "\r\n", 62, "IN 88.DAT, LINE 2"},
+        {"cut short before a Ctrl-Z", "T, 3  6 90\x1a", 62, "IN 88.DAT, LINE 1"},
+    };
+    for (const Case& c : cases) {
+        writeFile(folder / "88.DAT", c.bytes);
+        const auto run = runProgramHere(kToForm + "shot error\nkey x\n", folder);
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        const std::string codes = testing::errorCodesRow(c.condition, 201);
+        EXPECT_EQ(run.row("error", 5).substr(0, codes.size()), codes) << c.name;
+        EXPECT_EQ(run.row("error", 7).substr(0, std::string(c.where).size()), c.where) << c.name;
+        EXPECT_EQ(fileBytes(folder / "88.DAT"), c.bytes) << c.name;
+    }
 }
 
 TEST_F(EntryForm, aSameNameOfOtherCaseIsAppendedTo) {

@@ -2,6 +2,7 @@
 // every other failure of a year file on the general error screen, with the bytes on disk.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,6 +167,8 @@ TEST_F(FileRecovery, aFailedWriteLeavesTheFileAsItWasAndShowsItsCode) {
         {"flush finds the disk full", {FileOp::Sync, ENOSPC}, " 61 "},
         {"size unknown", {FileOp::Size, EIO}, " 57 "},
         {"read-only", {FileOp::Write, EROFS}, " 70 "},
+        // The open took the lock once already.
+        {"the lock fails", {FileOp::Lock, ENOLCK, 1}, " 75 "},
     };
     for (const WriteFault& c : cases) {
         testing::copyFixture("88.DAT", folder);
@@ -237,6 +240,27 @@ TEST_F(FileRecovery, openFailuresOtherThanTheRecoverableOnesEndOnTheErrorScreen)
         EXPECT_EQ(run.row("error", 5).substr(0, 4), c.code) << c.name;
         EXPECT_EQ(run.row("error", 5).substr(14, 5), " 101 ") << c.name;
     }
+}
+
+// Anything but a regular file under a year file's name is refused at the open, by the year
+// access and the entry form alike: a FIFO would wait for a writer for ever, a device would
+// never end.
+TEST_F(FileRecovery, aYearFileThatIsNoRegularFileIsRefusedAtTheOpen) {
+    ASSERT_EQ(::mkfifo((folder / "90.DAT").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder / "91.DAT");
+    std::filesystem::create_symlink("/dev/urandom", folder / "92.DAT");
+    const std::pair<const char*, int> accesses[] = {{"y", 101}, {"a", 201}};
+    for (const char* year : {"90", "91", "92"}) {
+        for (const auto& [choice, location] : accesses) {
+            const auto run = runProgramHere(
+                std::string("key x\nkey ") + choice + "\nline " + year + "\nshot error\nkey x\n",
+                folder);
+            EXPECT_EQ(run.exitCode, 1) << year << choice;
+            const std::string codes = testing::errorCodesRow(75, location);
+            EXPECT_EQ(run.row("error", 5).substr(0, codes.size()), codes) << year << choice;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "90.DAT"));
 }
 
 TEST_F(FileRecovery, aGoneFolderAtTheFormsOwnOpenIsPathNotFound) {

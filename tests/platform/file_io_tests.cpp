@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -88,7 +89,8 @@ TEST_F(FileIoTest, FaultFailsOnlyCallsOfItsOperation) {
     const Case cases[] = {
         {FileOp::Open, ENOENT}, {FileOp::Read, EIO},          {FileOp::Write, ENOSPC},
         {FileOp::Sync, EROFS},  {FileOp::Truncate, EFBIG},    {FileOp::Size, EOVERFLOW},
-        {FileOp::Close, EINTR}, {FileOp::SyncFolder, EACCES},
+        {FileOp::Close, EINTR}, {FileOp::SyncFolder, EACCES}, {FileOp::Lock, EWOULDBLOCK},
+        {FileOp::Stat, EIO},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.op));
@@ -100,14 +102,23 @@ TEST_F(FileIoTest, FaultFailsOnlyCallsOfItsOperation) {
 
         char buffer[4];
         off_t size = 0;
+        bool regular = false;
         // Every successful call here leaves run.dat as "abcdef".
         const std::pair<FileOp, std::function<long()>> calls[] = {
             {FileOp::Open, [] { return fileOpen("run.dat", O_RDONLY); }},
             {FileOp::Read, [&] { return fileRead(fd, buffer, 1); }},
+            {FileOp::Read, [&] { return fileReadAt(fd, buffer, 2, 3); }},
             {FileOp::Write, [&] { return fileWriteAt(fd, "cd", 2, 2); }},
             {FileOp::Sync, [&] { return fileSync(fd); }},
             {FileOp::Truncate, [&] { return fileTruncate(fd, 6); }},
             {FileOp::Size, [&] { return fileSize(fd, size); }},
+            {FileOp::Stat, [&] { return fileIsRegular(fd, regular); }},
+            {FileOp::Lock,
+             [&] {
+                 const int result = fileTryLock(fd);
+                 fileUnlock(fd);
+                 return result;
+             }},
             {FileOp::SyncFolder, [] { return syncCurrentFolder(); }},
             {FileOp::Close, [&] { return fileClose(spare); }},
         };
@@ -266,6 +277,48 @@ TEST_F(FileIoTest, WriteAtGoesOnAfterAShortWriteAndReportsTheFailure) {
     EXPECT_EQ(result, -1);
     EXPECT_EQ(error, EFBIG);
     EXPECT_EQ(onDisk("big.dat"), "1234");
+}
+
+TEST_F(FileIoTest, ReadAtLeavesThePositionAlone) {
+    const int fd = fileOpen("run.dat", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    char buffer[8] = {};
+    EXPECT_EQ(fileReadAt(fd, buffer, 3, 2), 3);
+    EXPECT_STREQ(buffer, "cde");
+    EXPECT_EQ(fileReadAt(fd, buffer, 8, 6), 0);
+    EXPECT_EQ(fileRead(fd, buffer, 2), 2);
+    EXPECT_EQ(std::string(buffer, 2), "ab");
+}
+
+// The lock belongs to one open of the file: a second open, here or in another program, is
+// refused it until the first gives it back or closes.
+TEST_F(FileIoTest, TheLockKeepsOutEveryOtherOpen) {
+    const int first = fileOpen("run.dat", O_RDWR);
+    const int second = fileOpen("run.dat", O_RDWR);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(fileTryLock(first), 0);
+    errno = 0;
+    EXPECT_EQ(fileTryLock(second), -1);
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    fileUnlock(first);
+    EXPECT_EQ(fileTryLock(second), 0);
+    EXPECT_EQ(fileClose(second), 0);
+    EXPECT_EQ(fileTryLock(first), 0);
+}
+
+TEST_F(FileIoTest, OnlyPlainFilesAreRegular) {
+    std::filesystem::create_directory("OLD");
+    ASSERT_EQ(::mkfifo("pipe.dat", 0600), 0);
+    const std::pair<const char*, bool> rows[] = {
+        {"run.dat", true}, {"OLD", false}, {"pipe.dat", false}, {"/dev/zero", false}};
+    for (const auto& [path, expected] : rows) {
+        const int fd = fileOpen(path, O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(fd, 0) << path;
+        bool regular = !expected;
+        EXPECT_EQ(fileIsRegular(fd, regular), 0) << path;
+        EXPECT_EQ(regular, expected) << path;
+    }
 }
 
 TEST_F(FileIoTest, CloseAllClosesOnlyWhatIsStillOpen) {

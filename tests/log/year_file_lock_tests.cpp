@@ -1,0 +1,325 @@
+// Two programs at one year file: the lock around every step at the file's end, the wait for
+// it, the in-use screen, and every line of both kept whole.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "log/training_log.h"
+#include "log/year_file_access.h"
+#include "platform/file_io.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/screen.h"
+#include "shell/startup.h"
+#include "support/replay_run.h"
+#include "support/scratch_test.h"
+
+namespace sm {
+namespace {
+
+using testing::fileBytes;
+using testing::writeFile;
+
+// Another program's hold on a year file: a child process with the file open that takes and
+// gives back its lock on the test's word, and can write a line the way a slow writer would.
+class LockHolder {
+  public:
+    explicit LockHolder(const std::filesystem::path& path) {
+        int toChild[2];
+        int toParent[2];
+        if (::pipe(toChild) != 0 || ::pipe(toParent) != 0) std::abort();
+        child_ = ::fork();
+        if (child_ < 0) std::abort();
+        if (child_ == 0) {
+            ::close(toChild[1]);
+            ::close(toParent[0]);
+            serve(path.c_str(), toChild[0], toParent[1]);
+        }
+        ::close(toChild[0]);
+        ::close(toParent[1]);
+        commands_ = toChild[1];
+        answers_ = toParent[0];
+    }
+    ~LockHolder() {
+        ::close(commands_);
+        ::close(answers_);
+        int status = 0;
+        ::waitpid(child_, &status, 0);
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    // Each returns once the child holds the lock (or, for unlock, has given it back).
+    void lock() { command('L'); }
+    void unlock() { command('U'); }
+    // Takes the lock, notes the file's length, then waits `pauseMs`, writes `line` at that
+    // length, flushes and gives the lock back: a writer that did not take the lock would
+    // have its line overwritten, or overwrite the other's.
+    void slowAppend(const std::string& line, int pauseMs) { command('W', line, pauseMs); }
+    // Adds `bytes` at the end under the lock; returns when done.
+    void append(const std::string& bytes) { command('A', bytes); }
+
+  private:
+    struct Header {
+        char command;
+        uint32_t length;
+        int32_t pauseMs;
+    };
+
+    void command(char what, const std::string& bytes = {}, int pauseMs = 0) {
+        const Header header{what, static_cast<uint32_t>(bytes.size()), pauseMs};
+        if (::write(commands_, &header, sizeof header) != sizeof header) std::abort();
+        if (::write(commands_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            std::abort();
+        char answer = 0;
+        if (::read(answers_, &answer, 1) != 1) std::abort();
+    }
+
+    [[noreturn]] static void serve(const char* path, int commands, int answers) {
+        const int fd = ::open(path, O_RDWR | O_CREAT, 0666);
+        if (fd < 0) ::_exit(1);
+        Header header{};
+        while (::read(commands, &header, sizeof header) == sizeof header) {
+            std::string bytes(header.length, '\0');
+            if (header.length > 0 &&
+                ::read(commands, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+                ::_exit(1);
+            if (header.command == 'U') {
+                ::flock(fd, LOCK_UN);
+                (void)::write(answers, "k", 1);
+                continue;
+            }
+            ::flock(fd, LOCK_EX);
+            if (header.command == 'L') {
+                (void)::write(answers, "k", 1);
+                continue;
+            }
+            struct stat info {};
+            ::fstat(fd, &info);
+            if (header.command == 'W') (void)::write(answers, "k", 1);
+            ::usleep(static_cast<useconds_t>(header.pauseMs) * 1000);
+            (void)::pwrite(fd, bytes.data(), bytes.size(), info.st_size);
+            ::fsync(fd);
+            ::flock(fd, LOCK_UN);
+            if (header.command == 'A') (void)::write(answers, "k", 1);
+        }
+        ::_exit(0);
+    }
+
+    pid_t child_ = -1;
+    int commands_ = -1;
+    int answers_ = -1;
+};
+
+// The keys of a text, one a turn; "\r" is Enter.
+std::vector<std::string> keysOf(const std::string& text) {
+    std::vector<std::string> keys;
+    for (const char ch : text)
+        keys.emplace_back(1, ch);
+    return keys;
+}
+
+// From the title to the form's kind prompt for year 88, then one entry typed to its
+// confirmation screen.
+const std::string kToForm = "xa88\r";
+std::string entryKeys(const std::string& kind, int day) {
+    return kind + "\r1\r" + std::to_string(day) + "\r3\r20\r0\r";
+}
+std::string entryLineOf(const std::string& kind, int day) {
+    return kind + ", 1  " + std::to_string(day) + " 88 3  20  0 \r\n";
+}
+
+class YearFileLock : public testing::ScratchFolderTest {
+  protected:
+    void TearDown() override {
+        setYearFileLockWait(kYearFileLockWait);
+        ScratchFolderTest::TearDown();
+    }
+
+    // Runs the whole program in the folder on a headless screen, one key a turn, with
+    // `beforeKey(i)` run while the program waits for key i. Returns the exit status.
+    int runTyping(const std::string& text, const std::function<void(std::size_t)>& beforeKey = {}) {
+        const std::vector<std::string> keys = keysOf(text);
+        HeadlessBackend headless({});
+        installBackend(&headless);
+        std::size_t next = 0;
+        headless.onIdle = [&] {
+            if (next == keys.size()) return;
+            if (beforeKey) beforeKey(next);
+            headless.queueKey(keys[next++]);
+        };
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        const int status = runProgram();
+        std::filesystem::current_path(previous);
+        installBackend(nullptr);
+        return status;
+    }
+
+    std::filesystem::path yearFile() const { return folder / "88.DAT"; }
+};
+
+TEST_F(YearFileLock, aLineWaitsForAnotherProgramsWriteAndFollowsIt) {
+    const std::string ours = entryLineOf("T", 2);
+    const std::string theirs = entryLineOf("R", 9);
+    writeFile(yearFile(), entryLineOf("T", 1));
+    LockHolder holder(yearFile());
+    const std::string keys = kToForm + entryKeys("t", 2) + "CRE";
+    const std::size_t confirmKey = keys.find('C');
+    const int status = runTyping(keys, [&](std::size_t key) {
+        if (key == confirmKey) holder.slowAppend(theirs, 300);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(fileBytes(yearFile()), entryLineOf("T", 1) + theirs + ours);
+}
+
+TEST_F(YearFileLock, theOpenWaitsForTheLockToo) {
+    writeFile(yearFile(), "");
+    LockHolder holder(yearFile());
+    // The other program adds a line without its line end while it holds the file at our
+    // open: the pass at the open reads it only after the lock is ours, and our line goes on
+    // a line of its own.
+    const int status = runTyping(kToForm + entryKeys("t", 2) + "CRE", [&](std::size_t key) {
+        if (key == kToForm.size() - 1) holder.slowAppend("R, 1  1 88 3  20  0 ", 300);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(fileBytes(yearFile()), "R, 1  1 88 3  20  0 \r\n" + entryLineOf("T", 2));
+}
+
+// Each line's end is looked at under the lock just before the line: what another program
+// added between two of ours is seen, never a length or last byte kept from before.
+TEST_F(YearFileLock, theEndIsReadAgainBeforeEveryLine) {
+    writeFile(yearFile(), "");
+    LockHolder holder(yearFile());
+    const std::string keys = kToForm + entryKeys("t", 1) + "CA" + entryKeys("t", 2) + "CRE";
+    const std::size_t secondConfirm = keys.rfind('C');
+    const int status = runTyping(keys, [&](std::size_t key) {
+        if (key == secondConfirm) holder.append("R, 1  5 88 3  20  0 \r\nR,1,6,88,3,20,0");
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(fileBytes(yearFile()), entryLineOf("T", 1) + "R, 1  5 88 3  20  0 \r\n" +
+                                         "R,1,6,88,3,20,0\r\n" + entryLineOf("T", 2));
+}
+
+TEST_F(YearFileLock, aLockHeldPastTheWaitShowsTheInUseScreen) {
+    setYearFileLockWait(std::chrono::milliseconds(100));
+    writeFile(yearFile(), entryLineOf("T", 1));
+    LockHolder holder(yearFile());
+    holder.lock();
+    // At the open: the screen, C tries again and meets the screen again, then the other
+    // program lets go and C goes on. At the line: the screen, then C once it is free.
+    const std::string keys = kToForm + "cc" + entryKeys("t", 2) + "CcRE";
+    const std::size_t secondRetry = kToForm.size() + 1;
+    const std::size_t lineRetry = keys.rfind('c');
+    std::map<std::size_t, std::vector<std::string>> screens;
+    const int status = runTyping(keys, [&](std::size_t key) {
+        if (key == kToForm.size() || key == secondRetry || key == lineRetry) {
+            screens[key] = {textRow(8), textRow(10), textRow(11)};
+            EXPECT_EQ(fileBytes(yearFile()), entryLineOf("T", 1)) << "written meanwhile";
+        }
+        if (key == secondRetry) holder.unlock();
+        if (key == lineRetry - 1) holder.lock();
+        if (key == lineRetry) holder.unlock();
+    });
+    EXPECT_EQ(status, 0);
+    const std::string message = "** ERROR - Year file in use by another program";
+    const std::string question = "Press C to continue, Q to quit: ";
+    for (const std::size_t key : {kToForm.size(), secondRetry, lineRetry}) {
+        ASSERT_EQ(screens[key].size(), 3U) << key;
+        EXPECT_EQ(screens[key][0], std::string(80, ' ')) << key;
+        EXPECT_EQ(screens[key][1], message + std::string(80 - message.size(), ' ')) << key;
+        EXPECT_EQ(screens[key][2].substr(0, question.size()), question) << key;
+    }
+    EXPECT_EQ(fileBytes(yearFile()), entryLineOf("T", 1) + entryLineOf("T", 2));
+}
+
+TEST_F(YearFileLock, qOnTheInUseScreenEndsTheProgramWithNothingWritten) {
+    setYearFileLockWait(std::chrono::milliseconds(50));
+    writeFile(yearFile(), entryLineOf("T", 1));
+    LockHolder holder(yearFile());
+    const std::string keys = kToForm + entryKeys("t", 2) + "Cxq";
+    const std::size_t confirmKey = keys.find('C');
+    const int status = runTyping(keys, [&](std::size_t key) {
+        if (key == confirmKey) holder.lock();
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(fileBytes(yearFile()), entryLineOf("T", 1));
+}
+
+// After a drive that was not ready at a write, the lock is free while the screen stands: the
+// retry cuts back only what is still the failed write's own, never another program's line.
+TEST_F(YearFileLock, theRetryAfterAFailedWriteKeepsAnotherProgramsLine) {
+    const std::string ours = entryLineOf("T", 2);
+    const std::string theirs = entryLineOf("R", 9);
+    struct Case {
+        const char* name;
+        std::string addedMeanwhile;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"another program's line", theirs, entryLineOf("T", 1) + theirs + ours},
+        {"the start of our own line", ours.substr(0, 10), entryLineOf("T", 1) + ours},
+    };
+    for (const Case& c : cases) {
+        writeFile(yearFile(), entryLineOf("T", 1));
+        LockHolder holder(yearFile());
+        injectFileFault({FileOp::Write, ENOMEDIUM});
+        const std::string keys = kToForm + entryKeys("t", 2) + "CcRE";
+        const std::size_t retryKey = keys.find('c');
+        const int status = runTyping(keys, [&](std::size_t key) {
+            if (key == retryKey) holder.append(c.addedMeanwhile);
+        });
+        EXPECT_EQ(status, 0) << c.name;
+        EXPECT_EQ(fileBytes(yearFile()), c.after) << c.name;
+    }
+}
+
+// Two whole programs, each adding its own entries as fast as the keys come: every line of
+// both is there once and whole.
+TEST_F(YearFileLock, twoProgramsAppendingAtOnceKeepEveryLine) {
+    constexpr int kEntriesEach = 60;
+    writeFile(yearFile(), "");
+    pid_t children[2];
+    const char* kinds[] = {"T", "R"};
+    for (int i = 0; i < 2; ++i) {
+        std::string keys = kToForm;
+        for (int day = 1; day <= kEntriesEach; ++day)
+            keys += entryKeys(kinds[i], day) + (day < kEntriesEach ? "CA" : "CRE");
+        children[i] = ::fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0) ::_exit(runTyping(keys));
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    // Every line is one the form wrote, whole, and each is there once.
+    std::vector<std::string> expected;
+    for (const char* kind : kinds) {
+        for (int day = 1; day <= kEntriesEach; ++day)
+            expected.push_back(entryLineOf(kind, day));
+    }
+    std::vector<std::string> lines;
+    const std::string bytes = fileBytes(yearFile());
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = bytes.find('\n', at);
+        lines.push_back(bytes.substr(at, end == std::string::npos ? end : end + 1 - at));
+        at = end == std::string::npos ? bytes.size() : end + 1;
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, expected);
+}
+
+}  // namespace
+}  // namespace sm
