@@ -34,6 +34,13 @@ Whole toWhole(double value) {
     return static_cast<Whole>(rounded);
 }
 
+Whole32 toWhole32(double value) {
+    if (std::isnan(value)) fail(kOverflow);
+    const double rounded = roundHalfEven(value);
+    if (rounded < -2147483648.0 || rounded > 2147483647.0) fail(kOverflow);
+    return static_cast<Whole32>(rounded);
+}
+
 Real toReal(double value) {
     // A value that is no number has no place in a real variable either; overflow is the
     // condition the program reports for every arithmetic result it cannot store.

@@ -7,6 +7,9 @@
 namespace sm {
 
 using Whole = int16_t;
+// The reports' own whole numbers (rounded paces, scale ends, rounded totals), so that one
+// mistyped entry cannot overflow them where a 16-bit whole would.
+using Whole32 = int32_t;
 using Real = float;
 using Flag = int16_t;
 inline constexpr Flag kTrue = -1;
@@ -18,6 +21,9 @@ double roundHalfEven(double value);
 // A real stored into a whole-number variable: rounded ties-to-even; fails with overflow
 // (6) outside -32768 to 32767 or for a value that is no number.
 Whole toWhole(double value);
+
+// The same for a 32-bit whole: fails with overflow (6) outside -2147483648 to 2147483647.
+Whole32 toWhole32(double value);
 
 // A value stored into a real variable: rounded to single precision; fails with overflow
 // (6) when it is beyond the single range.

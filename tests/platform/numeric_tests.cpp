@@ -90,5 +90,19 @@ TEST(Divide, FailsOnAZeroDivisorAndOnAnOverflowingQuotient) {
     EXPECT_EQ(failureOf([] { divide(1e30, 1e-30); }), kOverflow);
 }
 
+TEST(ToWhole32, keepsValuesBeyondSixteenBitsAndRoundsTiesToEven) {
+    EXPECT_EQ(toWhole32(40000.0), 40000);
+    EXPECT_EQ(toWhole32(40000.5), 40000);
+    EXPECT_EQ(toWhole32(-40001.5), -40002);
+    EXPECT_EQ(toWhole32(2147483647.4), 2147483647);
+    EXPECT_EQ(toWhole32(-2147483648.5), -2147483648);  // the even neighbour is still in range
+}
+
+TEST(ToWhole32, failsWithOverflowBeyondThirtyTwoBitsOrForNoNumber) {
+    for (const double value : {2147483647.5, 2147483648.0, -2147483649.0, 3e9, kInf, kNaN}) {
+        EXPECT_EQ(failureOf([&] { toWhole32(value); }), kOverflow) << value;
+    }
+}
+
 }  // namespace
 }  // namespace sm
