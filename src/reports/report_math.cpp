@@ -28,7 +28,7 @@ std::span<const LogEntry> walkedSlots(const TrainingLog& log, Whole lastSlot) {
 RunList monthRuns(std::span<const LogEntry> slots, Whole month) {
     RunList runs;
     for (const LogEntry& slot : slots) {
-        if (slot.month == month) runs.push_back(&slot);
+        if (slot.month == static_cast<Real>(month)) runs.push_back(&slot);
     }
     return runs;
 }

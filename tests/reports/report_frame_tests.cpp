@@ -41,7 +41,7 @@ void answerWaits(HeadlessBackend& headless, std::vector<ShownPage>& pages) {
 
 // The day field of the row printed at (row, column).
 std::string dayAt(int row, int column) {
-    return textRow(row).substr(static_cast<std::size_t>(column - 1 + 3), 2);
+    return textRow(row).substr(static_cast<std::size_t>(column) + 2, 2);
 }
 
 std::string dayText(int day) {

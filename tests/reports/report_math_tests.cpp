@@ -177,6 +177,7 @@ TEST(RunTotals, addTheMilesAndPacesAsRealsAndFailBeyondTheSingleRange) {
 
 std::vector<LogEntry> runsAt(const std::vector<Real>& paces) {
     std::vector<LogEntry> runs;
+    runs.reserve(paces.size());
     for (const Real pace : paces)
         runs.push_back(entry(3, 3, pace));
     return runs;
