@@ -84,17 +84,15 @@ void captureSelectionBar();
 void putSelectionBar(Whole y);
 
 // =========================================================================================
-// For the screen layer, the entry point and the tests
+// For the entry point and the tests
 // =========================================================================================
-
-// Called when the screen is cleared or the mode set: a left button held now reads as
-// released until it has been let go, and held keys do not repeat into the new screen.
-void latchHeldInput();
 
 // What the window's close button does; the program's entry point sets it to its end routine.
 void setCloseHandler(void (*handler)());
 
-// Puts the input layer back to its state at program start.
+// Puts the input layer back to its state at program start, and sets the screen's clear
+// handler: from each clear on, a left button held then reads as released until it has been
+// let go, and held keys do not repeat into the new screen.
 void resetInput();
 
 }  // namespace sm

@@ -7,7 +7,6 @@
 
 #include "platform/failure.h"
 #include "platform/font8x8.h"
-#include "platform/input.h"
 
 namespace sm {
 
@@ -19,6 +18,7 @@ Frame frame;
 int foreground = 7;
 uint64_t changeCount = 0;
 bool dirty = true;
+void (*clearHandler)() = nullptr;
 
 void changed() {
     ++changeCount;
@@ -177,7 +177,7 @@ void clearScreen() {
     frame.cursorRow = 1;
     frame.cursorColumn = 1;
     changed();
-    latchHeldInput();
+    if (clearHandler != nullptr) clearHandler();
 }
 
 void setCursor(int row, int column) {
@@ -333,6 +333,10 @@ void eraseCell(int row, int column) {
     paintCell(row, column, 32, 0);
     cellAt(row, column) = TextCell{};
     changed();
+}
+
+void setClearHandler(void (*handler)()) {
+    clearHandler = handler;
 }
 
 void resetScreen() {

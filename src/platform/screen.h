@@ -102,7 +102,13 @@ const TextCell& textCell(int row, int column);
 // The row's printed characters as code page 437 bytes, unprinted cells as blanks.
 std::string textRow(int row);
 
-// Puts the screen layer back to its state at program start (text screen, cleared).
+// What clearing the screen (and so setting a mode) also does, after the clear: the input
+// layer sets it, so that a button or key held now does not carry into the new screen. The
+// screen itself knows nothing of input; nothing is done until it is set.
+void setClearHandler(void (*handler)());
+
+// Puts the screen layer back to its state at program start (text screen, cleared). The clear
+// handler stays as it is: it belongs to the input layer.
 void resetScreen();
 
 }  // namespace sm
