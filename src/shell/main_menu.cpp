@@ -16,7 +16,7 @@
 #include "reports/month_table.h"
 #include "reports/race_table.h"
 #include "reports/year_graph.h"
-#include "shell/startup.h"
+#include "shell/program_end.h"
 
 namespace sm {
 

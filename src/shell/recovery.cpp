@@ -7,7 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/input.h"
 #include "platform/screen.h"
-#include "shell/startup.h"
+#include "shell/program_end.h"
 
 namespace sm {
 
