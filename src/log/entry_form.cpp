@@ -9,6 +9,7 @@
 #include "log/pace.h"
 #include "log/training_log.h"
 #include "log/year_file.h"
+#include "log/year_question.h"
 #include "platform/failure.h"
 #include "platform/input.h"
 #include "platform/number_format.h"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "log/training_log.h"
+#include "log/year_access.h"
+#include "log/year_file.h"
 #include "platform/failure.h"
 #include "platform/file_io.h"
 #include "platform/headless/headless_backend.h"
