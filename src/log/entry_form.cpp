@@ -79,46 +79,6 @@ std::string_view kindText(const RunKind& kind) {
     return "UNKNOWN RUN CODE, REDO";
 }
 
-// One line of a form screen that a letter or a left click on its bar row chooses.
-struct BarChoice {
-    const char* letter;  // upper case; the lower-case letter chooses too
-    Whole bar;           // the bar's top pixel row when this line is highlighted
-    bool enabled;
-};
-
-// The bar starts on row 15 and follows the pointer down to the last line; rows below the
-// last line keep the bar there. Returns the index of the chosen line.
-template <std::size_t N>
-std::size_t pollBarChoices(const std::array<BarChoice, N>& choices) {
-    if (mousePresent != kFalse) {
-        barY = choices.front().bar;
-        previousBarY = barY;
-        putSelectionBar(barY);
-    }
-    for (;;) {
-        const std::string key = upperCase(readKeyNow());
-        bool click = false;
-        if (mousePresent != kFalse) {
-            mouseFunction = 3;
-            MouseCall(mouseFunction, mouseButtons, mouseX, mouseY);
-            barY = choices.front().bar;
-            for (const BarChoice& choice : choices) {
-                if (mouseY >= choice.bar) barY = choice.bar;
-            }
-            if (barY != previousBarY) {
-                putSelectionBar(previousBarY);
-                putSelectionBar(barY);
-            }
-            click = mouseButtons == 1;
-        }
-        for (std::size_t i = 0; i < N; ++i) {
-            const BarChoice& choice = choices[i];
-            if ((key == choice.letter || (click && barY == choice.bar)) && choice.enabled) return i;
-        }
-        previousBarY = barY;
-    }
-}
-
 Confirmation confirm(const LogEntry& draft, const AppendFile& file) {
     failureLocation = kAtFormConfirm;
     clearScreen();
