@@ -168,7 +168,6 @@ void runForm(AppendFile& file, bool clearFirst) {
     failureLocation = kAtFormClose;
     retryingWhileDriveNotReady([&file] { closeAppendFile(file); });
     entryCount = 0;
-    armedRecovery = Recovery::GeneralError;
 }
 
 }  // namespace
@@ -181,7 +180,6 @@ std::string askFormYearFileName() {
 }
 
 void showEntryForm() {
-    armedRecovery = Recovery::FileError;
     failureLocation = kAtFormYearQuestion;
     clearScreen();
     yearFileName = askFormYearFileName();

@@ -94,7 +94,6 @@ void load(const ReadFile& file) {
 // A drive that stops answering part way through the load, or at its close, leaves a log that
 // cannot be trusted: after C the whole load runs again from the open, which clears it first.
 void openAndLoad() {
-    armedRecovery = Recovery::FileError;
     for (;;) {
         std::optional<ReadFile> file = openWithRecovery();
         if (!file) break;
@@ -110,13 +109,11 @@ void openAndLoad() {
             showDriveNotReadyScreen();
         }
     }
-    armedRecovery = Recovery::GeneralError;
 }
 
 }  // namespace
 
 void accessYear() {
-    armedRecovery = Recovery::FileError;
     failureLocation = kAtYearQuestion;
     yearFileName = askYearFileName();
     openAndLoad();

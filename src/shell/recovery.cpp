@@ -13,7 +13,6 @@ namespace sm {
 
 void showGeneralErrorScreen(const Failure& failure) {
     failureLocation = kAtErrorScreen;
-    armedRecovery = Recovery::GeneralError;
     clearScreen();
     setCursor(5, 1);
     printWhole(failure.condition, Ending::NextZone);

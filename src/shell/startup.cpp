@@ -83,13 +83,9 @@ void showTitle() {
 void selectDisplay() {
     failureLocation = kAtDisplayChoice;
     colorMode = kTrue;
-    armedRecovery = Recovery::ColorFallback;
     if (!setDisplayMode(DisplayMode::Color)) colorMode = kFalse;
-    armedRecovery = Recovery::GeneralError;
     if (colorMode == kFalse) {
-        armedRecovery = Recovery::GraphicsFallback;
         if (!setDisplayMode(DisplayMode::Mono)) showNoGraphicsScreen();
-        armedRecovery = Recovery::GeneralError;
     }
 }
 
@@ -97,7 +93,6 @@ int runProgram() {
     resetScreen();
     resetInput();
     resetTrainingLog();
-    armedRecovery = Recovery::None;
     failureLocation = kAtStartUp;
     exitStatus = 0;
     setCloseHandler(endOnClose);
