@@ -8,7 +8,6 @@ Whole entryCount = 0;
 std::string yearFileName;
 std::string yearText;
 std::string yearQuestionNotice;
-Whole slotsScanned = 365;
 
 void resetTrainingLog() {
     trainingLog.slots.assign(366, LogEntry{});
@@ -16,7 +15,6 @@ void resetTrainingLog() {
     yearFileName.clear();
     yearText.clear();
     yearQuestionNotice.clear();
-    slotsScanned = 365;
 }
 
 }  // namespace sm

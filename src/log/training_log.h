@@ -22,8 +22,6 @@ extern Whole entryCount;
 extern std::string yearFileName;
 // The answer last typed at the year question, without ".DAT".
 extern std::string yearText;
-// How many slots a report walks when no load has set entryCount.
-extern Whole slotsScanned;
 
 // A message for the next year question to show at row 6, above itself, until its answer is
 // taken: the question clears the screen first, which would otherwise wipe the message that

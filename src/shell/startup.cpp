@@ -52,7 +52,6 @@ void showNoGraphicsScreen() {
 }
 
 void showTitle() {
-    slotsScanned = 365;
     entryCount = 0;
     mouseFunction = 0;
     MouseCall(mouseFunction, mouseButtons, mouseX, mouseY);
