@@ -13,7 +13,9 @@
 
 namespace sm {
 
-// True (-1) while the 16-colour canvas is in use.
+// True (-1) while the 16-colour canvas is in use, false (0) on the 2-colour one: the one flag
+// that tells the two canvases apart, for the screens and this layer alike. Setting a canvas
+// sets it; the text screen leaves it as it was.
 extern Flag colorMode;
 
 // =========================================================================================
@@ -23,7 +25,6 @@ extern Flag colorMode;
 // Switches the display and clears it. Returns false, changing nothing, when the display
 // cannot show the mode.
 bool setDisplayMode(DisplayMode mode);
-DisplayMode displayMode();
 
 // Fills the canvas with colour 0 (the text screen with blanks); the cursor goes to 1, 1.
 void clearScreen();
