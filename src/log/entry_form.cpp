@@ -5,14 +5,13 @@
 #include <array>
 #include <string_view>
 
+#include "log/entry_rules.h"
 #include "log/file_recovery.h"
-#include "log/pace.h"
 #include "log/training_log.h"
 #include "log/year_file.h"
 #include "log/year_question.h"
 #include "platform/failure.h"
 #include "platform/input.h"
-#include "platform/number_format.h"
 #include "platform/screen.h"
 
 namespace sm {
@@ -22,32 +21,23 @@ namespace {
 enum class Confirmation { Write, Again, Cancel };
 enum class NextStep { Another, Return };
 
-// The entry as the year file will hold it once written and read back; nothing when the line
-// would not read back (which the form's own checks rule out) or its pace would not load.
-bool paceWillLoad(const LogEntry& draft) {
-    try {
-        const auto entries = readAllEntries(entryLine(draft, yearFieldOf(yearFileName)));
-        return entries.size() == 1 && paceFitsWhole(entries.front());
-    } catch (const Failure&) {
-        return false;
-    }
+// The entry as the form holds it, and the first rule it breaks, with this year file's year.
+CheckedEntry checked(const LogEntry& draft) {
+    return checkEntry(draft, yearFieldOf(yearFileName));
 }
 
 void askKind(LogEntry& draft) {
     for (;;) {
         askLine("ENTER `T' FOR TRAINING RUN, `R' FOR RACE ", false, draft.kind);
-        if (kindCanBeWritten(draft.kind)) break;
+        if (checked(draft).refusal != EntryRefusal::Kind) return;
         printText("Redo from start", Ending::NewLine);
     }
-    if (draft.kind == "t") draft.kind = "T";
-    if (draft.kind == "r") draft.kind = "R";
 }
 
-// 0 miles would stop the year file from loading (its pace divides by zero): asked again.
 void askMiles(LogEntry& draft) {
     for (;;) {
         askLine("MILES RUN ", true, draft.miles);
-        if (asWritten(draft.miles) != 0) return;
+        if (checked(draft).refusal != EntryRefusal::Miles) return;
         printText("Redo from start", Ending::NewLine);
     }
 }
@@ -65,12 +55,7 @@ LogEntry askEntry(bool clearFirst) {
     askMiles(draft);
     askLine("TIME IN MINUTES ", true, draft.minutes);
     askLine("SECONDS ", true, draft.seconds);
-    // The form holds each number as the year file will: an answer typed with more digits
-    // than the file keeps is confirmed, written and read back as the same value.
-    for (Real* value : {&draft.month, &draft.day, &draft.miles, &draft.minutes, &draft.seconds}) {
-        *value = asWritten(*value);
-    }
-    return draft;
+    return checked(draft).entry;
 }
 
 std::string_view kindText(const RunKind& kind) {
@@ -102,7 +87,7 @@ Confirmation confirm(const LogEntry& draft, const AppendFile& file) {
     // make the whole year file fail later: such an entry can be typed again or cancelled, not
     // written.
     const bool full = yearFileFull(file);
-    const bool paceLoads = paceWillLoad(draft);
+    const bool paceLoads = checked(draft).refusal == EntryRefusal::None;
     if (full || !paceLoads) {
         setCursor(9, 23);
         printText(full ? "YEAR FILE IS FULL" : "PACE OUT OF RANGE, REDO");
