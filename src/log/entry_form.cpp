@@ -5,13 +5,13 @@
 #include <array>
 #include <string_view>
 
+#include "log/entry_rules.h"
 #include "log/file_recovery.h"
-#include "log/pace.h"
 #include "log/training_log.h"
 #include "log/year_file.h"
+#include "log/year_question.h"
 #include "platform/failure.h"
 #include "platform/input.h"
-#include "platform/number_format.h"
 #include "platform/screen.h"
 
 namespace sm {
@@ -21,32 +21,23 @@ namespace {
 enum class Confirmation { Write, Again, Cancel };
 enum class NextStep { Another, Return };
 
-// The entry as the year file will hold it once written and read back; nothing when the line
-// would not read back (which the form's own checks rule out) or its pace would not load.
-bool paceWillLoad(const LogEntry& draft) {
-    try {
-        const auto entries = readAllEntries(entryLine(draft, yearFieldOf(yearFileName)));
-        return entries.size() == 1 && paceFitsWhole(entries.front());
-    } catch (const Failure&) {
-        return false;
-    }
+// The entry as the form holds it, and the first rule it breaks, with this year file's year.
+CheckedEntry checked(const LogEntry& draft) {
+    return checkEntry(draft, yearFieldOf(yearFileName));
 }
 
 void askKind(LogEntry& draft) {
     for (;;) {
         askLine("ENTER `T' FOR TRAINING RUN, `R' FOR RACE ", false, draft.kind);
-        if (kindCanBeWritten(draft.kind)) break;
+        if (checked(draft).refusal != EntryRefusal::Kind) return;
         printText("Redo from start", Ending::NewLine);
     }
-    if (draft.kind == "t") draft.kind = "T";
-    if (draft.kind == "r") draft.kind = "R";
 }
 
-// 0 miles would stop the year file from loading (its pace divides by zero): asked again.
 void askMiles(LogEntry& draft) {
     for (;;) {
         askLine("MILES RUN ", true, draft.miles);
-        if (asWritten(draft.miles) != 0) return;
+        if (checked(draft).refusal != EntryRefusal::Miles) return;
         printText("Redo from start", Ending::NewLine);
     }
 }
@@ -64,58 +55,13 @@ LogEntry askEntry(bool clearFirst) {
     askMiles(draft);
     askLine("TIME IN MINUTES ", true, draft.minutes);
     askLine("SECONDS ", true, draft.seconds);
-    // The form holds each number as the year file will: an answer typed with more digits
-    // than the file keeps is confirmed, written and read back as the same value.
-    for (Real* value : {&draft.month, &draft.day, &draft.miles, &draft.minutes, &draft.seconds}) {
-        *value = asWritten(*value);
-    }
-    return draft;
+    return checked(draft).entry;
 }
 
 std::string_view kindText(const RunKind& kind) {
     if (kind == "T") return "TRAINING RUN";
     if (kind == "R") return "RACE";
     return "UNKNOWN RUN CODE, REDO";
-}
-
-// One line of a form screen that a letter or a left click on its bar row chooses.
-struct BarChoice {
-    const char* letter;  // upper case; the lower-case letter chooses too
-    Whole bar;           // the bar's top pixel row when this line is highlighted
-    bool enabled;
-};
-
-// The bar starts on row 15 and follows the pointer down to the last line; rows below the
-// last line keep the bar there. Returns the index of the chosen line.
-template <std::size_t N>
-std::size_t pollBarChoices(const std::array<BarChoice, N>& choices) {
-    if (mousePresent != kFalse) {
-        barY = choices.front().bar;
-        previousBarY = barY;
-        putSelectionBar(barY);
-    }
-    for (;;) {
-        const std::string key = upperCase(readKeyNow());
-        bool click = false;
-        if (mousePresent != kFalse) {
-            mouseFunction = 3;
-            MouseCall(mouseFunction, mouseButtons, mouseX, mouseY);
-            barY = choices.front().bar;
-            for (const BarChoice& choice : choices) {
-                if (mouseY >= choice.bar) barY = choice.bar;
-            }
-            if (barY != previousBarY) {
-                putSelectionBar(previousBarY);
-                putSelectionBar(barY);
-            }
-            click = mouseButtons == 1;
-        }
-        for (std::size_t i = 0; i < N; ++i) {
-            const BarChoice& choice = choices[i];
-            if ((key == choice.letter || (click && barY == choice.bar)) && choice.enabled) return i;
-        }
-        previousBarY = barY;
-    }
 }
 
 Confirmation confirm(const LogEntry& draft, const AppendFile& file) {
@@ -141,7 +87,7 @@ Confirmation confirm(const LogEntry& draft, const AppendFile& file) {
     // make the whole year file fail later: such an entry can be typed again or cancelled, not
     // written.
     const bool full = yearFileFull(file);
-    const bool paceLoads = paceWillLoad(draft);
+    const bool paceLoads = checked(draft).refusal == EntryRefusal::None;
     if (full || !paceLoads) {
         setCursor(9, 23);
         printText(full ? "YEAR FILE IS FULL" : "PACE OUT OF RANGE, REDO");
@@ -207,7 +153,6 @@ void runForm(AppendFile& file, bool clearFirst) {
     failureLocation = kAtFormClose;
     retryingWhileDriveNotReady([&file] { closeAppendFile(file); });
     entryCount = 0;
-    armedRecovery = Recovery::GeneralError;
 }
 
 }  // namespace
@@ -220,7 +165,6 @@ std::string askFormYearFileName() {
 }
 
 void showEntryForm() {
-    armedRecovery = Recovery::FileError;
     failureLocation = kAtFormYearQuestion;
     clearScreen();
     yearFileName = askFormYearFileName();

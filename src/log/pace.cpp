@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/failure.h"
 #include "platform/numeric.h"
 
 namespace sm {
@@ -16,10 +17,20 @@ PaceSplit splitPace(Real pace) {
     return {static_cast<Real>(minutes), static_cast<Real>(seconds)};
 }
 
-void derivePace(LogEntry& entry) {
+namespace {
+
+// pace = (seconds / 60 + minutes) / miles, worked out in double precision and stored as a
+// single: fails with 11 for 0 miles and with 6 beyond the single range.
+Real paceOf(const LogEntry& entry) {
     const double time =
         static_cast<double>(entry.seconds) / 60 + static_cast<double>(entry.minutes);
-    const Real pace = divide(time, entry.miles);
+    return divide(time, entry.miles);
+}
+
+}  // namespace
+
+void derivePace(LogEntry& entry) {
+    const Real pace = paceOf(entry);
     const PaceSplit split = splitPace(pace);
     entry.pace = pace;
     entry.paceMinutes = split.minutes;
@@ -27,15 +38,13 @@ void derivePace(LogEntry& entry) {
 }
 
 bool paceFitsWhole(const LogEntry& entry) {
-    if (entry.miles == 0) return false;
-    const double pace =
-        (static_cast<double>(entry.seconds) / 60 + static_cast<double>(entry.minutes)) /
-        static_cast<double>(entry.miles);
-    // Far outside the whole range it cannot fit whatever single it would round to; the bound
-    // also keeps the conversion below inside the single range.
-    if (!std::isfinite(pace) || std::fabs(pace) > 1e6) return false;
-    const double rounded = roundHalfEven(static_cast<Real>(pace));
-    return rounded >= -32768 && rounded <= 32767;
+    // The very steps of the load and of a report, so the answer cannot drift from theirs.
+    try {
+        toWhole(paceOf(entry));
+        return true;
+    } catch (const Failure&) {
+        return false;
+    }
 }
 
 }  // namespace sm

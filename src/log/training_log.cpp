@@ -1,18 +1,5 @@
-// The training log's globals, the year question, and the year access that loads a file.
+// The training log's globals, and their state at program start.
 #include "log/training_log.h"
-
-#include <cerrno>
-#include <optional>
-
-#include "log/entry_form.h"
-#include "log/file_recovery.h"
-#include "log/pace.h"
-#include "log/year_file.h"
-#include "log/year_file_access.h"
-#include "platform/failure.h"
-#include "platform/file_io.h"
-#include "platform/input.h"
-#include "platform/screen.h"
 
 namespace sm {
 
@@ -21,135 +8,6 @@ Whole entryCount = 0;
 std::string yearFileName;
 std::string yearText;
 std::string yearQuestionNotice;
-Whole slotsScanned = 365;
-
-namespace {
-
-constexpr std::string_view kYearPrompt = "Enter the last two digits of the year of new data (YR) ";
-
-// The new-year choice of the not-found screen: a fresh year question, the file opened for
-// appending (created when missing), and the entry form from its kind prompt.
-void startNewYear() {
-    yearFileName = askFormYearFileName();
-    failureLocation = kAtFormOpen;
-    AppendFile file = openFormYearFile();
-    continueEntryForm(file);
-}
-
-// Opens yearFileName for reading under the file-error recovery; nothing when the user chose
-// a new year instead, which has run the entry form by the time this returns.
-std::optional<ReadFile> openWithRecovery() {
-    for (;;) {
-        try {
-            failureLocation = kAtYearOpen;
-            return retryingYearFileStep(askYearFileName,
-                                        [] { return openYearFileForReading(yearFileName); });
-        } catch (const Failure& failure) {
-            if (failure.condition != kFileNotFound) throw;
-            if (showFileNotFoundScreen() == NotFoundChoice::NewYear) {
-                startNewYear();
-                return std::nullopt;
-            }
-            yearFileName = askYearFileName();
-        }
-    }
-}
-
-// Clears the kind and the six numbers of every slot; the pace fields stay as they were.
-void clearSlots() {
-    for (LogEntry& slot : trainingLog.slots) {
-        const LogEntry stale = slot;
-        slot = LogEntry{};
-        slot.pace = stale.pace;
-        slot.paceMinutes = stale.paceMinutes;
-        slot.paceSeconds = stale.paceSeconds;
-    }
-}
-
-void load(const ReadFile& file) {
-    setCursor(10, 20);
-    printText("ACCESSING FILE: " + yearFileName, Ending::NewLine);
-    clearSlots();
-    entryCount = 1;
-    YearFileReader reader(readSource(file));
-    try {
-        for (int slot = 1;; ++slot) {
-            failureLocation = kAtYearRead;
-            if (!reader.dataLeft()) break;
-            if (slot > kMostEntries) {
-                // Read the entry that does not fit first, so the message names its line.
-                LogEntry extra;
-                reader.readEntry(extra);
-                fail(kOutOfMemory);
-            }
-            // One cleared slot past the last entry is always there for the reports to visit.
-            if (static_cast<std::size_t>(slot) + 1 >= trainingLog.slots.size()) {
-                trainingLog.slots.resize(static_cast<std::size_t>(slot) + 2);
-            }
-            LogEntry& entry = trainingLog.slots[static_cast<std::size_t>(slot)];
-            reader.readEntry(entry);
-            failureLocation = kAtYearPace;
-            derivePace(entry);
-            ++entryCount;
-        }
-    } catch (Failure& failure) {
-        failure.where = placeInYearFile(file.path, reader.lineNumber());
-        throw;
-    }
-}
-
-// A drive that stops answering part way through the load, or at its close, leaves a log that
-// cannot be trusted: after C the whole load runs again from the open, which clears it first.
-void openAndLoad() {
-    armedRecovery = Recovery::FileError;
-    for (;;) {
-        std::optional<ReadFile> file = openWithRecovery();
-        if (!file) break;
-        try {
-            load(*file);
-            failureLocation = kAtYearClose;
-            const int fd = file->fd;
-            file->fd = -1;
-            if (fileClose(fd) < 0) fail(conditionOfErrno(errno));
-            break;
-        } catch (const Failure& failure) {
-            if (failure.condition != kDriveNotReady) throw;
-            showDriveNotReadyScreen();
-        }
-    }
-    armedRecovery = Recovery::GeneralError;
-}
-
-}  // namespace
-
-std::string askYearFileName() {
-    clearScreen();
-    if (!yearQuestionNotice.empty()) {
-        setCursor(6, 1);
-        printText(yearQuestionNotice, Ending::NewLine);
-    }
-    setCursor(8, 1);
-    askLine(kYearPrompt, false, yearText);
-    while (yearText.empty())
-        askLine(kYearPrompt, false, yearText);
-    yearQuestionNotice.clear();
-    return yearText + ".DAT";
-}
-
-void accessYear() {
-    armedRecovery = Recovery::FileError;
-    failureLocation = kAtYearQuestion;
-    yearFileName = askYearFileName();
-    openAndLoad();
-}
-
-void ensureYearLoaded() {
-    if (entryCount != 0) return;
-    accessYear();
-    if (entryCount != 0) return;
-    clearScreen();
-    openAndLoad();
-}
 
 void resetTrainingLog() {
     trainingLog.slots.assign(366, LogEntry{});
@@ -157,7 +15,6 @@ void resetTrainingLog() {
     yearFileName.clear();
     yearText.clear();
     yearQuestionNotice.clear();
-    slotsScanned = 365;
 }
 
 }  // namespace sm

@@ -1,12 +1,10 @@
-// The training log: one year of runs in memory, the year question, and the year access that
-// loads a year file into the log.
+// The training log: one year of runs in memory, and the globals that name its year.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "log/log_entry.h"
-#include "log/year_file.h"
 #include "platform/numeric.h"
 
 namespace sm {
@@ -24,24 +22,11 @@ extern Whole entryCount;
 extern std::string yearFileName;
 // The answer last typed at the year question, without ".DAT".
 extern std::string yearText;
-// How many slots a report walks when no load has set entryCount.
-extern Whole slotsScanned;
 
 // A message for the next year question to show at row 6, above itself, until its answer is
 // taken: the question clears the screen first, which would otherwise wipe the message that
 // explains why it is asked again.
 extern std::string yearQuestionNotice;
-
-// Clears the screen, asks for the last two digits of the year at row 8 (again while the
-// answer is empty) and returns the year file name; sets yearText.
-std::string askYearFileName();
-
-// Asks for a year and loads its file into the log, under the file-error recovery.
-void accessYear();
-
-// For the reports: loads a year when none is loaded. When the year access turned into a new
-// year through the entry form, the file that the form just wrote is loaded without asking.
-void ensureYearLoaded();
 
 // Puts the log back to its state at program start.
 void resetTrainingLog();

@@ -4,7 +4,6 @@
 namespace sm {
 
 int16_t failureLocation = kAtStartUp;
-Recovery armedRecovery = Recovery::None;
 
 void fail(int16_t condition) {
     throw Failure{condition, failureLocation};

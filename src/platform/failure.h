@@ -69,17 +69,9 @@ enum Location : int16_t {
 
 extern int16_t failureLocation;
 
-// The one recovery armed at a time: it decides where a failure goes.
-enum class Recovery {
-    None,              // before the display is chosen: a failure ends the run with a message
-    ColorFallback,     // around setting the 16-colour canvas
-    GraphicsFallback,  // around setting the 2-colour canvas
-    GeneralError,      // the general error screen, which shows the codes and ends the run
-    FileError,         // while a year file is opened or written
-};
-extern Recovery armedRecovery;
-
-// A failed step, on its way to the recovery armed at that moment.
+// A failed step, thrown to the recovery in force where it is raised: the file-error recovery
+// catches it around each step on a year file (log/file_recovery.h), the general error screen
+// everything else once the display is chosen, and before that the entry point ends the run.
 struct Failure {
     int16_t condition;
     int16_t location;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -84,17 +85,38 @@ void captureSelectionBar();
 void putSelectionBar(Whole y);
 
 // =========================================================================================
-// For the screen layer, the entry point and the tests
+// The bar choice of the form-like screens (the entry form's confirmations, the coaching
+// screen's distance)
 // =========================================================================================
 
-// Called when the screen is cleared or the mode set: a left button held now reads as
-// released until it has been let go, and held keys do not repeat into the new screen.
-void latchHeldInput();
+// One line of such a screen: its letter, or a left click while the bar stands on it, chooses.
+struct BarChoice {
+    std::string_view letter;  // upper case; the lower-case letter chooses too
+    Whole bar;                // the bar's top pixel row while it stands on this line
+    bool enabled = true;      // false: neither its letter nor a click chooses the line
+};
+
+// What a screen does with a key, as typed, that chose no line (a disabled line's letter
+// included), such as printing what the screen expects instead.
+using OtherKeyHook = void (*)(std::string_view key);
+
+// With a pointer present, puts the bar on the first line; then polls the key and the pointer
+// (function 3 on the shared values, through barY and previousBarY) until a line is chosen, and
+// returns its index. The bar stands on the last line whose bar row the pointer's y has
+// reached, on the first one above them all. The lines are tested in order, each by its letter
+// or a left click on it; a key that chose none goes to the hook. `choices` is never empty.
+std::size_t pollBarChoices(std::span<const BarChoice> choices, OtherKeyHook onOtherKey = nullptr);
+
+// =========================================================================================
+// For the entry point and the tests
+// =========================================================================================
 
 // What the window's close button does; the program's entry point sets it to its end routine.
 void setCloseHandler(void (*handler)());
 
-// Puts the input layer back to its state at program start.
+// Puts the input layer back to its state at program start, and sets the screen's clear
+// handler: from each clear on, a left button held then reads as released until it has been
+// let go, and held keys do not repeat into the new screen.
 void resetInput();
 
 }  // namespace sm

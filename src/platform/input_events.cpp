@@ -12,22 +12,12 @@ namespace sm {
 
 namespace {
 
-Backend* installed = nullptr;
-
 [[noreturn]] void defaultCloseHandler() {
     throw ProgramEnd{0};
 }
 void (*closeHandler)() = defaultCloseHandler;
 
 }  // namespace
-
-void installBackend(Backend* backendToUse) {
-    installed = backendToUse;
-}
-
-Backend& backend() {
-    return *installed;
-}
 
 void setCloseHandler(void (*handler)()) {
     closeHandler = handler != nullptr ? handler : defaultCloseHandler;

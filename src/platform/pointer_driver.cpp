@@ -22,6 +22,14 @@ constexpr Whole kButtonCount = 3;
 int visibility = -1;
 Whole lastReadX = 0;
 
+// The screen's clear handler.
+void latchHeldInput() {
+    events::pump();
+    events::PointerState& pointer = events::pointer();
+    pointer.leftLatched = (pointer.buttons & 1) != 0;
+    backend().screenCleared();
+}
+
 }  // namespace
 
 void MouseCall(Whole& function, Whole& buttons, Whole& x, Whole& y) {
@@ -70,14 +78,8 @@ Whole lastPointerReadX() {
     return lastReadX;
 }
 
-void latchHeldInput() {
-    events::pump();
-    events::PointerState& pointer = events::pointer();
-    pointer.leftLatched = (pointer.buttons & 1) != 0;
-    backend().screenCleared();
-}
-
 void resetInput() {
+    setClearHandler(latchHeldInput);
     events::reset();
     resetKeyboardIdle();
     mouseFunction = mouseButtons = mouseX = mouseY = 0;

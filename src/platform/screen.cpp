@@ -7,7 +7,6 @@
 
 #include "platform/failure.h"
 #include "platform/font8x8.h"
-#include "platform/input.h"
 
 namespace sm {
 
@@ -16,9 +15,11 @@ Flag colorMode = kTrue;
 namespace {
 
 Frame frame;
+bool canvasShown = false;  // the text screen until a canvas is set
 int foreground = 7;
 uint64_t changeCount = 0;
 bool dirty = true;
+void (*clearHandler)() = nullptr;
 
 void changed() {
     ++changeCount;
@@ -34,10 +35,17 @@ TextCell& cellAt(int row, int column) {
                        static_cast<std::size_t>(column - 1)];
 }
 
+// Which canvas is up. colorMode alone tells the two apart, so the screens, which ask
+// colorMode, and the colours drawn for them can never disagree; setting a canvas sets it.
+DisplayMode shownMode() {
+    if (!canvasShown) return DisplayMode::Text;
+    return colorMode != kFalse ? DisplayMode::Color : DisplayMode::Mono;
+}
+
 // A colour number as the current canvas stores it: the 2-colour canvas keeps only 0 and 1,
 // so an exclusive-or there swaps black and white whatever colour was asked for.
 uint8_t storedColour(int colour) {
-    switch (frame.mode) {
+    switch (shownMode()) {
         case DisplayMode::Mono:
             return colour != 0 ? 1 : 0;
         case DisplayMode::Color:
@@ -160,15 +168,13 @@ void line(int x1, int y1, int x2, int y2, uint8_t colour) {
 
 bool setDisplayMode(DisplayMode mode) {
     if (!backend().supports(mode)) return false;
-    frame.mode = mode;
+    canvasShown = mode != DisplayMode::Text;
+    if (canvasShown) colorMode = mode == DisplayMode::Color ? kTrue : kFalse;
+    frame.mode = shownMode();
     frame.background = 0;
-    foreground = mode == DisplayMode::Mono ? 1 : 7;
+    foreground = frame.mode == DisplayMode::Mono ? 1 : 7;
     clearScreen();
     return true;
-}
-
-DisplayMode displayMode() {
-    return frame.mode;
 }
 
 void clearScreen() {
@@ -177,7 +183,7 @@ void clearScreen() {
     frame.cursorRow = 1;
     frame.cursorColumn = 1;
     changed();
-    latchHeldInput();
+    if (clearHandler != nullptr) clearHandler();
 }
 
 void setCursor(int row, int column) {
@@ -196,7 +202,7 @@ int cursorColumn() {
 }
 
 void setColors(int foregroundColour, int background) {
-    if (frame.mode != DisplayMode::Color) return;
+    if (shownMode() != DisplayMode::Color) return;
     foreground = foregroundColour & 15;
     frame.background = static_cast<uint8_t>(background & 15);
     changed();
@@ -274,7 +280,7 @@ Image captureImage(double x1, double y1, double x2, double y2) {
 void putImageXor(double x, double y, const Image& image) {
     const int left = toPixel(x);
     const int top = toPixel(y);
-    const uint8_t mask = frame.mode == DisplayMode::Mono ? 1 : 15;
+    const uint8_t mask = shownMode() == DisplayMode::Mono ? 1 : 15;
     for (int dy = 0; dy < image.height; ++dy) {
         const int py = top + dy;
         if (py < 0 || py >= kCanvasHeight) continue;
@@ -293,6 +299,7 @@ void putImageXor(double x, double y, const Image& image) {
 
 void presentFrame() {
     if (!dirty) return;
+    frame.mode = shownMode();
     backend().present(frame);
     dirty = false;
 }
@@ -308,6 +315,7 @@ void setTextCursorVisible(bool visible) {
 }
 
 const Frame& currentFrame() {
+    frame.mode = shownMode();
     return frame;
 }
 
@@ -335,8 +343,13 @@ void eraseCell(int row, int column) {
     changed();
 }
 
+void setClearHandler(void (*handler)()) {
+    clearHandler = handler;
+}
+
 void resetScreen() {
     frame = Frame{};
+    canvasShown = false;
     foreground = 7;
     colorMode = kTrue;
     changed();

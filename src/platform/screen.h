@@ -13,7 +13,9 @@
 
 namespace sm {
 
-// True (-1) while the 16-colour canvas is in use.
+// True (-1) while the 16-colour canvas is in use, false (0) on the 2-colour one: the one flag
+// that tells the two canvases apart, for the screens and this layer alike. Setting a canvas
+// sets it; the text screen leaves it as it was.
 extern Flag colorMode;
 
 // =========================================================================================
@@ -23,7 +25,6 @@ extern Flag colorMode;
 // Switches the display and clears it. Returns false, changing nothing, when the display
 // cannot show the mode.
 bool setDisplayMode(DisplayMode mode);
-DisplayMode displayMode();
 
 // Fills the canvas with colour 0 (the text screen with blanks); the cursor goes to 1, 1.
 void clearScreen();
@@ -102,7 +103,13 @@ const TextCell& textCell(int row, int column);
 // The row's printed characters as code page 437 bytes, unprinted cells as blanks.
 std::string textRow(int row);
 
-// Puts the screen layer back to its state at program start (text screen, cleared).
+// What clearing the screen (and so setting a mode) also does, after the clear: the input
+// layer sets it, so that a button or key held now does not carry into the new screen. The
+// screen itself knows nothing of input; nothing is done until it is set.
+void setClearHandler(void (*handler)());
+
+// Puts the screen layer back to its state at program start (text screen, cleared). The clear
+// handler stays as it is: it belongs to the input layer.
 void resetScreen();
 
 }  // namespace sm

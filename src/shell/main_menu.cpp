@@ -9,6 +9,7 @@
 #include "log/entry_form.h"
 #include "log/full_year.h"
 #include "log/training_log.h"
+#include "log/year_access.h"
 #include "platform/failure.h"
 #include "platform/input.h"
 #include "platform/screen.h"
@@ -16,7 +17,7 @@
 #include "reports/month_table.h"
 #include "reports/race_table.h"
 #include "reports/year_graph.h"
-#include "shell/startup.h"
+#include "shell/program_end.h"
 
 namespace sm {
 

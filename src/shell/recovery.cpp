@@ -7,13 +7,12 @@
 #include "platform/cp437.h"
 #include "platform/input.h"
 #include "platform/screen.h"
-#include "shell/startup.h"
+#include "shell/program_end.h"
 
 namespace sm {
 
 void showGeneralErrorScreen(const Failure& failure) {
     failureLocation = kAtErrorScreen;
-    armedRecovery = Recovery::GeneralError;
     clearScreen();
     setCursor(5, 1);
     printWhole(failure.condition, Ending::NextZone);

@@ -1,5 +1,5 @@
-// Start-up: the first values, the pointer reset, the title screen, the display choice; and
-// the two ways a run ends.
+// Start-up: the first values, the pointer reset, the title screen, the display choice, and
+// the run from there to its end.
 #include "shell/startup.h"
 
 #include <cstdio>
@@ -8,16 +8,14 @@
 
 #include "log/training_log.h"
 #include "platform/failure.h"
-#include "platform/file_io.h"
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "shell/banner.h"
 #include "shell/main_menu.h"
+#include "shell/program_end.h"
 #include "shell/recovery.h"
 
 namespace sm {
-
-int exitStatus = 0;
 
 namespace {
 
@@ -54,7 +52,6 @@ void showNoGraphicsScreen() {
 }
 
 void showTitle() {
-    slotsScanned = 365;
     entryCount = 0;
     mouseFunction = 0;
     MouseCall(mouseFunction, mouseButtons, mouseX, mouseY);
@@ -85,27 +82,16 @@ void showTitle() {
 void selectDisplay() {
     failureLocation = kAtDisplayChoice;
     colorMode = kTrue;
-    armedRecovery = Recovery::ColorFallback;
     if (!setDisplayMode(DisplayMode::Color)) colorMode = kFalse;
-    armedRecovery = Recovery::GeneralError;
     if (colorMode == kFalse) {
-        armedRecovery = Recovery::GraphicsFallback;
         if (!setDisplayMode(DisplayMode::Mono)) showNoGraphicsScreen();
-        armedRecovery = Recovery::GeneralError;
     }
-}
-
-void endProgram() {
-    setDisplayMode(DisplayMode::Text);
-    closeAllFiles();
-    throw ProgramEnd{exitStatus};
 }
 
 int runProgram() {
     resetScreen();
     resetInput();
     resetTrainingLog();
-    armedRecovery = Recovery::None;
     failureLocation = kAtStartUp;
     exitStatus = 0;
     setCloseHandler(endOnClose);

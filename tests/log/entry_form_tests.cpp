@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "log/training_log.h"
+#include "log/year_file.h"
 #include "platform/file_io.h"
 #include "support/replay_run.h"
 #include "support/scratch_test.h"

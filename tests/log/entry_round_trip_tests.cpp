@@ -1,12 +1,12 @@
 // Every entry the form accepts reads back from its line as the very same entry: a property
-// over many generated answers, parsed as the line input parses them.
+// over many generated answers, parsed as the line input parses them and judged by the form's
+// own rules.
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "log/pace.h"
+#include "log/entry_rules.h"
 #include "log/year_file.h"
-#include "platform/failure.h"
 #include "platform/line_answer.h"
 #include "platform/number_format.h"
 
@@ -27,21 +27,23 @@ std::string typedNumber(std::mt19937& random) {
     return text;
 }
 
-// The entry as the form would accept it from these answers, if it would.
+// The entry as the form would write it from these answers, if it would.
 std::optional<LogEntry> accepted(const std::string& kindAnswer,
-                                 const std::array<std::string, 5>& numbers) {
+                                 const std::array<std::string, 5>& numbers,
+                                 std::string_view yearField) {
     const auto kind = parseTextAnswer(kindAnswer);
-    if (kind.status != AnswerStatus::Ok || !kindCanBeWritten(kind.value)) return std::nullopt;
-    LogEntry entry;
-    entry.kind = kind.value == "t" ? "T" : kind.value == "r" ? "R" : kind.value;
-    Real* fields[] = {&entry.month, &entry.day, &entry.miles, &entry.minutes, &entry.seconds};
+    if (kind.status != AnswerStatus::Ok) return std::nullopt;
+    LogEntry typed;
+    typed.kind = kind.value;
+    Real* fields[] = {&typed.month, &typed.day, &typed.miles, &typed.minutes, &typed.seconds};
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const auto answer = parseRealAnswer(numbers[i]);
         if (answer.status != AnswerStatus::Ok) return std::nullopt;
-        *fields[i] = asWritten(answer.value);
+        *fields[i] = answer.value;
     }
-    if (entry.miles == 0) return std::nullopt;
-    return entry;
+    const CheckedEntry checked = checkEntry(typed, yearField);
+    if (checked.refusal != EntryRefusal::None) return std::nullopt;
+    return checked.entry;
 }
 
 TEST(EntryRoundTrip, everyAcceptedEntryReadsBackTheSame) {
@@ -54,19 +56,11 @@ TEST(EntryRoundTrip, everyAcceptedEntryReadsBackTheSame) {
         const std::array<std::string, 5> numbers{typedNumber(random), typedNumber(random),
                                                  typedNumber(random), typedNumber(random),
                                                  typedNumber(random)};
-        const auto entry = accepted(kind, numbers);
-        if (!entry) continue;
         const std::string year = years[random() % std::size(years)];
+        const auto entry = accepted(kind, numbers, year);
+        if (!entry) continue;
         const std::string line = entryLine(*entry, year);
-        std::vector<LogEntry> back;
-        try {
-            back = readAllEntries(line);
-        } catch (const Failure& failure) {
-            // Only a value past the single range once rounded may fail, and the form refuses
-            // to write such an entry.
-            EXPECT_EQ(failure.condition, kOverflow) << line;
-            continue;
-        }
+        const std::vector<LogEntry> back = readAllEntries(line);
         ASSERT_EQ(back.size(), 1U) << line;
         EXPECT_EQ(back[0].kind, entry->kind) << line;
         EXPECT_EQ(back[0].month, entry->month) << line;

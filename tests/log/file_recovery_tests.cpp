@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "log/training_log.h"
+#include "log/year_access.h"
 #include "log/year_file.h"
 #include "platform/file_io.h"
 #include "platform/headless/headless_backend.h"

@@ -29,7 +29,7 @@ std::optional<int16_t> paceFailure(LogEntry entry) {
     return std::nullopt;
 }
 
-TEST(DerivePace, GivesMinutesPerMileAndItsSplit) {
+TEST(DerivePace, givesMinutesPerMileAndItsSplit) {
     struct Case {
         Real miles, minutes, seconds;
         double pace;
@@ -51,7 +51,7 @@ TEST(DerivePace, GivesMinutesPerMileAndItsSplit) {
     }
 }
 
-TEST(DerivePace, FailsForNoDistanceAndForAPaceBeyondTheSingleRange) {
+TEST(DerivePace, failsForNoDistanceAndForAPaceBeyondTheSingleRange) {
     EXPECT_EQ(paceFailure(run(0, 45, 30)), kDivisionByZero);
     EXPECT_EQ(paceFailure(run(-0.0f, 45, 30)), kDivisionByZero);
     EXPECT_EQ(paceFailure(run(1e-30f, 1e30f, 0)), kOverflow);
@@ -59,7 +59,7 @@ TEST(DerivePace, FailsForNoDistanceAndForAPaceBeyondTheSingleRange) {
     EXPECT_EQ(paceFailure(run(1e-30f, 60, 0)), std::nullopt);  // 6E+31 is still a single
 }
 
-TEST(SplitPace, RoundsTheSecondsTiesToEvenAndCarriesSixty) {
+TEST(SplitPace, roundsTheSecondsTiesToEvenAndCarriesSixty) {
     struct Case {
         Real pace;
         Real minutes, seconds;
@@ -78,7 +78,7 @@ TEST(SplitPace, RoundsTheSecondsTiesToEvenAndCarriesSixty) {
 }
 
 // Checked against derivePace and toWhole: a pace that fits loads and turns into a whole.
-TEST(PaceFitsWhole, IsTrueForPacesThatRoundIntoTheWholeRange) {
+TEST(PaceFitsWhole, isTrueForPacesThatRoundIntoTheWholeRange) {
     struct Case {
         Real miles, minutes;
         bool fits;

@@ -2,12 +2,20 @@
 // end on the general error screen.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "log/training_log.h"
+#include "log/year_access.h"
+#include "log/year_file.h"
 #include "platform/failure.h"
 #include "platform/file_io.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "platform/screen.h"
+#include "shell/startup.h"
 #include "support/replay_run.h"
 #include "support/scratch_test.h"
 #include "support/year_files.h"
@@ -190,8 +198,43 @@ TEST_F(YearAccess, theAccessNamesTheFileBelowTheQuestion) {
     EXPECT_EQ(textRow(8).substr(0, 57),
               "Enter the last two digits of the year of new data (YR) 88");
     EXPECT_EQ(textRow(10).substr(19, 22), "ACCESSING FILE: 88.DAT");
-    EXPECT_EQ(armedRecovery, Recovery::GeneralError);
     EXPECT_EQ(entryCount, 4);
+}
+
+// A drive that is not ready while the year loads goes to the access's own screen and is tried
+// again on C; the same condition raised once the access is over (here while the menu waits)
+// goes to the general error screen, which ends the run.
+TEST_F(YearAccess, aFailureGoesToTheFileRecoveryOnlyWhileTheAccessRuns) {
+    testing::copyFixture("88.DAT", folder);
+    injectFileFault({FileOp::Read, ENOMEDIUM});
+    const std::vector<std::string> keys{"x", "y", "8", "8", "\r", "C"};
+    HeadlessBackend headless({});
+    installBackend(&headless);
+    std::size_t next = 0;
+    std::vector<std::string> shown;  // rows 5, 6, 8 and 10 of each screen that waited
+    headless.onIdle = [&] {
+        shown.push_back(textRow(5) + textRow(6) + textRow(8) + textRow(10));
+        if (next < keys.size()) {
+            headless.queueKey(keys[next++]);
+        } else if (next++ == keys.size()) {
+            EXPECT_EQ(entryCount, 4);
+            fail(kDriveNotReady);
+        } else {
+            headless.queueKey("x");
+        }
+    };
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const int status = runProgram();
+    std::filesystem::current_path(previous);
+    installBackend(nullptr);
+    EXPECT_EQ(status, 1);
+    ASSERT_EQ(shown.size(), keys.size() + 2);
+    EXPECT_EQ(shown[5].substr(240, 31), "** ERROR - Disk drive not ready");
+    EXPECT_EQ(shown[6].substr(182, 34), "Ready to access data from 1988.DAT");
+    const std::string codes = testing::errorCodesRow(kDriveNotReady, kAtMenuLoop);
+    EXPECT_EQ(shown[7].substr(0, codes.size()), codes);
+    EXPECT_EQ(shown[7].substr(80, 31), "ERROR IN OPERATION, READ MANUAL");
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ Outcome readText(std::string bytes) {
 
 // ---- writing ----------------------------------------------------------------------------
 
-TEST(EntryLine, WritesTheKindThenTheNumbersInTheirRealForms) {
+TEST(EntryLine, writesTheKindThenTheNumbersInTheirRealForms) {
     struct Case {
         LogEntry entry;
         const char* yearField;
@@ -134,14 +134,14 @@ TEST(EntryLine, WritesTheKindThenTheNumbersInTheirRealForms) {
     }
 }
 
-TEST(YearField, IsTheFirstTwoCharactersOfTheName) {
+TEST(YearField, isTheFirstTwoCharactersOfTheName) {
     EXPECT_EQ(yearFieldOf("88.DAT"), "88");
     EXPECT_EQ(yearFieldOf("8.DAT"), "8.");
     EXPECT_EQ(yearFieldOf("X"), "X");
     EXPECT_EQ(yearFieldOf(""), "");
 }
 
-TEST(YearField, ReadsAsANumberOnlyWhenTheWholeFieldIsOne) {
+TEST(YearField, readsAsANumberOnlyWhenTheWholeFieldIsOne) {
     struct Case {
         const char* field;
         bool number;
@@ -157,7 +157,7 @@ TEST(YearField, ReadsAsANumberOnlyWhenTheWholeFieldIsOne) {
 
 // The predicate is checked against the reader itself: a kind is writable exactly when its
 // line reads back with the same kind.
-TEST(KindCanBeWritten, IsTrueExactlyForKindsThatReadBackTheSame) {
+TEST(KindCanBeWritten, isTrueExactlyForKindsThatReadBackTheSame) {
     struct Case {
         std::string kind;
         bool writable;
@@ -198,7 +198,7 @@ TEST(KindCanBeWritten, IsTrueExactlyForKindsThatReadBackTheSame) {
 // Generated entries of every shape the entry form lets through read back with the same
 // kind and the same printed numbers; numbers typed with up to six digits come back as the
 // very same single.
-TEST(EntryLine, GeneratedEntriesReadBackAsWritten) {
+TEST(EntryLine, generatedEntriesReadBackAsWritten) {
     std::mt19937 random(20240615);
     const char* const kinds[] = {"T", "R", "", "race", "a,b", "x\"y", "long run, hills"};
     const char* const yearFields[] = {"88", "8.", "-1", "19", ".5"};
@@ -262,7 +262,7 @@ TEST(EntryLine, GeneratedEntriesReadBackAsWritten) {
 
 // ---- reading ----------------------------------------------------------------------------
 
-TEST(YearFileReader, ReadsOneEntryInEachAcceptedForm) {
+TEST(YearFileReader, readsOneEntryInEachAcceptedForm) {
     const std::string plain = fieldsOf(entryOf("T", 3, 5, 88, 6.2f, 45, 30));
     struct Case {
         const char* bytes;
@@ -295,7 +295,7 @@ TEST(YearFileReader, ReadsOneEntryInEachAcceptedForm) {
     }
 }
 
-TEST(YearFileReader, FailsWithTheConditionOnTheLineOfTheField) {
+TEST(YearFileReader, failsWithTheConditionOnTheLineOfTheField) {
     const std::string longKind(300, 'k');
     const std::string longNumber(300, '1');
     struct Case {
@@ -337,14 +337,14 @@ TEST(YearFileReader, FailsWithTheConditionOnTheLineOfTheField) {
     }
 }
 
-TEST(YearFileReader, KeepsLongBlankRunsBetweenFields) {
+TEST(YearFileReader, keepsLongBlankRunsBetweenFields) {
     const std::string blanks(1000, ' ');
     const Outcome outcome = readText("T" + blanks + "," + blanks + "3 5 88 6.2 45 30" + blanks);
     EXPECT_EQ(outcome.entries, std::vector{fieldsOf(entryOf("T", 3, 5, 88, 6.2f, 45, 30))});
     EXPECT_FALSE(outcome.condition);
 }
 
-TEST(YearFileReader, CountsOneLineForEachKindOfLineEnd) {
+TEST(YearFileReader, countsOneLineForEachKindOfLineEnd) {
     for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
         std::string bytes;
         for (int i = 1; i <= 3; ++i) {
@@ -357,7 +357,7 @@ TEST(YearFileReader, CountsOneLineForEachKindOfLineEnd) {
     }
 }
 
-TEST(YearFileReader, DataThatIsGoneAtOnceHoldsNoEntries) {
+TEST(YearFileReader, dataThatIsGoneAtOnceHoldsNoEntries) {
     for (const char* bytes : {"", "\xEF\xBB\xBF", "\x1a", "\xEF\xBB\xBF\x1aT, 3 5 88 6.2 45 30"}) {
         YearFileReader reader(sourceOf(bytes));
         EXPECT_FALSE(reader.dataLeft());
@@ -365,7 +365,7 @@ TEST(YearFileReader, DataThatIsGoneAtOnceHoldsNoEntries) {
     }
 }
 
-TEST(YearFileReader, ReadsAYearOfDailyLines) {
+TEST(YearFileReader, readsAYearOfDailyLines) {
     for (const int days : {365, 366}) {
         std::string bytes;
         for (int day = 1; day <= days; ++day) {
@@ -383,7 +383,7 @@ TEST(YearFileReader, ReadsAYearOfDailyLines) {
     }
 }
 
-TEST(YearFileReader, PassesASourceFailureThroughUnchanged) {
+TEST(YearFileReader, passesASourceFailureThroughUnchanged) {
     int calls = 0;
     YearFileReader reader([&calls](char* buffer, std::size_t capacity) -> std::size_t {
         if (++calls > 1) throw Failure{kDeviceIoError, 123};
@@ -407,7 +407,7 @@ TEST(YearFileReader, PassesASourceFailureThroughUnchanged) {
 
 // ---- the fixture files ------------------------------------------------------------------
 
-TEST(YearFileFixtures, ReadAsExpected) {
+TEST(YearFileFixtures, readAsExpected) {
     struct Case {
         const char* name;
         std::size_t entries;
@@ -428,7 +428,7 @@ TEST(YearFileFixtures, ReadAsExpected) {
     }
 }
 
-TEST(YearFileFixtures, QuirksReadAsTheirPlainEquivalents) {
+TEST(YearFileFixtures, quirksReadAsTheirPlainEquivalents) {
     const Outcome outcome = readText(fileBytes(fixtureFolder() / "reader_quirks.DAT"));
     const std::vector<std::string> expected = {
         fieldsOf(entryOf("T", 3, 5, 88, 6.2f, 45, 30)),
@@ -444,7 +444,7 @@ TEST(YearFileFixtures, QuirksReadAsTheirPlainEquivalents) {
 
 // Every year file in the fixture folder, handed over in tiny pieces, reads exactly as it
 // does from one full buffer: no byte-order mark, CR LF or field is lost at a refill.
-TEST(YearFileFixtures, ReadTheSameInPiecesOfAnySize) {
+TEST(YearFileFixtures, readTheSameInPiecesOfAnySize) {
     int files = 0;
     for (const auto& item : std::filesystem::recursive_directory_iterator(fixtureFolder())) {
         if (!item.is_regular_file() || item.path().extension() != ".DAT") continue;

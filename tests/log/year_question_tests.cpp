@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "log/training_log.h"
+#include "log/year_question.h"
 #include "platform/file_io.h"
 #include "support/scratch_test.h"
 #include "support/year_files.h"
@@ -21,9 +21,9 @@ TEST_F(YearQuestion, keepsTheInvalidNameMessageAboveItUntilAnswered) {
     testing::copyFixture("88.DAT", folder);
     for (const char* choice : {"Y", "A"}) {
         injectFileFault({FileOp::Open, ENAMETOOLONG});
-        const auto run = runProgramHere(std::string("key x\nkey ") + choice +
-                                            "\nline 88\nshot asked\nline 88\nshot answered\n",
-                                        folder);
+        const auto run = runProgramHere(
+            std::string("key x\nkey ") + choice + "\nline 88\nshot asked\nline 88\nshot answered\n",
+            folder);
         EXPECT_EQ(run.row("asked", 6).substr(0, 30), "** ERROR - Invalid file name  ") << choice;
         EXPECT_EQ(run.row("asked", 8).substr(0, 55),
                   "Enter the last two digits of the year of new data (YR) ")

@@ -8,14 +8,14 @@
 namespace sm {
 namespace {
 
-TEST(Cp437, EveryCodeRoundTripsThroughUnicode) {
+TEST(Cp437, everyCodeRoundTripsThroughUnicode) {
     for (int code = 1; code < 256; ++code) {
         const auto c = static_cast<uint8_t>(code);
         EXPECT_EQ(unicodeToCp437(cp437ToUnicode(c)), c) << code;
     }
 }
 
-TEST(Cp437, KnownRowsOfTheTable) {
+TEST(Cp437, knownRowsOfTheTable) {
     const std::pair<uint8_t, char32_t> rows[] = {
         {0, U' '},        {1, U'\u263A'},   {3, U'\u2665'},   {15, U'\u263C'},  {16, U'\u25BA'},
         {31, U'\u25BC'},  {'A', U'A'},      {'~', U'~'},      {127, U'\u2302'}, {128, U'\u00C7'},
@@ -29,7 +29,7 @@ TEST(Cp437, KnownRowsOfTheTable) {
     }
 }
 
-TEST(Cp437, AsciiIsItsOwnCode) {
+TEST(Cp437, asciiIsItsOwnCode) {
     for (char32_t ch = 0; ch < 0x80; ++ch) {
         EXPECT_EQ(unicodeToCp437(ch), static_cast<uint8_t>(ch)) << static_cast<uint32_t>(ch);
     }
@@ -38,13 +38,13 @@ TEST(Cp437, AsciiIsItsOwnCode) {
     }
 }
 
-TEST(Cp437, CharactersWithoutACodeHaveNone) {
+TEST(Cp437, charactersWithoutACodeHaveNone) {
     for (char32_t ch : {U'\u0080', U'\u00C0', U'\u20AC', U'\u2503', U'\uFFFD', U'\U0001F3C3'}) {
         EXPECT_EQ(unicodeToCp437(ch), std::nullopt) << static_cast<uint32_t>(ch);
     }
 }
 
-TEST(Utf8, EncodesEachLengthUpToItsLimits) {
+TEST(Utf8, encodesEachLengthUpToItsLimits) {
     const std::pair<char32_t, std::string> cases[] = {
         {U'\0', std::string(1, '\0')},
         {U'A', "A"},
@@ -63,7 +63,7 @@ TEST(Utf8, EncodesEachLengthUpToItsLimits) {
     }
 }
 
-TEST(Utf8, UnencodableValuesBecomeTheReplacementCharacter) {
+TEST(Utf8, unencodableValuesBecomeTheReplacementCharacter) {
     for (char32_t ch :
          {char32_t{0xD800}, char32_t{0xDFFF}, char32_t{0x110000}, char32_t{0xFFFFFFFF}}) {
         EXPECT_EQ(utf8(ch), "\xEF\xBF\xBD") << static_cast<uint32_t>(ch);
@@ -91,7 +91,7 @@ namespace sm {
 namespace {
 
 // A name typed on the screen and stored on disk must come back to the same codes.
-TEST(Cp437Text, ScreenTextsRoundTripThroughUtf8) {
+TEST(Cp437Text, screenTextsRoundTripThroughUtf8) {
     std::string codes;
     for (int code = 32; code < 256; ++code) {
         if (code != 127) codes.push_back(static_cast<char>(code));

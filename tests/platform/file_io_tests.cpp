@@ -21,7 +21,7 @@
 namespace sm {
 namespace {
 
-TEST(ConditionOfErrno, MapsEachErrnoToItsCondition) {
+TEST(ConditionOfErrno, mapsEachErrnoToItsCondition) {
     const std::pair<int, int16_t> rows[] = {
         {ENOENT, 53}, {ENAMETOOLONG, 75}, {EINVAL, 75},
         {EILSEQ, 75}, {ENOMEDIUM, 71},    {ENXIO, 71},
@@ -73,7 +73,7 @@ class FileIoTest : public testing::Test {
     std::filesystem::path folder;
 };
 
-TEST_F(FileIoTest, OpenedFilesAreClosedOnExec) {
+TEST_F(FileIoTest, openedFilesAreClosedOnExec) {
     const int fd = fileOpen("run.dat", O_RDONLY);
     ASSERT_GE(fd, 0);
     EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
@@ -81,7 +81,7 @@ TEST_F(FileIoTest, OpenedFilesAreClosedOnExec) {
 
 // Each fault is armed for good, then one call of every kind is made: only the calls of the
 // fault's kind may fail, with its errno, and the file keeps its bytes.
-TEST_F(FileIoTest, FaultFailsOnlyCallsOfItsOperation) {
+TEST_F(FileIoTest, faultFailsOnlyCallsOfItsOperation) {
     struct Case {
         FileOp op;
         int error;
@@ -140,7 +140,7 @@ TEST_F(FileIoTest, FaultFailsOnlyCallsOfItsOperation) {
 
 // A faulted call does nothing: the bytes on disk stay, no file appears, and the position of
 // the descriptor has not moved.
-TEST_F(FileIoTest, FaultedCallLeavesTheFileAsItWas) {
+TEST_F(FileIoTest, faultedCallLeavesTheFileAsItWas) {
     struct Case {
         FileOp op;
         std::function<long(int fd)> call;
@@ -175,7 +175,7 @@ TEST_F(FileIoTest, FaultedCallLeavesTheFileAsItWas) {
     }
 }
 
-TEST_F(FileIoTest, SkipAndTimesChooseWhichCallsFail) {
+TEST_F(FileIoTest, skipAndTimesChooseWhichCallsFail) {
     struct Case {
         int skip;
         int times;
@@ -205,7 +205,7 @@ TEST_F(FileIoTest, SkipAndTimesChooseWhichCallsFail) {
 
 // Every armed fault counts every call of its kind, also the ones another fault failed; when
 // two are due together, the one armed first gives the errno.
-TEST_F(FileIoTest, FaultsCountCallsEachOnTheirOwn) {
+TEST_F(FileIoTest, faultsCountCallsEachOnTheirOwn) {
     const int fd = fileOpen("run.dat", O_RDONLY);
     ASSERT_GE(fd, 0);
     injectFileFault({FileOp::Size, EIO, 0, 1, ""});
@@ -222,7 +222,7 @@ TEST_F(FileIoTest, FaultsCountCallsEachOnTheirOwn) {
     }
 }
 
-TEST_F(FileIoTest, OpenFaultCountsOnlyPathsHoldingItsText) {
+TEST_F(FileIoTest, openFaultCountsOnlyPathsHoldingItsText) {
     put("88.DAT", "");
     put("89.DAT", "");
     injectFileFault({FileOp::Open, EACCES, 1, -1, "89.DAT"});
@@ -238,7 +238,7 @@ TEST_F(FileIoTest, OpenFaultCountsOnlyPathsHoldingItsText) {
     }
 }
 
-TEST_F(FileIoTest, WriteAtPutsTheBytesAtTheOffset) {
+TEST_F(FileIoTest, writeAtPutsTheBytesAtTheOffset) {
     const int fd = fileOpen("run.dat", O_RDWR);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(fileWriteAt(fd, "XY", 2, 2), 2);
@@ -258,7 +258,7 @@ TEST_F(FileIoTest, WriteAtPutsTheBytesAtTheOffset) {
 
 // A file size limit makes the first pwrite short and the next one fail: the loop must go
 // on after the short write and then report the failure, not the bytes it managed.
-TEST_F(FileIoTest, WriteAtGoesOnAfterAShortWriteAndReportsTheFailure) {
+TEST_F(FileIoTest, writeAtGoesOnAfterAShortWriteAndReportsTheFailure) {
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -279,7 +279,7 @@ TEST_F(FileIoTest, WriteAtGoesOnAfterAShortWriteAndReportsTheFailure) {
     EXPECT_EQ(onDisk("big.dat"), "1234");
 }
 
-TEST_F(FileIoTest, ReadAtLeavesThePositionAlone) {
+TEST_F(FileIoTest, readAtLeavesThePositionAlone) {
     const int fd = fileOpen("run.dat", O_RDONLY);
     ASSERT_GE(fd, 0);
     char buffer[8] = {};
@@ -292,7 +292,7 @@ TEST_F(FileIoTest, ReadAtLeavesThePositionAlone) {
 
 // The lock belongs to one open of the file: a second open, here or in another program, is
 // refused it until the first gives it back or closes.
-TEST_F(FileIoTest, TheLockKeepsOutEveryOtherOpen) {
+TEST_F(FileIoTest, theLockKeepsOutEveryOtherOpen) {
     const int first = fileOpen("run.dat", O_RDWR);
     const int second = fileOpen("run.dat", O_RDWR);
     ASSERT_GE(first, 0);
@@ -307,7 +307,7 @@ TEST_F(FileIoTest, TheLockKeepsOutEveryOtherOpen) {
     EXPECT_EQ(fileTryLock(first), 0);
 }
 
-TEST_F(FileIoTest, OnlyPlainFilesAreRegular) {
+TEST_F(FileIoTest, onlyPlainFilesAreRegular) {
     std::filesystem::create_directory("OLD");
     ASSERT_EQ(::mkfifo("pipe.dat", 0600), 0);
     const std::pair<const char*, bool> rows[] = {
@@ -321,7 +321,7 @@ TEST_F(FileIoTest, OnlyPlainFilesAreRegular) {
     }
 }
 
-TEST_F(FileIoTest, CloseAllClosesOnlyWhatIsStillOpen) {
+TEST_F(FileIoTest, closeAllClosesOnlyWhatIsStillOpen) {
     const int first = fileOpen("run.dat", O_RDONLY);
     const int second = fileOpen("run.dat", O_RDONLY);
     const int third = fileOpen("run.dat", O_RDONLY);
@@ -341,7 +341,7 @@ TEST_F(FileIoTest, CloseAllClosesOnlyWhatIsStillOpen) {
     ::close(foreign);
 }
 
-TEST_F(FileIoTest, FaultedCloseStillReleasesTheDescriptor) {
+TEST_F(FileIoTest, faultedCloseStillReleasesTheDescriptor) {
     const int fd = fileOpen("run.dat", O_RDONLY);
     ASSERT_GE(fd, 0);
     injectFileFault({FileOp::Close, EIO, 0, 1, ""});
@@ -357,7 +357,7 @@ TEST_F(FileIoTest, FaultedCloseStillReleasesTheDescriptor) {
     ::close(foreign);
 }
 
-TEST_F(FileIoTest, FolderNamesAndExistingNames) {
+TEST_F(FileIoTest, folderNamesAndExistingNames) {
     put("88.DAT", "x");
     put("notes", "x");
     std::filesystem::create_directory("OLD");

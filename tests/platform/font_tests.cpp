@@ -45,7 +45,7 @@ uint8_t sideEdge(uint8_t code, int col) {
     return bits;
 }
 
-TEST(Font8x8, BlocksFillExactlyTheirPart) {
+TEST(Font8x8, blocksFillExactlyTheirPart) {
     struct Case {
         uint8_t code;
         bool (*inside)(int row, int col);
@@ -65,12 +65,12 @@ TEST(Font8x8, BlocksFillExactlyTheirPart) {
     }
 }
 
-TEST(Font8x8, LightVerticalLineRunsThroughEveryRow) {
+TEST(Font8x8, lightVerticalLineRunsThroughEveryRow) {
     for (size_t row = 0; row < 8; ++row)
         EXPECT_EQ(font8x8[179][row], 0b0001'1000) << row;
 }
 
-TEST(Font8x8, ShadesDarkenInQuarterStepsAndTile) {
+TEST(Font8x8, shadesDarkenInQuarterStepsAndTile) {
     EXPECT_EQ(pixelCount(font8x8[176]), 16);
     EXPECT_EQ(pixelCount(font8x8[177]), 32);
     EXPECT_EQ(pixelCount(font8x8[178]), 48);
@@ -115,7 +115,7 @@ int piecesIn(uint8_t code) {
 // the line where its neighbour expects it: a single line on the middle two pixels, a double line
 // on pixels 2 and 5. Inside the cell the strokes must meet without gaps, and the two strokes of a
 // double line must stay apart, which the number of separate pieces shows.
-TEST(Font8x8, BoxLinesJoinInsideTheCellAndMeetTheirNeighboursAtItsEdges) {
+TEST(Font8x8, boxLinesJoinInsideTheCellAndMeetTheirNeighboursAtItsEdges) {
     // Up, down, left, right ('-' none, 's' single, 'd' double), then the number of pieces.
     const std::map<char32_t, std::string> boxes = {
         {U'│', "ss--1"}, {U'┤', "sss-1"}, {U'╡', "ssd-1"}, {U'╢', "dds-2"}, {U'╖', "-ds-1"},
@@ -143,18 +143,18 @@ TEST(Font8x8, BoxLinesJoinInsideTheCellAndMeetTheirNeighboursAtItsEdges) {
     }
 }
 
-TEST(Font8x8, IntegralHalvesJoin) {
+TEST(Font8x8, integralHalvesJoin) {
     EXPECT_NE(bottomEdge(244) & topEdge(245), 0);
 }
 
-TEST(Font8x8, BlankCodesDrawNothingAndAllOthersDrawSomething) {
+TEST(Font8x8, blankCodesDrawNothingAndAllOthersDrawSomething) {
     for (int code = 0; code < 256; ++code) {
         const bool blank = code == 0 || code == 32 || code == 255;
         EXPECT_EQ(pixelCount(font8x8[static_cast<size_t>(code)]) == 0, blank) << code;
     }
 }
 
-TEST(Font8x8, PrintableAsciiGlyphsAreAllDifferent) {
+TEST(Font8x8, printableAsciiGlyphsAreAllDifferent) {
     for (int a = 33; a < 127; ++a) {
         for (int b = a + 1; b < 127; ++b) {
             EXPECT_NE(font8x8[static_cast<size_t>(a)], font8x8[static_cast<size_t>(b)])
@@ -163,7 +163,7 @@ TEST(Font8x8, PrintableAsciiGlyphsAreAllDifferent) {
     }
 }
 
-TEST(Font8x8, EasilyConfusedCharactersDifferByMoreThanAPixelOrTwo) {
+TEST(Font8x8, easilyConfusedCharactersDifferByMoreThanAPixelOrTwo) {
     const char* pairs[] = {"Il", "I1", "l1", "I|", "l|", "1|", "O0", "B8", "S5", "Z2", "co"};
     for (const char* pair : pairs) {
         EXPECT_GE(pixelsApart(static_cast<uint8_t>(pair[0]), static_cast<uint8_t>(pair[1])), 4)
@@ -173,7 +173,7 @@ TEST(Font8x8, EasilyConfusedCharactersDifferByMoreThanAPixelOrTwo) {
 
 // Text in adjacent cells must not touch: only underscore reaches the right-hand column, and only
 // descenders reach the bottom row.
-TEST(Font8x8, PrintableAsciiLeavesTheGapBetweenCells) {
+TEST(Font8x8, printableAsciiLeavesTheGapBetweenCells) {
     const std::string descenders = ",;_gjpqy";
     for (int code = 33; code < 127; ++code) {
         const auto c = static_cast<uint8_t>(code);
@@ -183,7 +183,7 @@ TEST(Font8x8, PrintableAsciiLeavesTheGapBetweenCells) {
     }
 }
 
-TEST(Font8x8, AccentedLettersKeepTheirBaseLetterUnderTheMark) {
+TEST(Font8x8, accentedLettersKeepTheirBaseLetterUnderTheMark) {
     const std::pair<uint8_t, char> letters[] = {
         {129, 'u'}, {130, 'e'}, {133, 'a'}, {139, 'i'}, {152, 'y'}, {161, 'i'}, {164, 'n'},
     };

@@ -14,7 +14,7 @@ struct FitCase {
     Letterbox expected;
 };
 
-TEST(LetterboxTest, FitsTheLargestCentred4By3Area) {
+TEST(LetterboxTest, fitsTheLargestCentred4By3Area) {
     const FitCase cases[] = {
         {1280, 960, {0, 0, 1280, 960}},      // the default window is all canvas
         {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
@@ -30,7 +30,7 @@ TEST(LetterboxTest, FitsTheLargestCentred4By3Area) {
     }
 }
 
-TEST(LetterboxTest, ScalingShowsEverySourcePixelWhenEnlarging) {
+TEST(LetterboxTest, scalingShowsEverySourcePixelWhenEnlarging) {
     for (int shown : {640, 641, 1280, 1439, 1920}) {
         SCOPED_TRACE(shown);
         std::vector<int> columns = sourceIndices(shown, kCanvasWidth);
@@ -44,7 +44,7 @@ TEST(LetterboxTest, ScalingShowsEverySourcePixelWhenEnlarging) {
     }
 }
 
-TEST(LetterboxTest, DefaultWindowRowsAreFourOrFivePixelsHigh) {
+TEST(LetterboxTest, defaultWindowRowsAreFourOrFivePixelsHigh) {
     std::vector<int> rows = sourceIndices(960, kCanvasHeight);
     std::vector<int> heights(kCanvasHeight, 0);
     for (int row : rows)
@@ -53,7 +53,7 @@ TEST(LetterboxTest, DefaultWindowRowsAreFourOrFivePixelsHigh) {
         EXPECT_TRUE(h == 4 || h == 5) << h;
 }
 
-TEST(LetterboxTest, PointerLandsOnThePixelShownUnderIt) {
+TEST(LetterboxTest, pointerLandsOnThePixelShownUnderIt) {
     // Includes a window narrower than the canvas, where shown pixels drop source columns.
     for (int size : {320, 533, 960, 1280, 1441}) {
         SCOPED_TRACE(size);
@@ -67,7 +67,7 @@ TEST(LetterboxTest, PointerLandsOnThePixelShownUnderIt) {
     }
 }
 
-TEST(LetterboxTest, PointerOutsideTheCanvasClampsToItsEdge) {
+TEST(LetterboxTest, pointerOutsideTheCanvasClampsToItsEdge) {
     const Letterbox box = fitCanvas(1920, 1080);  // canvas at x 240..1679
     EXPECT_EQ(canvasCoordinate(239, box.x, box.width, kCanvasWidth), 0);
     EXPECT_EQ(canvasCoordinate(-500, box.x, box.width, kCanvasWidth), 0);

@@ -17,7 +17,7 @@
 namespace sm {
 namespace {
 
-TEST(WholeForm, SignPositionDigitsAndOneBlank) {
+TEST(WholeForm, signPositionDigitsAndOneBlank) {
     EXPECT_EQ(wholeForm(7), " 7 ");
     EXPECT_EQ(wholeForm(0), " 0 ");
     EXPECT_EQ(wholeForm(-12), "-12 ");
@@ -25,7 +25,7 @@ TEST(WholeForm, SignPositionDigitsAndOneBlank) {
     EXPECT_EQ(wholeForm(std::numeric_limits<long long>::min()), "-9223372036854775808 ");
 }
 
-TEST(RealForm, PrintsSevenDigitsWithoutSurplusZeros) {
+TEST(RealForm, printsSevenDigitsWithoutSurplusZeros) {
     struct Case {
         float value;
         const char* expected;
@@ -51,7 +51,7 @@ TEST(RealForm, PrintsSevenDigitsWithoutSurplusZeros) {
     }
 }
 
-TEST(RealForm, RoundsTheExactExpansionHalfAwayFromZero) {
+TEST(RealForm, roundsTheExactExpansionHalfAwayFromZero) {
     struct Case {
         float value;
         const char* expected;
@@ -70,7 +70,7 @@ TEST(RealForm, RoundsTheExactExpansionHalfAwayFromZero) {
     }
 }
 
-TEST(RealForm, UsesTheExponentFormForLargeAndTinyMagnitudes) {
+TEST(RealForm, usesTheExponentFormForLargeAndTinyMagnitudes) {
     struct Case {
         float value;
         const char* expected;
@@ -110,7 +110,7 @@ testing::AssertionResult readsBackToTheSameForm(float value) {
     return testing::AssertionSuccess();
 }
 
-TEST(RealForm, ReadsBackToTheSameFormForAnySingle) {
+TEST(RealForm, readsBackToTheSameFormForAnySingle) {
     std::mt19937 random(20240611);
     std::uniform_int_distribution<uint32_t> anyBits;
     for (int i = 0; i < 200000; ++i) {
@@ -126,7 +126,7 @@ TEST(RealForm, ReadsBackToTheSameFormForAnySingle) {
     }
 }
 
-TEST(RealForm, KeepsAValueTypedWithSixDigitsExactly) {
+TEST(RealForm, keepsAValueTypedWithSixDigitsExactly) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> mantissa(100000, 999999);
     std::uniform_int_distribution<int> exponent(-37, 37);
@@ -142,7 +142,7 @@ TEST(RealForm, KeepsAValueTypedWithSixDigitsExactly) {
     }
 }
 
-TEST(MaskedForm, FillsFieldsWithItemsBetweenTheLiterals) {
+TEST(MaskedForm, fillsFieldsWithItemsBetweenTheLiterals) {
     struct Case {
         const char* mask;
         std::vector<MaskItem> items;
@@ -176,7 +176,7 @@ TEST(MaskedForm, FillsFieldsWithItemsBetweenTheLiterals) {
     }
 }
 
-TEST(MaskedForm, RoundsTheSevenDigitDecimalIntoTheField) {
+TEST(MaskedForm, roundsTheSevenDigitDecimalIntoTheField) {
     struct Case {
         const char* mask;
         float value;
@@ -205,7 +205,7 @@ TEST(MaskedForm, RoundsTheSevenDigitDecimalIntoTheField) {
     }
 }
 
-TEST(MaskedForm, MarksAWholePartTooWideForTheField) {
+TEST(MaskedForm, marksAWholePartTooWideForTheField) {
     EXPECT_EQ(maskedForm("##", {100.0f}), "%100");
     EXPECT_EQ(maskedForm("#", {-5.0f}), "%-5");
     EXPECT_EQ(maskedForm("##.#", {99.96f}), "%100.0");
@@ -213,12 +213,12 @@ TEST(MaskedForm, MarksAWholePartTooWideForTheField) {
     EXPECT_EQ(maskedForm("##", {1e10f}), "%10000000000");
 }
 
-TEST(MaskedForm, MismatchedItemsPrintWithoutHarm) {
+TEST(MaskedForm, mismatchedItemsPrintWithoutHarm) {
     EXPECT_EQ(maskedForm("##|", {std::string("abc")}), "abc|");
     EXPECT_EQ(maskedForm("\\\\|", {7.0f}), " 7|");
 }
 
-TEST(ScanNumber, ReadsTheNumberAtTheStart) {
+TEST(ScanNumber, readsTheNumberAtTheStart) {
     constexpr float kOff = -1;  // no single to compare: the value does not fit
     struct Case {
         const char* text;
@@ -262,13 +262,13 @@ TEST(ScanNumber, ReadsTheNumberAtTheStart) {
     }
 }
 
-TEST(ScanNumber, FindsNoNumberWithoutAMantissaDigit) {
+TEST(ScanNumber, findsNoNumberWithoutAMantissaDigit) {
     for (const char* text : {"", "abc", "+", "-", ".", "-.", "+.e5", "E5", " 5", "nan", "inf"}) {
         EXPECT_EQ(scanNumber(text).length, 0u) << text;
     }
 }
 
-TEST(ScanNumber, RoundsLongDigitStringsOnceAndCorrectly) {
+TEST(ScanNumber, roundsLongDigitStringsOnceAndCorrectly) {
     const std::string nines = "0." + std::string(400, '9');
     EXPECT_EQ(scanNumber(nines).length, nines.size());
     EXPECT_EQ(scanNumber(nines).real, 1.0f);
@@ -312,7 +312,7 @@ class GlobalLocale {
     std::locale previousCpp_;
 };
 
-TEST(NumberFormatLocale, AGermanLocaleChangesNeitherPrintingNorReading) {
+TEST(NumberFormatLocale, aGermanLocaleChangesNeitherPrintingNorReading) {
     GlobalLocale locale;
     if (!locale.set("de_DE.UTF-8")) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
     EXPECT_EQ(realForm(6.2f), " 6.2 ");

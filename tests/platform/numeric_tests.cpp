@@ -27,7 +27,7 @@ std::optional<int16_t> failureOf(Step step) {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
+TEST(RoundHalfEven, tiesGoToTheEvenNeighbour) {
     struct Case {
         double value;
         double expected;
@@ -50,20 +50,20 @@ TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
     }
 }
 
-TEST(ToWhole, RoundsTiesToEvenInsideTheRange) {
+TEST(ToWhole, roundsTiesToEvenInsideTheRange) {
     EXPECT_EQ(toWhole(2.5), 2);
     EXPECT_EQ(toWhole(-7.5), -8);
     EXPECT_EQ(toWhole(32767.4), 32767);
     EXPECT_EQ(toWhole(-32768.5), -32768);  // the even neighbour is still in range
 }
 
-TEST(ToWhole, FailsWithOverflowOutsideTheRangeOrForNoNumber) {
+TEST(ToWhole, failsWithOverflowOutsideTheRangeOrForNoNumber) {
     for (const double value : {32767.5, 32768.0, -32769.0, -32768.6, 1e10, kInf, -kInf, kNaN}) {
         EXPECT_EQ(failureOf([&] { toWhole(value); }), kOverflow) << value;
     }
 }
 
-TEST(ToReal, RoundsToTheNearestSingle) {
+TEST(ToReal, roundsToTheNearestSingle) {
     EXPECT_EQ(toReal(0.1), 0.1f);
     EXPECT_EQ(toReal(-double(FLT_MAX)), -FLT_MAX);
     // Just below the midpoint between the largest single and 2^128 still rounds down.
@@ -71,19 +71,19 @@ TEST(ToReal, RoundsToTheNearestSingle) {
     EXPECT_EQ(toReal(1e-50), 0.0f);  // underflow is no failure
 }
 
-TEST(ToReal, FailsWithOverflowWhenTheSingleWouldBeInfinite) {
+TEST(ToReal, failsWithOverflowWhenTheSingleWouldBeInfinite) {
     for (const double value : {0x1.ffffffp127, -0x1.ffffffp127, 1e39, kInf, kNaN}) {
         EXPECT_EQ(failureOf([&] { toReal(value); }), kOverflow) << value;
     }
 }
 
-TEST(Divide, DividesInDoubleAndStoresASingle) {
+TEST(Divide, dividesInDoubleAndStoresASingle) {
     EXPECT_EQ(divide(7, 2), 3.5f);
     EXPECT_EQ(divide(1, 3), static_cast<float>(1.0 / 3.0));
     EXPECT_EQ(divide(0, -4), 0.0f);
 }
 
-TEST(Divide, FailsOnAZeroDivisorAndOnAnOverflowingQuotient) {
+TEST(Divide, failsOnAZeroDivisorAndOnAnOverflowingQuotient) {
     EXPECT_EQ(failureOf([] { divide(1, 0); }), kDivisionByZero);
     EXPECT_EQ(failureOf([] { divide(0, 0); }), kDivisionByZero);
     EXPECT_EQ(failureOf([] { divide(-1, -0.0); }), kDivisionByZero);

@@ -186,12 +186,30 @@ TEST_F(ScreenTest, setColorsWorksOnTheColourCanvasOnly) {
     EXPECT_EQ(textCell(1, 1).colour, 1);
 }
 
+// The screens choose their colours by colorMode; the canvas must draw by the same flag.
+TEST_F(ScreenTest, colorModeAloneTellsTheTwoCanvasesApart) {
+    useBackend({}, DisplayMode::Text);
+    ASSERT_TRUE(setDisplayMode(DisplayMode::Mono));
+    EXPECT_EQ(colorMode, kFalse);
+    ASSERT_TRUE(setDisplayMode(DisplayMode::Color));
+    EXPECT_EQ(colorMode, kTrue);
+    ASSERT_TRUE(setDisplayMode(DisplayMode::Text));
+    EXPECT_EQ(colorMode, kTrue);  // the text screen at the end leaves it alone
+    ASSERT_TRUE(setDisplayMode(DisplayMode::Color));
+    colorMode = kFalse;
+    setColors(14, 1);
+    EXPECT_EQ(currentFrame().background, 0);
+    EXPECT_EQ(currentFrame().mode, DisplayMode::Mono);
+    fillBox(0, 0, 3, 3, 14);
+    EXPECT_EQ(canvasPixel(0, 0), 1);
+}
+
 TEST_F(ScreenTest, refusedModeChangesNothing) {
     useBackend({.color = false, .mono = true, .pointer = true}, DisplayMode::Text);
     setCursor(3, 3);
     printText("title");
     EXPECT_FALSE(setDisplayMode(DisplayMode::Color));
-    EXPECT_EQ(displayMode(), DisplayMode::Text);
+    EXPECT_EQ(currentFrame().mode, DisplayMode::Text);
     EXPECT_EQ(textRow(3).substr(2, 5), "title");
     EXPECT_TRUE(setDisplayMode(DisplayMode::Mono));
     EXPECT_EQ(textRow(3), std::string(80, ' '));

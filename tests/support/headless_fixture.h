@@ -24,7 +24,6 @@ class HeadlessTest : public ::testing::Test {
         resetScreen();
         resetInput();
         setDisplayMode(mode);
-        colorMode = mode == DisplayMode::Color ? kTrue : kFalse;
         mousePresent = options.pointer ? kTrue : kFalse;
     }
 

@@ -1,0 +1,13 @@
+// The year question, which the year access, the entry form and the file-error recovery ask.
+#pragma once
+
+#include <string>
+
+namespace sm {
+
+// Clears the screen, asks for the last two digits of the year at row 8 (again while the
+// answer is empty) and returns the year file name; sets yearText. A yearQuestionNotice is
+// shown at row 6 above it, and forgotten once the answer is taken.
+std::string askYearFileName();
+
+}  // namespace sm
