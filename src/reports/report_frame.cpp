@@ -1,7 +1,7 @@
 // The start of a report, the prompt to continue, and the paged two-column table layout.
 #include "reports/report_frame.h"
 
-#include "log/training_log.h"
+#include "log/year_access.h"
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "reports/report_row.h"

@@ -42,9 +42,10 @@ std::string errorCodesRow(int condition, int location) {
 
 std::filesystem::path scratchFolder(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string unique = name;
+    // The build folder is part of the name: two checkouts tested at once must not share one.
+    std::string unique = SM_REPLAY_PATH "." + name;
     if (info != nullptr)
-        unique = std::string(info->test_suite_name()) + "." + info->name() + "." + name;
+        unique += std::string(".") + info->test_suite_name() + "." + info->name();
     for (char& ch : unique) {
         if (ch == '/') ch = '_';
     }
