@@ -181,6 +181,20 @@ TEST_F(RaceTable, aYearWithoutRacesSaysSoAndNamesTheFile) {
     }
 }
 
+TEST_F(RaceTable, opensByAClickOnItsMenuRowAndGoesBackOnAClickInBothModes) {
+    writeFile(folder / "88.DAT", raceLine(0) + raceLine(1));
+    for (const bool mono : {false, true}) {
+        // The button still down from the menu's click does not end the wait at once.
+        const auto run = runProgramHere(
+            "key x\nkey y\nline 88\nclick 300 115\nshot races\nclick 300 10\nshot menu\nkey E\n",
+            folder, {.color = !mono});
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.row("races", 5).substr(0, 34), raceRow(1)) << mono;
+        EXPECT_EQ(run.row("races", 22).substr(26, 27), " AVERAGE RACING RATE : 6:27") << mono;
+        EXPECT_EQ(run.row("menu", 8).substr(22, 34), "Ready to access data from 1988.DAT");
+    }
+}
+
 TEST_F(RaceTable, pacesBeyondTheSingleRangeEndOnTheErrorScreen) {
     writeFile(folder / "88.DAT", "R, 1  1 88 1  3E38  0 \r\nR, 1  2 88 1  3E38  0 \r\n");
     const auto run = runProgramHere("key x\nkey r\nline 88\nshot error\nkey x\n", folder);

@@ -321,6 +321,20 @@ TEST_F(YearGraph, rowTwentyThreeGivesTheYearItsCentury) {
     }
 }
 
+TEST_F(YearGraph, opensByAClickOnItsMenuRowAndGoesBackOnAClickInBothModes) {
+    writeFile(folder / "88.DAT", kWorkedExample);
+    for (const bool mono : {false, true}) {
+        // The button still down from the menu's click does not end the wait at once.
+        const auto run = runProgramHere(
+            "key x\nkey y\nline 88\nclick 300 107\nshot graph\nclick 300 10\nshot menu\nkey E\n",
+            folder, {.color = !mono});
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.row("graph", 23).substr(0, 13), "1988     JAN ") << mono;
+        EXPECT_EQ(run.row("graph", 14).substr(73, 5), " 220 ") << mono;
+        EXPECT_EQ(run.row("menu", 8).substr(22, 34), "Ready to access data from 1988.DAT");
+    }
+}
+
 TEST_F(YearGraph, valuesBeyondTheirStoresEndOnTheErrorScreen) {
     struct Case {
         const char* what;
