@@ -8,6 +8,7 @@
 //    301  the typed month question (no pointer)
 #include "reports/month_picker.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -70,10 +71,10 @@ std::string secondDigit() {
 }
 
 Whole boxUnder(Whole x, Whole boxX) {
-    for (const MonthPlace& place : kPlaces) {
-        if (x >= place.fromX && x <= place.toX) return place.boxX;
-    }
-    return boxX;
+    const auto* place = std::find_if(kPlaces.begin(), kPlaces.end(), [x](const MonthPlace& band) {
+        return x >= band.fromX && x <= band.toX;
+    });
+    return place != kPlaces.end() ? place->boxX : boxX;
 }
 
 }  // namespace
@@ -97,7 +98,7 @@ void MonthPicker() {
 
     selectedMonth = 0;
     std::string keys;
-    Whole function = 3, buttons = 0, x = 0, y = 0;
+    Whole function = 0, buttons = 0, x = 0, y = 0;
     for (;;) {
         keys = readKeyNow();
         function = 3;  // read buttons and position
