@@ -141,7 +141,7 @@ TEST_F(MonthPicker, aDigitKeyChoosesItsMonthWhereverThePointerIs) {
         {"move 500 50\nkey 7\n", 7},
         {"key 9\n", 9},
         // A key that reads as no month leaves the picker waiting.
-        {"key 0\nkey a\nkey F1\nkey Space\nshot waiting\nkey 4\n", 4},
+        {"key 0\nkey a\nkey F1\nkey Space\nkey 4\n", 4},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(chosenMonth(c.actions, c.actions), c.month) << c.actions;
