@@ -79,16 +79,27 @@ std::string ReplayRun::headerLine(const std::string& name, int line) const {
     return static_cast<std::size_t>(line) < all.size() ? all[static_cast<std::size_t>(line)] : "";
 }
 
-std::vector<int> ReplayRun::pixel(const std::string& name, int x, int y) const {
+ReplayRun::Picture ReplayRun::picture(const std::string& name) const {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     const std::string path = (folder / (name + ".png")).string();
     if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
     image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> buffer(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) return {};
-    const auto at = static_cast<std::size_t>((y * static_cast<int>(image.width) + x) * 3);
-    return {buffer[at], buffer[at + 1], buffer[at + 2]};
+    Picture picture;
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return {};
+    picture.width = static_cast<int>(image.width);
+    return picture;
+}
+
+std::vector<int> ReplayRun::Picture::at(int x, int y) const {
+    const auto index = static_cast<std::size_t>((y * width + x) * 3);
+    if (width == 0 || x < 0 || x >= width || y < 0 || index + 2 >= rgb.size()) return {};
+    return {rgb[index], rgb[index + 1], rgb[index + 2]};
+}
+
+std::vector<int> ReplayRun::pixel(const std::string& name, int x, int y) const {
+    return picture(name).at(x, y);
 }
 
 namespace {

@@ -23,6 +23,13 @@ struct ReplayRun {
     std::string headerLine(const std::string& name, int line) const;
     // The RGB of one pixel of the shot's picture.
     std::vector<int> pixel(const std::string& name, int x, int y) const;
+    // The whole picture, read once, for tests that look at many pixels of one shot.
+    struct Picture {
+        int width = 0;
+        std::vector<unsigned char> rgb;
+        std::vector<int> at(int x, int y) const;
+    };
+    Picture picture(const std::string& name) const;
 };
 
 // The general error screen's row 5: the condition code, then the location from column 15.

@@ -19,4 +19,13 @@ std::string generatedYear(int entries) {
     return text;
 }
 
+std::string generatedMonth(int month, int runs) {
+    std::string text;
+    for (int i = 0; i < runs; ++i) {
+        text += "T, " + std::to_string(month) + "  " + std::to_string(i % 31 + 1) + " 88 6.2  " +
+                std::to_string(30 + i) + "  0 \r\n";
+    }
+    return text;
+}
+
 }  // namespace sm::testing
