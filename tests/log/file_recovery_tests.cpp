@@ -325,7 +325,8 @@ TEST_F(FileRecovery, aDriveNotReadyWhileLoadingLoadsAgainFromTheOpen) {
         {"first read", {{FileOp::Read, ENOMEDIUM}}, 1},
         {"read at the end, the entries taken", {{FileOp::Read, ENXIO, 1}}, 1},
         {"close", {{FileOp::Close, ENODEV}}, 1},
-        {"read, then close", {{FileOp::Read, ENOMEDIUM}, {FileOp::Close, ENOMEDIUM}}, 2},
+        // The close that follows the failed read passes; the fault falls on the next load's close.
+        {"read, then close", {{FileOp::Read, ENOMEDIUM}, {FileOp::Close, ENOMEDIUM, 1}}, 2},
     };
     for (const LoadFault& c : cases) {
         testing::copyFixture("88.DAT", folder);

@@ -84,8 +84,9 @@ TEST(MainMenu, lettersOfEitherCaseChooseAndOtherKeysDoNothing) {
     }
 }
 
-TEST(MainMenu, theOtherChoicesReturnToAFreshMenu) {
-    const auto run = runReplay("key x\nmove 300 100\nkey c\nshot back\nkey E\n");
+TEST(MainMenu, aScreenThatReturnsLeavesAFreshMenu) {
+    const auto run =
+        runReplay("key x\nmove 300 100\nkey c\nline 41\nkey b\nkey x\nshot back\nkey E\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.row("back", 8).substr(22, 25), "STRIDEMONITOR Version 4.1");
     // Each return draws the menu afresh, with the bar back on row 11.
