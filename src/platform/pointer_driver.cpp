@@ -45,8 +45,9 @@ void MouseCall(Whole& function, Whole& buttons, Whole& x, Whole& y) {
             break;
         case 3: {  // read buttons and position
             events::pump();
-            const int held = pointer.leftLatched ? pointer.buttons & ~1 : pointer.buttons;
-            buttons = static_cast<Whole>(held);
+            const int down = pointer.buttons | pointer.pressedUnread;
+            pointer.pressedUnread = 0;
+            buttons = static_cast<Whole>(pointer.leftLatched ? down & ~1 : down);
             x = static_cast<Whole>(pointer.driverX);
             y = static_cast<Whole>(pointer.driverY);
             lastReadX = x;
@@ -74,6 +75,8 @@ void latchHeldInput() {
     events::pump();
     events::PointerState& pointer = events::pointer();
     pointer.leftLatched = (pointer.buttons & 1) != 0;
+    // The press of a button held over the clear belongs to the screen that was left.
+    if (pointer.leftLatched) pointer.pressedUnread &= ~1;
     backend().screenCleared();
 }
 
