@@ -14,14 +14,13 @@
 #include "platform/cp437.h"
 #include "platform/palette.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/text_cursor.h"
 
 namespace sm {
 namespace {
 
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 960;
-constexpr int kCellWidth = kCanvasWidth / kTextColumns;
-constexpr int kCellHeight = kCanvasHeight / kTextRows;
 
 std::string extendedKey(int scanCode) {
     return std::string(1, '\0') + static_cast<char>(scanCode);
@@ -229,15 +228,7 @@ class SdlBackend final : public Backend {
         frame_ = frame;
         hasFrame_ = true;
         shown_ = frame.pixels;
-        if (frame.cursorVisible && frame.cursorRow >= 1 && frame.cursorRow <= kTextRows &&
-            frame.cursorColumn >= 1 && frame.cursorColumn <= kTextColumns) {
-            int left = (frame.cursorColumn - 1) * kCellWidth;
-            for (int y = frame.cursorRow * kCellHeight - 2; y < frame.cursorRow * kCellHeight;
-                 ++y) {
-                auto row = shown_.begin() + static_cast<std::ptrdiff_t>(y) * kCanvasWidth;
-                std::fill(row + left, row + left + kCellWidth, uint8_t{7});
-            }
-        }
+        drawTextCursor(frame, shown_);
         repaint();
     }
 
@@ -515,8 +506,7 @@ class SdlBackend final : public Backend {
 
     Frame frame_;
     bool hasFrame_ = false;
-    std::array<uint8_t, std::size_t{kCanvasWidth} * kCanvasHeight>
-        shown_{};  // frame plus text cursor
+    CanvasPixels shown_{};  // frame plus text cursor
     bool needRepaint_ = false;
     int mappedWidth_ = -1;
     int mappedHeight_ = -1;
