@@ -15,7 +15,10 @@ wm=
 window=
 
 cleanup() {
-  [ -n "$app" ] && kill -KILL "$app" 2>/dev/null || true
+  if [ -n "$app" ]; then
+    kill -KILL "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+  fi
   [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
@@ -25,6 +28,7 @@ trap cleanup EXIT
 fail() {
   echo "FAILED: $*"
   [ -s "$work/program.log" ] && { echo "--- program output"; tail -n 40 "$work/program.log"; }
+  [ -s "$work/openbox.log" ] && { echo "--- openbox output"; tail -n 20 "$work/openbox.log"; }
   exit 1
 }
 
@@ -49,11 +53,13 @@ start_display() {
   exec 3>&-
   wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n 1 "$work/display")"
+  wait_until 10 xdpyinfo || fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
   if [ "${1:-}" = openbox ]; then
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    # Its startup command runs once it manages windows; a window mapped before that, while
+    # it already names itself on the root, can be missed for good.
+    openbox --sm-disable --startup "touch $work/openbox-ready" >"$work/openbox.log" 2>&1 &
     wm=$!
-    wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-      fail "openbox did not start"
+    wait_until 10 test -e "$work/openbox-ready" || fail "openbox did not start"
   fi
 }
 
@@ -66,12 +72,12 @@ start_program() {
   local tries=1200
   while [ -z "$window" ] && [ "$tries" -gt 0 ]; do
     kill -0 "$app" 2>/dev/null || fail "the program ended before its window appeared"
-    window=$(xdotool search --class '^stridemonitor$' 2>/dev/null | head -n 1 || true)
+    window=$(xdotool search --onlyvisible --class '^stridemonitor$' 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] || sleep 0.05
     tries=$((tries - 1))
   done
-  [ -n "$window" ] || fail "no window appeared"
-  wait_until 10 xdotool windowfocus --sync "$window" || xdotool windowfocus "$window" || true
+  [ -n "$window" ] || { xwininfo -root -tree; fail "no window appeared"; }
+  wait_until 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 }
 
 # The window (or with "root" the whole screen) read back as text, into SHOTS/NAME.txt.
