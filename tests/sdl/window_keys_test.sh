@@ -18,21 +18,23 @@ xdotool key x
 wait_screen menu "STRIDEMONITOR Version 4.1" window 20
 
 # Alt+A would open the entry form and Alt+E end the program, were they the plain letters;
-# the right Alt is tried too. Then Y asks for a year, with nothing typed into the answer.
+# the right Alt is tried too. Then Y asks for a year, and the 1 typed there must be all that
+# its answer holds.
 xdotool key alt+a
 xdotool key alt+e
 xdotool key Alt_R+e
 xdotool key y
 wait_screen question "$prompt" window 20
+xdotool type 1
+wait_screen question "(YR) 1" window 20
 kill -0 "$app" 2>/dev/null || fail "the program ended on the Alt keys"
 # The cursor's cell matches no glyph and reads as U+FFFD.
-[ "$(screen_row question 8)" = "$prompt�$(printf '%24s' '')" ] ||
+[ "$(screen_row question 8)" = "${prompt}1�$(printf '%23s' '')" ] ||
   fail "after the Alt keys the question reads: $(screen_row question 8)"
 
 setxkbmap -layout us -variant intl
 # ´ e gives é; ´ k (ḱ) and ´ c (ć) are not in code page 437 and give nothing; ´ ´ (´) neither;
 # a dead key alone gives nothing, so the Backspace after it takes the 2.
-xdotool type 1
 xdotool key dead_acute e dead_acute k dead_acute c dead_acute dead_acute
 xdotool type 2
 xdotool key dead_acute BackSpace

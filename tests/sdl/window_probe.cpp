@@ -81,13 +81,15 @@ std::optional<Dump> readXwd(const std::string& path) {
         width > 16384 || height > 16384) {
         return std::nullopt;
     }
-    const std::size_t data = std::size_t{headerSize} + std::size_t{colours} * 12;
-    if (bytes.size() < data + std::size_t{bytesPerLine} * height) return std::nullopt;
+    const std::size_t step = bitsPerPixel / 8;
+    const std::size_t colourTable = std::size_t{colours} * 12;
+    const std::size_t data = std::size_t{headerSize} + colourTable;
+    const std::size_t image = std::size_t{bytesPerLine} * height;
+    if (bytesPerLine < width * step || bytes.size() < data + image) return std::nullopt;
     Dump dump;
     dump.width = static_cast<int>(width);
     dump.height = static_cast<int>(height);
     dump.pixels.resize(std::size_t{width} * height);
-    const std::size_t step = bitsPerPixel / 8;
     for (std::size_t y = 0; y < height; ++y) {
         for (std::size_t x = 0; x < width; ++x) {
             const std::size_t at = data + y * bytesPerLine + x * step;

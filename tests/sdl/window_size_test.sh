@@ -11,48 +11,50 @@ wait_screen title "TYPE ANY KEY TO CONTINUE"
 xdotool key x
 wait_screen menu "STRIDEMONITOR Version 4.1"
 
-# Every row of the menu reads back whole: nothing cropped, no column dropped.
+# The window (or the screen) shows the menu whole: every row reads back, nothing cropped, no
+# column dropped, the canvas where the letterbox puts it and black beside it.
 menu_reads_whole() {
-  local name=$1
+  local name=$1 what=$2 box=$3
+  read_screen "$name" "$what" || return 1
+  head -n 1 "$shots/$name.txt" | grep -q "box $box bars black$" || return 1
+  local row
   for row in "8:STRIDEMONITOR Version 4.1" \
     "13:For a table of a specific month's training,   type \`T'" \
     "18:To end,                                       type \`E'"; do
-    screen_row "$name" "${row%%:*}" | grep -qF -- "${row#*:}" ||
-      fail "$name: row ${row%%:*} reads: $(screen_row "$name" "${row%%:*}")"
+    screen_row "$name" "${row%%:*}" | grep -qF -- "${row#*:}" || return 1
   done
-  grep -q " bars black$" "$shots/$name.txt" || fail "$name: the bars beside the canvas are not black"
+}
+
+wait_whole() {
+  wait_until 10 menu_reads_whole "$@" && return 0
+  echo "--- the screen as last read:"
+  cat "$shots/$1.txt" 2>/dev/null || true
+  fail "$1 does not show the whole menu in the box $3"
 }
 
 # F11 and back, from the window as it stands; the window must come back to exactly its place.
 full_screen_and_back() {
-  local name=$1 before
+  local name=$1 before w h
   before=$(window_geometry)
+  read -r _ _ w h <<<"$before"
   xdotool key F11
   wait_until 10 geometry_is "0 0 1400 1100" || fail "$name: F11 gave $(window_geometry)"
-  wait_screen "$name-full" "STRIDEMONITOR Version 4.1" root
-  head -n 1 "$shots/$name-full.txt" | grep -q "box 0 25 1400 1050" ||
-    fail "$name: full screen shows $(head -n 1 "$shots/$name-full.txt")"
-  menu_reads_whole "$name-full"
+  wait_whole "$name-full" root "0 25 1400 1050"
   xdotool key F11
   wait_until 10 geometry_is "$before" || fail "$name: F11 again gave $(window_geometry), not $before"
-  wait_screen "$name-back" "STRIDEMONITOR Version 4.1"
-  menu_reads_whole "$name-back"
+  wait_whole "$name-back" window "0 0 $w $h"
 }
 
 full_screen_and_back default
 
 # A client (or the user, through a window manager) asks for a window smaller than the canvas.
 xdotool windowsize "$window" 300 200
-min_size() {
+smallest() {
   read -r _ _ w h <<<"$(window_geometry)"
-  [ "$w" -ge 640 ] && [ "$h" -ge 480 ]
+  [ "$w" -eq 640 ] && [ "$h" -eq 480 ]
 }
-sleep 0.2
-wait_until 10 min_size || fail "the window stayed at $(window_geometry)"
-read -r _ _ w h <<<"$(window_geometry)"
-[ "$w" -eq 640 ] && [ "$h" -eq 480 ] || fail "the smallest window is ${w}x$h"
-wait_screen small "STRIDEMONITOR Version 4.1"
-menu_reads_whole small
+wait_until 10 smallest || fail "asked for 300 x 200, the window is at $(window_geometry)"
+wait_whole small window "0 0 640 480"
 
 full_screen_and_back small
 
