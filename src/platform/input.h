@@ -88,7 +88,8 @@ void putSelectionBar(Whole y);
 // =========================================================================================
 
 // Called when the screen is cleared or the mode set: a left button held now reads as
-// released until it has been let go, and held keys do not repeat into the new screen.
+// released until it has been let go, presses not read yet are forgotten, and held keys do
+// not repeat into the new screen.
 void latchHeldInput();
 
 // What the window's close button does; the program's entry point sets it to its end routine.

@@ -75,8 +75,9 @@ void latchHeldInput() {
     events::pump();
     events::PointerState& pointer = events::pointer();
     pointer.leftLatched = (pointer.buttons & 1) != 0;
-    // The press of a button held over the clear belongs to the screen that was left.
-    if (pointer.leftLatched) pointer.pressedUnread &= ~1;
+    // A press that no read took before the clear was made on the screen that was left (a
+    // click into a line input, say): it must not choose on the new one.
+    pointer.pressedUnread = 0;
     backend().screenCleared();
 }
 

@@ -217,8 +217,17 @@ TEST_F(InputTest, aPressReleasedInTheSameBatchReadsDownOnceThenUp) {
     EXPECT_EQ(b, 1);
 }
 
-TEST_F(InputTest, aButtonHeldOverAClearCountsOnlyWhenTappedAgain) {
+TEST_F(InputTest, pressesNotReadBeforeAClearDoNotCountAfterIt) {
     Whole f = 3, b = 0, x = 0, y = 0;
+    // A tap that no read took, as during a line input.
+    headless->queueButtons(1);
+    headless->queueButtons(0);
+    clearScreen();
+    MouseCall(f, b, x, y);
+    EXPECT_EQ(b, 0);
+    // The same, with the button pressed again and held over the clear.
+    headless->queueButtons(1);
+    headless->queueButtons(0);
     headless->queueButtons(1);
     clearScreen();
     MouseCall(f, b, x, y);

@@ -79,6 +79,15 @@ TEST(MainMenu, aTapWithPressAndReleaseInOneBatchChooses) {
     EXPECT_NE(run.errors.find("1 actions not used"), std::string::npos) << run.errors;
 }
 
+TEST(MainMenu, aTapIntoALineInputDoesNotChooseOnTheMenuAfterIt) {
+    const auto folder = testing::scratchFolder("MainMenu.aTapIntoALineInput");
+    testing::copyFixture("88.DAT", folder);
+    const auto run = runReplay("key x\nkey y\ntap 300 84\nline 88\nshot menu\nkey E\n", "", folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.row("menu", 8).substr(22, 25), "Ready to access data from");
+    EXPECT_EQ(run.errors, "");
+}
+
 TEST(MainMenu, theRightButtonOrBothChooseNothing) {
     const auto run = runReplay(
         "key x\nmove 300 140\nbuttons 2\nbuttons 0\nbuttons 3\nbuttons 0\nshot still\nkey E\n");
