@@ -107,10 +107,7 @@ using OtherKeyHook = void (*)(std::string_view key);
 // or a left click on it; a key that chose none goes to the hook. `choices` is never empty.
 std::size_t pollBarChoices(std::span<const BarChoice> choices, OtherKeyHook onOtherKey = nullptr);
 
-// =========================================================================================
-// For the entry point and the tests
-// =========================================================================================
-
+// ==================================================================================
 // What the window's close button does; the program's entry point sets it to its end routine.
 void setCloseHandler(void (*handler)());
 

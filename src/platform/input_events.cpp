@@ -45,6 +45,7 @@ void apply(const InputEvent& event) {
             state.driverY = state.realY;
             break;
         case InputEvent::Kind::Buttons:
+            state.pressedUnread |= event.buttons & 7 & ~state.buttons;
             state.buttons = event.buttons & 7;
             if ((state.buttons & 1) == 0) state.leftLatched = false;
             break;

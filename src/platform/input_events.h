@@ -12,6 +12,9 @@ struct PointerState {
     int realX = 0;  // where the real pointer is, in canvas pixels
     int realY = 0;
     int buttons = 0;
+    // Buttons pressed since function 3 last read them: a press and its release that arrive
+    // in one batch (a quick tap) still read as down once.
+    int pressedUnread = 0;
     int driverX = 0;  // where the driver says it is: placed by function 4 until it moves
     int driverY = 0;
     bool leftLatched = false;  // left button held since a clear: reads as released

@@ -22,11 +22,15 @@ constexpr Whole kButtonCount = 3;
 int visibility = -1;
 Whole lastReadX = 0;
 
-// The screen's clear handler.
+// The screen's clear handler: a left button held now reads as released until it has been let
+// go, presses not read yet are forgotten, and held keys do not repeat into the new screen.
 void latchHeldInput() {
     events::pump();
     events::PointerState& pointer = events::pointer();
     pointer.leftLatched = (pointer.buttons & 1) != 0;
+    // A press that no read took before the clear was made on the screen that was left (a
+    // click into a line input, say): it must not choose on the new one.
+    pointer.pressedUnread = 0;
     backend().screenCleared();
 }
 
@@ -53,8 +57,9 @@ void MouseCall(Whole& function, Whole& buttons, Whole& x, Whole& y) {
             break;
         case 3: {  // read buttons and position
             events::pump();
-            const int held = pointer.leftLatched ? pointer.buttons & ~1 : pointer.buttons;
-            buttons = static_cast<Whole>(held);
+            const int down = pointer.buttons | pointer.pressedUnread;
+            pointer.pressedUnread = 0;
+            buttons = static_cast<Whole>(pointer.leftLatched ? down & ~1 : down);
             x = static_cast<Whole>(pointer.driverX);
             y = static_cast<Whole>(pointer.driverY);
             lastReadX = x;

@@ -196,6 +196,50 @@ TEST_F(InputTest, aButtonHeldOverAClearReadsReleasedUntilLetGo) {
     EXPECT_EQ(b, 1);
 }
 
+TEST_F(InputTest, aPressReleasedInTheSameBatchReadsDownOnceThenUp) {
+    Whole f = 3, b = 0, x = 0, y = 0;
+    headless->queueMove(300, 84);
+    headless->queueButtons(1);
+    headless->queueButtons(0);
+    MouseCall(f, b, x, y);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(y, 84);
+    MouseCall(f, b, x, y);
+    EXPECT_EQ(b, 0);
+    // The right button tapped while the left is held: both show once, then the left alone.
+    headless->queueButtons(1);
+    MouseCall(f, b, x, y);
+    headless->queueButtons(3);
+    headless->queueButtons(1);
+    MouseCall(f, b, x, y);
+    EXPECT_EQ(b, 3);
+    MouseCall(f, b, x, y);
+    EXPECT_EQ(b, 1);
+}
+
+TEST_F(InputTest, pressesNotReadBeforeAClearDoNotCountAfterIt) {
+    Whole f = 3, b = 0, x = 0, y = 0;
+    // A tap that no read took, as during a line input.
+    headless->queueButtons(1);
+    headless->queueButtons(0);
+    clearScreen();
+    MouseCall(f, b, x, y);
+    EXPECT_EQ(b, 0);
+    // The same, with the button pressed again and held over the clear.
+    headless->queueButtons(1);
+    headless->queueButtons(0);
+    headless->queueButtons(1);
+    clearScreen();
+    MouseCall(f, b, x, y);
+    EXPECT_EQ(b, 0);
+    // Let go and tapped again, all before the next read: that is a new click.
+    headless->queueButtons(0);
+    headless->queueButtons(1);
+    headless->queueButtons(0);
+    MouseCall(f, b, x, y);
+    EXPECT_EQ(b, 1);
+}
+
 struct WaitCase {
     const char* name;
     bool pointer;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/replay_run.h"
+#include "support/year_files.h"
 
 namespace sm {
 namespace {
@@ -63,6 +64,28 @@ TEST(MainMenu, aLeftClickChoosesTheRowUnderTheBar) {
     const auto run = runReplay("key x\nmove 300 140\nbuttons 1\nbuttons 0\nshot never\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.errors.find("2 actions not used"), std::string::npos) << run.errors;
+}
+
+TEST(MainMenu, aTapWithPressAndReleaseInOneBatchChooses) {
+    // Row 16 asks for a year; row 18 ends. A tap on the title is taken there and only there.
+    const auto folder = testing::scratchFolder("MainMenu.aTap");
+    testing::copyFixture("88.DAT", folder);
+    const auto run = runReplay(
+        "tap 300 141\nshot menu\ntap 300 124\nshot year\nline 88\ntap 300 141\nshot never\n", "",
+        folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.row("menu", 8).substr(22, 25), "STRIDEMONITOR Version 4.1");
+    EXPECT_EQ(run.row("year", 8).substr(0, 40), "Enter the last two digits of the year of");
+    EXPECT_NE(run.errors.find("1 actions not used"), std::string::npos) << run.errors;
+}
+
+TEST(MainMenu, aTapIntoALineInputDoesNotChooseOnTheMenuAfterIt) {
+    const auto folder = testing::scratchFolder("MainMenu.aTapIntoALineInput");
+    testing::copyFixture("88.DAT", folder);
+    const auto run = runReplay("key x\nkey y\ntap 300 84\nline 88\nshot menu\nkey E\n", "", folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.row("menu", 8).substr(22, 25), "Ready to access data from");
+    EXPECT_EQ(run.errors, "");
 }
 
 TEST(MainMenu, theRightButtonOrBothChooseNothing) {

@@ -10,9 +10,9 @@ namespace {
 TEST(ReplayScript, actionsAndTheirKeys) {
     const Script script = parseScript(
         "# a comment\n\nkey Enter\nkey a\ntype  two  \nline 88\nline\nmove 1 2\nclick 639 199\n"
-        "buttons 3\nclose\nshot menu\r\n");
+        "buttons 3\nclose\nshot menu\r\ntap 5 6\n");
     ASSERT_FALSE(script.error);
-    ASSERT_EQ(script.actions.size(), 12U);
+    ASSERT_EQ(script.actions.size(), 13U);
     EXPECT_EQ(script.actions[0].keys, std::vector<std::string>{"\r"});
     EXPECT_EQ(script.actions[1].keys, std::vector<std::string>{"a"});
     EXPECT_EQ(script.actions[2].keys, (std::vector<std::string>{" ", "t", "w", "o", " ", " "}));
@@ -26,6 +26,9 @@ TEST(ReplayScript, actionsAndTheirKeys) {
     EXPECT_EQ(script.actions[10].kind, Action::Kind::Close);
     EXPECT_EQ(script.actions[11].name, "menu");
     EXPECT_EQ(script.actions[11].lineNumber, 12);
+    EXPECT_EQ(script.actions[12].kind, Action::Kind::Tap);
+    EXPECT_EQ(script.actions[12].x, 5);
+    EXPECT_EQ(script.actions[12].y, 6);
 }
 
 TEST(ReplayScript, extendedKeysAreZeroAndTheScanCode) {
@@ -37,8 +40,8 @@ TEST(ReplayScript, extendedKeysAreZeroAndTheScanCode) {
 }
 
 TEST(ReplayScript, badLinesAreNamedByNumber) {
-    const char* bad[] = {"key",       "key Nope",  "move 1", "move 640 0",
-                         "buttons 8", "shot ../x", "dance",  "close now"};
+    const char* bad[] = {"key",       "key Nope", "move 1",    "move 640 0", "buttons 8",
+                         "shot ../x", "dance",    "close now", "tap 1",      "tap 0 200"};
     for (const char* line : bad) {
         const Script script = parseScript(std::string("key a\n") + line + "\n");
         ASSERT_TRUE(script.error) << line;

@@ -4,10 +4,12 @@
 #include <png.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/palette.h"
+#include "platform/text_cursor.h"
 
 namespace sm::replay {
 
@@ -37,6 +39,9 @@ std::string textDump(const Frame& frame) {
 }
 
 bool writePng(const Frame& frame, const std::string& path) {
+    // The picture shows what the window shows, the text cursor included.
+    auto shown = std::make_unique<CanvasPixels>(frame.pixels);
+    drawTextCursor(frame, *shown);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -53,7 +58,7 @@ bool writePng(const Frame& frame, const std::string& path) {
     std::vector<png_byte> row(std::size_t{kCanvasWidth} * 3);
     for (std::size_t y = 0; y < kCanvasHeight; ++y) {
         for (std::size_t x = 0; x < kCanvasWidth; ++x) {
-            const Rgb rgb = shownColour(frame, frame.pixels[y * kCanvasWidth + x]);
+            const Rgb rgb = shownColour(frame, (*shown)[y * kCanvasWidth + x]);
             row[x * 3] = rgb.r;
             row[x * 3 + 1] = rgb.g;
             row[x * 3 + 2] = rgb.b;

@@ -100,6 +100,12 @@ class ScriptedBackend : public HeadlessBackend {
                 case Action::Kind::Buttons:
                     queueButtons(action.buttons);
                     break;
+                case Action::Kind::Tap:
+                    // One batch, as a quick tap on a touchpad arrives.
+                    queueMove(action.x, action.y);
+                    queueButtons(1);
+                    queueButtons(0);
+                    break;
                 case Action::Kind::Close:
                     queueClose();
                     break;

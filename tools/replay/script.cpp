@@ -96,15 +96,15 @@ std::variant<std::vector<Action>, std::string> parseLine(std::string_view line) 
         }
         return std::string("no such key: ") + std::string(args[0]);
     }
-    if (verb == "move" || verb == "click") {
+    if (verb == "move" || verb == "click" || verb == "tap") {
         if (args.size() != 2) return std::string(verb) + " takes X and Y";
         const auto x = wholeIn(args[0], 0, 639);
         const auto y = wholeIn(args[1], 0, 199);
         if (!x || !y) return std::string("X must be 0 to 639 and Y 0 to 199");
-        action.kind = Action::Kind::Move;
+        action.kind = verb == "tap" ? Action::Kind::Tap : Action::Kind::Move;
         action.x = *x;
         action.y = *y;
-        if (verb == "move") return std::vector<Action>{action};
+        if (verb != "click") return std::vector<Action>{action};
         Action press;
         press.kind = Action::Kind::Buttons;
         press.buttons = 1;

@@ -9,10 +9,10 @@
 namespace sm::replay {
 
 struct Action {
-    enum class Kind { Keys, Move, Buttons, Close, Shot };
+    enum class Kind { Keys, Move, Buttons, Tap, Close, Shot };
     Kind kind = Kind::Keys;
     std::vector<std::string> keys;  // Keys: key texts queued together
-    int x = 0;
+    int x = 0;                      // Move, Tap
     int y = 0;
     int buttons = 0;
     std::string name;  // Shot
@@ -29,7 +29,8 @@ struct Script {
     std::optional<ScriptError> error;
 };
 
-// Parses a whole script; `click` becomes its three actions (move, press, release).
+// Parses a whole script; `click` becomes its three actions (move, press, release), each
+// applied on its own, while `tap` stays one action that delivers all three in one batch.
 Script parseScript(std::string_view text);
 
 // The key text that a key name stands for ("Enter", "F1", "a"), if it names one.

@@ -9,140 +9,26 @@
 #include <climits>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/palette.h"
+#include "platform/pc_keys.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/stop_signals.h"
+#include "platform/sdl/window_manager.h"
+#include "platform/text_cursor.h"
 
 namespace sm {
 namespace {
 
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 960;
-constexpr int kCellWidth = kCanvasWidth / kTextColumns;
-constexpr int kCellHeight = kCanvasHeight / kTextRows;
-
-std::string extendedKey(int scanCode) {
-    return std::string(1, '\0') + static_cast<char>(scanCode);
-}
-
-// PC scan codes of the keys that arrive as character 0 plus a code.
-int pcScanCode(SDL_Keycode sym) {
-    switch (sym) {
-        case SDLK_UP:
-            return 72;
-        case SDLK_DOWN:
-            return 80;
-        case SDLK_LEFT:
-            return 75;
-        case SDLK_RIGHT:
-            return 77;
-        case SDLK_HOME:
-            return 71;
-        case SDLK_END:
-            return 79;
-        case SDLK_PAGEUP:
-            return 73;
-        case SDLK_PAGEDOWN:
-            return 81;
-        case SDLK_INSERT:
-            return 82;
-        case SDLK_DELETE:
-            return 83;
-        case SDLK_F1:
-            return 59;
-        case SDLK_F2:
-            return 60;
-        case SDLK_F3:
-            return 61;
-        case SDLK_F4:
-            return 62;
-        case SDLK_F5:
-            return 63;
-        case SDLK_F6:
-            return 64;
-        case SDLK_F7:
-            return 65;
-        case SDLK_F8:
-            return 66;
-        case SDLK_F9:
-            return 67;
-        case SDLK_F10:
-            return 68;
-        case SDLK_F12:
-            return 134;
-        default:
-            return 0;
-    }
-}
-
-// With Num Lock off the keypad is a second set of cursor keys.
-SDL_Keycode keypadNavigation(SDL_Keycode sym) {
-    switch (sym) {
-        case SDLK_KP_8:
-            return SDLK_UP;
-        case SDLK_KP_2:
-            return SDLK_DOWN;
-        case SDLK_KP_4:
-            return SDLK_LEFT;
-        case SDLK_KP_6:
-            return SDLK_RIGHT;
-        case SDLK_KP_7:
-            return SDLK_HOME;
-        case SDLK_KP_1:
-            return SDLK_END;
-        case SDLK_KP_9:
-            return SDLK_PAGEUP;
-        case SDLK_KP_3:
-            return SDLK_PAGEDOWN;
-        case SDLK_KP_0:
-            return SDLK_INSERT;
-        case SDLK_KP_PERIOD:
-            return SDLK_DELETE;
-        default:
-            return SDLK_UNKNOWN;
-    }
-}
-
-// The key text a key press gives by itself, or empty when its meaning comes as text input
-// (or it has none).
-std::string keyPressText(const SDL_Keysym& key) {
-    SDL_Keycode sym = key.sym;
-    switch (sym) {
-        case SDLK_RETURN:
-        case SDLK_RETURN2:
-        case SDLK_KP_ENTER:
-            return "\r";
-        case SDLK_BACKSPACE:
-            return "\b";
-        case SDLK_ESCAPE:
-            return "\x1b";
-        case SDLK_TAB:
-            return "\t";
-        default:
-            break;
-    }
-    if ((key.mod & KMOD_NUM) == 0) {
-        if (SDL_Keycode navigation = keypadNavigation(sym); navigation != SDLK_UNKNOWN) {
-            sym = navigation;
-        }
-    }
-    if (int scan = pcScanCode(sym); scan != 0) return extendedKey(scan);
-
-    // AltGr reaches some systems as Ctrl+Alt; what it types must stay text.
-    if ((key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) == 0) {
-        int letter = -1;
-        if (sym >= SDLK_a && sym <= SDLK_z) {
-            letter = sym - SDLK_a;
-        } else if (sym >= 128 && key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z) {
-            // A non-Latin layout: the key's place on the keyboard says which letter it is.
-            letter = key.scancode - SDL_SCANCODE_A;
-        }
-        if (letter >= 0) return std::string(1, static_cast<char>(letter + 1));
-    }
-    return {};
-}
+// The smallest window that shows every canvas pixel at the canvas's 4:3 shape.
+constexpr int kMinimumWidth = 640;
+constexpr int kMinimumHeight = 480;
 
 // Calls `take` with each character of UTF-8 text; malformed bytes are skipped.
 template <typename Take>
@@ -211,9 +97,11 @@ class SdlBackend final : public Backend {
     explicit SdlBackend(SDL_Window* window) : window_(window) {
         SDL_StartTextInput();
         needRepaint_ = true;
+        stopSignals_.emplace();
     }
 
     ~SdlBackend() override {
+        stopSignals_.reset();
         SDL_StopTextInput();
         SDL_DestroyWindow(window_);
         SDL_Quit();
@@ -229,15 +117,7 @@ class SdlBackend final : public Backend {
         frame_ = frame;
         hasFrame_ = true;
         shown_ = frame.pixels;
-        if (frame.cursorVisible && frame.cursorRow >= 1 && frame.cursorRow <= kTextRows &&
-            frame.cursorColumn >= 1 && frame.cursorColumn <= kTextColumns) {
-            int left = (frame.cursorColumn - 1) * kCellWidth;
-            for (int y = frame.cursorRow * kCellHeight - 2; y < frame.cursorRow * kCellHeight;
-                 ++y) {
-                auto row = shown_.begin() + static_cast<std::ptrdiff_t>(y) * kCanvasWidth;
-                std::fill(row + left, row + left + kCellWidth, uint8_t{7});
-            }
-        }
+        drawTextCursor(frame, shown_);
         repaint();
     }
 
@@ -278,6 +158,8 @@ class SdlBackend final : public Backend {
         SDL_Event e;
         while (pending_.empty() && SDL_PollEvent(&e) != 0)
             handle(e);
+        // SDL queues a key's text right behind its press: when none came, none will.
+        takeAltKey();
     }
 
     bool take(InputEvent& event) {
@@ -304,6 +186,7 @@ class SdlBackend final : public Backend {
     }
 
     void handle(const SDL_Event& e) {
+        if (e.type != SDL_TEXTINPUT) takeAltKey();
         switch (e.type) {
             case SDL_QUIT:
                 pushKind(InputEvent::Kind::Close);
@@ -314,6 +197,9 @@ class SdlBackend final : public Backend {
                         pushKind(InputEvent::Kind::Close);
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        keepMinimumSize(e.window.data1, e.window.data2);
+                        needRepaint_ = true;
+                        break;
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_RESTORED:
                         needRepaint_ = true;
@@ -332,6 +218,11 @@ class SdlBackend final : public Backend {
                 }
                 break;
             case SDL_TEXTINPUT:
+                if (altKey_ && altKeyTypedItsOwn(e.text.text)) {
+                    takeAltKey();
+                    break;
+                }
+                altKey_.reset();
                 if (dropText_) break;
                 forEachCharacter(e.text.text, [this](char32_t ch) {
                     if (auto code = unicodeToCp437(ch)) {
@@ -367,6 +258,15 @@ class SdlBackend final : public Backend {
             dropText_ = true;
             return;
         }
+        if (auto alt = altKeyText(key.keysym)) {
+            if ((key.keysym.mod & KMOD_LALT) != 0) {
+                pushKey(std::move(*alt));
+                dropText_ = true;
+            } else {
+                altKey_ = AltKey{std::move(*alt), key.keysym.sym};
+            }
+            return;
+        }
         std::string text = keyPressText(key.keysym);
         if (!text.empty()) {
             pushKey(std::move(text));
@@ -374,10 +274,69 @@ class SdlBackend final : public Backend {
         }
     }
 
+    // Alt with a key gives the character 0 and the key's Alt code, as on the PC; Ctrl+Alt is
+    // left to the text, since AltGr reaches some systems as that.
+    static std::optional<std::string> altKeyText(const SDL_Keysym& key) {
+        if ((key.mod & KMOD_ALT) == 0 || (key.mod & KMOD_CTRL) != 0) return std::nullopt;
+        const auto place = pcScanCodeAt(key.scancode);
+        const auto code = place ? altKeyCode(*place) : std::nullopt;
+        if (!code) return std::nullopt;
+        return extendedKey(*code);
+    }
+
+    // The right Alt key is AltGr on many layouts, where it types characters of its own ('@'
+    // on a German Q): such text stays text. A key that types just what it types without Alt
+    // (or nothing) is an Alt combination.
+    bool altKeyTypedItsOwn(const char* text) const {
+        const auto typed = decodeUtf8(text);
+        if (!typed || typed->size() != 1) return false;
+        const char32_t ch = (*typed)[0];
+        const auto plain = static_cast<char32_t>(altKey_->plain);
+        return ch == plain || (plain >= U'a' && plain <= U'z' && ch == plain - U'a' + U'A');
+    }
+
+    void takeAltKey() {
+        if (!altKey_) return;
+        pushKey(std::move(altKey_->text));
+        altKey_.reset();
+    }
+
+    // A window manager shows the window full screen and brings it back as it was. Without
+    // one, the window itself is moved over the whole display and back.
     void toggleFullScreen() {
-        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (full) {
+            SDL_SetWindowFullscreen(window_, 0);
+        } else if (coveredFrom_) {
+            SDL_SetWindowSize(window_, coveredFrom_->w, coveredFrom_->h);
+            SDL_SetWindowPosition(window_, coveredFrom_->x, coveredFrom_->y);
+            coveredFrom_.reset();
+        } else if (windowManagerDoesFullScreen(window_)) {
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            SDL_Rect display;
+            if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
+            SDL_Rect was;
+            SDL_GetWindowPosition(window_, &was.x, &was.y);
+            SDL_GetWindowSize(window_, &was.w, &was.h);
+            coveredFrom_ = was;
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+            SDL_RaiseWindow(window_);
+        }
         needRepaint_ = true;
+    }
+
+    // Window managers keep the window at its minimum size; without one, a client can still
+    // shrink it, so it grows back. A size that something insists on is left alone, as
+    // asking again would only go round in circles with it.
+    void keepMinimumSize(int width, int height) {
+        if (width >= kMinimumWidth && height >= kMinimumHeight) return;
+        if (refusedWidth_ == width && refusedHeight_ == height) return;
+        refusedWidth_ = width;
+        refusedHeight_ = height;
+        SDL_SetWindowSize(window_, std::max(width, kMinimumWidth),
+                          std::max(height, kMinimumHeight));
     }
 
     // Window coordinates to surface pixels: they differ where the system scales windows.
@@ -515,8 +474,7 @@ class SdlBackend final : public Backend {
 
     Frame frame_;
     bool hasFrame_ = false;
-    std::array<uint8_t, std::size_t{kCanvasWidth} * kCanvasHeight>
-        shown_{};  // frame plus text cursor
+    CanvasPixels shown_{};  // frame plus text cursor
     bool needRepaint_ = false;
     int mappedWidth_ = -1;
     int mappedHeight_ = -1;
@@ -524,15 +482,26 @@ class SdlBackend final : public Backend {
     std::vector<int> columnSource_;
     std::vector<int> rowSource_;
 
+    std::optional<SDL_Rect> coveredFrom_;  // the window before it was moved over the display
+    int refusedWidth_ = -1;
+    int refusedHeight_ = -1;
+
     std::deque<InputEvent> pending_;
     std::bitset<SDL_NUM_SCANCODES> held_;
     std::bitset<SDL_NUM_SCANCODES> stale_;
     bool dropText_ = false;
+    struct AltKey {
+        std::string text;
+        SDL_Keycode plain;  // what the key types without modifiers
+    };
+    std::optional<AltKey> altKey_;  // a right-Alt press, until its text (if any) has come
 
     int pointerX_ = -1;
     int pointerY_ = -1;
     int buttons_ = 0;
     bool systemCursorShown_ = true;
+
+    std::optional<StopSignals> stopSignals_;
 };
 
 // The default window, shrunk to stay 4:3 where the desktop is smaller than it.
@@ -546,8 +515,8 @@ void windowSize(int& width, int& height) {
     if (usable.w >= width && roomHeight >= height) return;
     width = std::min(usable.w, roomHeight * 4 / 3);
     height = width * 3 / 4;
-    width = std::max(width, 320);
-    height = std::max(height, 240);
+    width = std::max(width, kMinimumWidth);
+    height = std::max(height, kMinimumHeight);
 }
 
 }  // namespace
@@ -561,6 +530,20 @@ std::unique_ptr<Backend> openSdlBackend(std::string& error) {
     // The close button already arrives as a window event; a second Close from SDL_QUIT
     // would reach the program twice.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+
+    // SDL 2.26 turns what Xlib's plain key lookup gives into UTF-8 as if it were Latin-1; when
+    // Xlib gives UTF-8 already, the result has no end and SDL reads past a heap buffer. It
+    // uses that lookup for every key release, and for presses too when it has no input
+    // context. So: the local compose input method, which always opens and composes dead
+    // keys, in place of a named input method server that may not be running (IBus and Fcitx
+    // still reach SDL through D-Bus); and Latin-1 for the plain lookup whatever the locale,
+    // which otherwise a change of keyboard layout turns to UTF-8 (a dead key's release then
+    // reads past the buffer).
+    SDL_setenv("XMODIFIERS", "@im=none", 1);
+    SDL_setenv("_XKB_CHARSET", "ISO8859-1", 1);
+    // The stop signals go to a thread of ours; SDL's handlers would take only two of them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    StopSignals::block();
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("stridemonitor: no display to open a window on (SDL: ") +
@@ -589,7 +572,7 @@ std::unique_ptr<Backend> openSdlBackend(std::string& error) {
         SDL_Quit();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(window, 320, 240);
+    SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
     if (SDL_GetWindowSurface(window) == nullptr) {
         error =
             std::string("stridemonitor: cannot draw into the window (SDL: ") + SDL_GetError() + ")";

@@ -1,0 +1,24 @@
+// SDL key presses as the program's key texts: ordinary keys, extended keys, Ctrl letters and
+// the PC scan code of each key's place on the keyboard.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sm {
+
+// The character 0 followed by a PC scan code: the text of an extended key.
+std::string extendedKey(int scanCode);
+
+// The key text a key press gives by itself, or empty when its meaning comes as text input
+// (or it has none).
+std::string keyPressText(const SDL_Keysym& key);
+
+// The PC scan code (set 1) of the key at this place on the keyboard: the main block, the
+// function keys and the grey cursor keys; nothing for the others.
+std::optional<uint8_t> pcScanCodeAt(SDL_Scancode scancode);
+
+}  // namespace sm

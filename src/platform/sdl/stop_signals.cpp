@@ -1,0 +1,48 @@
+// Waiting for the stop signals on a thread of their own and posting SDL_QUIT for each.
+#include "platform/sdl/stop_signals.h"
+
+#include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
+
+namespace sm {
+
+namespace {
+
+sigset_t stopSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+        sigaddset(&set, signal);
+    return set;
+}
+
+}  // namespace
+
+void StopSignals::block() {
+    const sigset_t set = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+StopSignals::StopSignals() : thread_([this] { watch(); }) {}
+
+StopSignals::~StopSignals() {
+    stopping_ = true;
+    // Sent to the thread alone: it is waiting for exactly this and then sees it should end.
+    pthread_kill(thread_.native_handle(), SIGTERM);
+    thread_.join();
+}
+
+void StopSignals::watch() {
+    const sigset_t set = stopSignals();
+    for (;;) {
+        int received = 0;
+        if (sigwait(&set, &received) != 0) continue;
+        if (stopping_) return;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+}
+
+}  // namespace sm

@@ -1,0 +1,34 @@
+// The signals that ask a program to stop, turned into the window's close button.
+#pragma once
+
+#include <atomic>
+#include <thread>
+
+namespace sm {
+
+// SIGTERM, SIGINT, SIGHUP and SIGQUIT each reach the program as a press of the close button,
+// so the program ends through its own end at whatever screen it is on: files closed, and the
+// exit status that screen's close gives. SDL's own handlers take only the first two, and a
+// handler may not touch SDL's queue; a thread that waits for the signals may.
+class StopSignals {
+  public:
+    // Blocks the four signals in the calling thread and in every thread it starts later, so
+    // that only the waiting thread receives them. Call before SDL starts any thread.
+    static void block();
+
+    // Starts the waiting thread; SDL must be running.
+    StopSignals();
+    // Stops it; call before SDL ends.
+    ~StopSignals();
+
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+  private:
+    void watch();
+
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
+}  // namespace sm

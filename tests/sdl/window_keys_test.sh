@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Keys in the real window, under valgrind's memcheck: Alt combinations choose nothing; dead
+# keys of a US international layout compose what code page 437 has and nothing else, with no
+# input method server running (SDL 2.26 then read past a heap buffer for each of them); the
+# text cursor of a full row shows at the start of the next one.
+# Usage: window_keys_test.sh PROGRAM PROBE SHOT_FOLDER
+. "$(dirname "$0")/window_lib.sh"
+
+prompt="Enter the last two digits of the year of new data (YR) "
+start_display
+setxkbmap -layout us
+# An input method named in the environment whose server is not running, as on a desktop
+# whose input method has gone.
+start_program env XMODIFIERS=@im=absent valgrind --quiet --error-exitcode=99 --leak-check=no \
+  --log-file="$work/valgrind.log"
+wait_screen title "TYPE ANY KEY TO CONTINUE" window 60
+xdotool key x
+wait_screen menu "STRIDEMONITOR Version 4.1" window 20
+
+# Alt+A would open the entry form and Alt+E end the program, were they the plain letters;
+# the right Alt is tried too. Then Y asks for a year, and the 1 typed there must be all that
+# its answer holds.
+xdotool key alt+a
+xdotool key alt+e
+xdotool key Alt_R+e
+xdotool key y
+wait_screen question "$prompt" window 20
+xdotool type 1
+wait_screen question "(YR) 1" window 20
+kill -0 "$app" 2>/dev/null || fail "the program ended on the Alt keys"
+# The cursor's cell matches no glyph and reads as U+FFFD.
+[ "$(screen_row question 8)" = "${prompt}1�$(printf '%23s' '')" ] ||
+  fail "after the Alt keys the question reads: $(screen_row question 8)"
+
+setxkbmap -layout us -variant intl
+# ´ e gives é; ´ k (ḱ) and ´ c (ć) are not in code page 437 and give nothing; ´ ´ (´) neither;
+# a dead key alone gives nothing, so the Backspace after it takes the 2.
+xdotool key dead_acute e dead_acute k dead_acute c dead_acute dead_acute
+xdotool type 2
+xdotool key dead_acute BackSpace
+xdotool type 3
+wait_screen composed "(YR) 1é3" window 20
+[ "$(screen_row composed 8)" = "${prompt}1é3�$(printf '%21s' '')" ] ||
+  fail "the answer reads: $(screen_row composed 8)"
+
+# 22 more characters fill row 8 to column 80: the cursor shows under row 9, column 1.
+xdotool type 4444444444444444444444
+cursor_at_row9() {
+  xwd -id "$window" -silent >"$shots/full.xwd" &&
+    [ "$("$probe" colour "$shots/full.xwd" 0 71)" = 7 ] &&
+    [ "$("$probe" colour "$shots/full.xwd" 7 70)" = 7 ] &&
+    [ "$("$probe" colour "$shots/full.xwd" 636 63)" = 1 ]
+}
+wait_until 20 cursor_at_row9 || fail "no cursor at row 9, column 1 after a full row"
+
+kill -s TERM "$app"
+wait_exit 60
+[ ! -s "$work/valgrind.log" ] || { cat "$work/valgrind.log"; fail "valgrind found errors"; }
+[ "$status" -eq 0 ] || fail "the program ended with $status"
+echo "ok"
