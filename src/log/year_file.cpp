@@ -384,7 +384,7 @@ bool YearFileReader::readEntryQuickly(LogEntry& entry) {
     // The byte at end_ is 0 or a Ctrl-Z, either of which ends the run.
     while (!byteIs(*at, kEndsKind))
         ++at;
-    if (*at != ',' || at == end_) return false;
+    if (*at != ',') return false;
     const char* kindEnd = at;
     while (kindEnd > kindStart && kindEnd[-1] == ' ')
         --kindEnd;
@@ -418,10 +418,14 @@ bool YearFileReader::readEntryQuickly(LogEntry& entry) {
         }
         numberLine = line;
         at = scanShortReal(at, end_, number);
-        // Neither byte that may stand at end_ ends a number.
-        if (at == nullptr || !byteIs(*at, kEndsNumber)) return false;
-        while (*at == ' ')
-            ++at;
+        if (at == nullptr) return false;
+        if (*at == ' ') {
+            do {
+                ++at;
+            } while (*at == ' ');
+        } else if (!byteIs(*at, kEndsNumber)) {
+            return false;  // neither byte that may stand at end_ ends a number
+        }
         if (byteIs(*at, kEndsField)) {
             if (*at == ',') {
                 ++at;

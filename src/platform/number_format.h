@@ -72,8 +72,8 @@ inline const char* scanShortReal(const char* first, const char* last, float& rea
     static constexpr std::uint32_t kPowersOfTen[kExactDigits + 1] = {
         1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000};
     const char* at = first;
-    const bool negative = at < last && *at == '-';
-    if (at < last && (negative || *at == '+')) ++at;
+    bool negative = false;
+    if (at < last && (*at == '-' || *at == '+')) negative = *at++ == '-';
     const char* const wholeStart = at;
     std::uint32_t digits = 0;
     at = std::from_chars(at, last, digits).ptr;
@@ -89,7 +89,7 @@ inline const char* scanShortReal(const char* first, const char* last, float& rea
         digits = digits * kPowersOfTen[fractionDigits] + fraction;
     }
     if (count == 0 || count > kExactDigits) return nullptr;
-    if (at < last && (*at == 'E' || *at == 'e')) return nullptr;
+    if (at < last && (*at | 0x20) == 'e') return nullptr;  // E or e: an exponent may follow
     float value = static_cast<float>(digits);
     if (fractionDigits > 0) value /= static_cast<float>(kPowersOfTen[fractionDigits]);
     real = negative ? -value : value;
