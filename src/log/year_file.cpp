@@ -38,15 +38,14 @@ constexpr bool endsNumber(int c) {
 }
 
 // Classes of bytes for the quick reading of an entry, one bit each.
-constexpr std::uint8_t kEndsKind = 1;      // a comma, a line end, or a byte that may end the data
+constexpr std::uint8_t kPartsFields = 1;   // a comma, a line end, or 0 or Ctrl-Z (see end_)
 constexpr std::uint8_t kEndsNumber = 2;    // as endsNumber
-constexpr std::uint8_t kEndsField = 4;     // a comma, a line end, or a byte that may end the data
-constexpr std::uint8_t kStartsNumber = 8;  // a digit, a sign or a point
+constexpr std::uint8_t kStartsNumber = 4;  // a digit, a sign or a point
 
 constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
     std::array<std::uint8_t, 256> classes{};
     for (const int c : {int{','}, int{'\r'}, int{'\n'}, 0, kEndOfData}) {
-        classes[static_cast<std::size_t>(c)] |= kEndsKind | kEndsField;
+        classes[static_cast<std::size_t>(c)] |= kPartsFields;
     }
     for (int c = 0; c < 256; ++c) {
         if (endsNumber(c)) classes[static_cast<std::size_t>(c)] |= kEndsNumber;
@@ -382,7 +381,7 @@ bool YearFileReader::readEntryQuickly(LogEntry& entry) {
     const char* const kindStart = at;
     if (*at == '"') return false;
     // The byte at end_ is 0 or a Ctrl-Z, either of which ends the run.
-    while (!byteIs(*at, kEndsKind))
+    while (!byteIs(*at, kPartsFields))
         ++at;
     if (*at != ',') return false;
     const char* kindEnd = at;
@@ -426,7 +425,7 @@ bool YearFileReader::readEntryQuickly(LogEntry& entry) {
         } else if (!byteIs(*at, kEndsNumber)) {
             return false;  // neither byte that may stand at end_ ends a number
         }
-        if (byteIs(*at, kEndsField)) {
+        if (byteIs(*at, kPartsFields)) {
             if (*at == ',') {
                 ++at;
             } else if (*at == '\r') {
