@@ -1,12 +1,23 @@
-// What loading a year file costs: every entry read from bytes in memory and its pace worked out.
+// What loading a year file costs, beside its floor on the same file in the same run: the load's
+// own steps from the disk against plain_load.c, a plain loop with no checks. The ratio is the
+// figure to watch; the machine is shared, so the two times alone move from run to run.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "log/log_entry.h"
 #include "log/pace.h"
+#include "log/training_log.h"
 #include "log/year_file.h"
+#include "log/year_file_access.h"
+#include "plain_load_floor.h"
+#include "platform/failure.h"
+#include "platform/file_io.h"
 
 namespace {
 
@@ -26,20 +37,110 @@ std::string generatedYearFile(int lines) {
     return bytes;
 }
 
-void loadYearFile(benchmark::State& state) {
-    const auto lines = static_cast<int>(state.range(0));
-    const std::string bytes = generatedYearFile(lines);
-    for (auto _ : state) {
-        std::vector<sm::LogEntry> entries = sm::readAllEntries(bytes);
-        for (sm::LogEntry& entry : entries) {
-            sm::derivePace(entry);
+// A folder of its own holding 365.DAT and 32766.DAT; year files are opened by name, so the
+// folder is the current one while a load is measured.
+class Folder {
+  public:
+    Folder()
+        : path_(std::filesystem::temp_directory_path() /
+                ("sm-load-bench-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(path_);
+        for (const int lines : {365, sm::kMostEntries}) {
+            const std::string bytes = generatedYearFile(lines);
+            std::FILE* file = std::fopen((path_ / fileName(lines)).c_str(), "wb");
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+            std::fclose(file);
         }
-        benchmark::DoNotOptimize(entries.data());
-        benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * lines);
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+    ~Folder() { std::filesystem::remove_all(path_); }
+
+    static std::string fileName(int lines) { return std::to_string(lines) + ".DAT"; }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+Folder& folder() {
+    static Folder instance;
+    return instance;
 }
-BENCHMARK(loadYearFile)->Arg(365)->Arg(32766)->ArgName("lines")->Unit(benchmark::kMicrosecond);
+
+// The load as the year access runs it, all but its screen line: the open by name, the slots
+// cleared and given room from the file's size, every entry read and its pace worked out, and
+// the close.
+void loadYear(const std::string& name) {
+    sm::ReadFile file = sm::openYearFileForReading(name);
+    for (sm::LogEntry& slot : sm::trainingLog.slots) {
+        const sm::LogEntry stale = slot;
+        slot = sm::LogEntry{};
+        slot.pace = stale.pace;
+        slot.paceMinutes = stale.paceMinutes;
+        slot.paceSeconds = stale.paceSeconds;
+    }
+    if (off_t bytes = 0; sm::fileSize(file.fd, bytes) == 0)
+        sm::trainingLog.slots.reserve(sm::entriesThatFit(static_cast<std::uintmax_t>(bytes)) + 2);
+    sm::entryCount = 1;
+    sm::YearFileReader reader(sm::readSource(file));
+    for (int slot = 1;; ++slot) {
+        sm::failureLocation = sm::kAtYearRead;
+        if (!reader.dataLeft()) break;
+        if (slot > sm::kMostEntries) sm::fail(sm::kOutOfMemory);
+        if (static_cast<std::size_t>(slot) + 1 >= sm::trainingLog.slots.size()) {
+            sm::trainingLog.slots.resize(static_cast<std::size_t>(slot) + 2);
+        }
+        sm::LogEntry& entry = sm::trainingLog.slots[static_cast<std::size_t>(slot)];
+        reader.readEntry(entry);
+        sm::failureLocation = sm::kAtYearPace;
+        sm::derivePace(entry);
+        ++sm::entryCount;
+    }
+    sm::fileClose(file.fd);
+    file.fd = -1;
+}
+
+template <class Step>
+double secondsOf(Step step) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration loads the file once and runs the floor once over it, taking turns at going
+// first. The time shown is the load's; floor_us is the floor's, ratio the one over the other.
+void loadBesideFloor(benchmark::State& state) {
+    const auto lines = static_cast<int>(state.range(0));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder().path());
+    const std::string name = Folder::fileName(lines);
+    double loadSeconds = 0;
+    double floorSeconds = 0;
+    long floorLines = 0;
+    bool floorFirst = false;
+    for (auto _ : state) {
+        // Every load is a first one, into the slots the program starts with.
+        std::vector<sm::LogEntry>(366).swap(sm::trainingLog.slots);
+        floorFirst = !floorFirst;
+        if (floorFirst) floorSeconds += secondsOf([&] { floorLines = plainLoad(name.c_str()); });
+        const double load = secondsOf([&] { loadYear(name); });
+        if (!floorFirst) floorSeconds += secondsOf([&] { floorLines = plainLoad(name.c_str()); });
+        loadSeconds += load;
+        state.SetIterationTime(load);
+    }
+    std::filesystem::current_path(before);
+    if (floorLines != lines || sm::entryCount != lines + 1) {
+        state.SkipWithError("the load and the floor did not both read every line");
+        return;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["floor_us"] = floorSeconds / iterations * 1e6;
+    state.counters["ratio"] = loadSeconds / floorSeconds;
+}
+BENCHMARK(loadBesideFloor)
+    ->Arg(365)
+    ->Arg(sm::kMostEntries)
+    ->ArgName("lines")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

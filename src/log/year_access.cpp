@@ -63,6 +63,9 @@ void load(const ReadFile& file) {
     setCursor(10, 20);
     printText("ACCESSING FILE: " + yearFileName, Ending::NewLine);
     clearSlots();
+    // Room for all the entries the file can hold, so that no slot is moved while it loads.
+    if (off_t bytes = 0; fileSize(file.fd, bytes) == 0)
+        trainingLog.slots.reserve(entriesThatFit(static_cast<std::uintmax_t>(bytes)) + 2);
     entryCount = 1;
     YearFileReader reader(readSource(file));
     try {

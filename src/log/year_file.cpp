@@ -19,16 +19,44 @@ constexpr std::size_t kLongestField = 255;
 constexpr int kEndOfData = 26;
 constexpr int kNoByte = -1;
 
-bool isDigit(int c) {
+constexpr bool isDigit(int c) {
     return c >= '0' && c <= '9';
 }
 
-bool isLineEnd(int c) {
+constexpr bool isLineEnd(int c) {
     return c == '\r' || c == '\n';
 }
 
-bool isSign(int c) {
+constexpr bool isSign(int c) {
     return c == '+' || c == '-';
+}
+
+// What may follow a number's characters directly. A sign may: the year field is written
+// right before the miles, so a negative distance reads '88-1.5'.
+constexpr bool endsNumber(int c) {
+    return c == ' ' || c == ',' || isLineEnd(c) || isSign(c);
+}
+
+// Classes of bytes for the quick reading of an entry, one bit each.
+constexpr std::uint8_t kPartsFields = 1;   // a comma, a line end, or 0 or Ctrl-Z (see end_)
+constexpr std::uint8_t kEndsNumber = 2;    // as endsNumber
+constexpr std::uint8_t kStartsNumber = 4;  // a digit, a sign or a point
+
+constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (const int c : {int{','}, int{'\r'}, int{'\n'}, 0, kEndOfData}) {
+        classes[static_cast<std::size_t>(c)] |= kPartsFields;
+    }
+    for (int c = 0; c < 256; ++c) {
+        if (endsNumber(c)) classes[static_cast<std::size_t>(c)] |= kEndsNumber;
+        if (isDigit(c) || isSign(c) || c == '.')
+            classes[static_cast<std::size_t>(c)] |= kStartsNumber;
+    }
+    return classes;
+}();
+
+bool byteIs(char c, std::uint8_t byteClass) {
+    return (kByteClasses[static_cast<unsigned char>(c)] & byteClass) != 0;
 }
 
 bool needsQuotes(std::string_view kind) {
@@ -81,77 +109,85 @@ bool kindCanBeWritten(std::string_view kind) {
     return kind.substr(0, 3) != "\xEF\xBB\xBF";
 }
 
-YearFileReader::YearFileReader(Source source) : source_(std::move(source)), buffer_(kBufferSize) {}
+YearFileReader::YearFileReader(Source source)
+    : source_(std::move(source)),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize + 1)),
+      next_(buffer_.get()),
+      end_(next_),
+      filled_(next_) {
+    buffer_[0] = 0;
+}
 
 bool YearFileReader::refill() {
     if (sourceDone_) return false;
+    char* const base = buffer_.get();
     // Keep what is not yet taken: the byte-order mark check looks three bytes ahead.
-    const std::size_t kept = filled_ - position_;
-    if (kept > 0 && position_ > 0) std::memmove(buffer_.data(), buffer_.data() + position_, kept);
-    position_ = 0;
-    filled_ = kept;
-    const std::size_t room = buffer_.size() - filled_;
-    const std::size_t got = std::min(source_(buffer_.data() + filled_, room), room);
-    if (got == 0) {
-        sourceDone_ = true;
-        return false;
-    }
-    filled_ += got;
-    return true;
+    const auto kept = static_cast<std::size_t>(filled_ - next_);
+    if (kept == 0 && filled_ > base) beforeBuffer_ = filled_[-1];
+    if (kept > 0 && next_ > base) std::memmove(base, next_, kept);
+    const std::size_t room = kBufferSize - kept;
+    const std::size_t got = std::min(source_(base + kept, room), room);
+    next_ = base;
+    filled_ = base + kept + got;
+    base[kept + got] = 0;
+    if (got == 0) sourceDone_ = true;
+    // The data ends at the first Ctrl-Z, so no scan needs to look for one.
+    const void* endOfData =
+        std::memchr(next_, kEndOfData, static_cast<std::size_t>(filled_ - next_));
+    endOfDataSeen_ = endOfData != nullptr;
+    end_ = endOfDataSeen_ ? static_cast<const char*>(endOfData) : filled_;
+    return got > 0;
 }
 
 void YearFileReader::start() {
     started_ = true;
-    while (filled_ - position_ < 3 && refill()) {
+    while (filled_ - next_ < 3 && refill()) {
     }
     static constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-    if (filled_ - position_ >= 3 && std::memcmp(buffer_.data() + position_, kByteOrderMark, 3) == 0)
-        position_ += 3;
+    if (end_ - next_ >= 3 && std::memcmp(next_, kByteOrderMark, 3) == 0) next_ += 3;
 }
 
-// Every byte of the file passes through here, so the common case stays small enough to be
-// inlined; refills, the first look and the end of the data go the long way.
+// Every field starts here, so the common case stays small enough to be inlined; refills, the
+// first look and the end of the data go the long way.
 inline int YearFileReader::peek() {
-    if (position_ < filled_) {
-        const int c = static_cast<unsigned char>(buffer_[position_]);
-        if (c != kEndOfData) return c;
-    }
+    if (next_ < end_) return static_cast<unsigned char>(*next_);
     return peekSlowly();
 }
 
 int YearFileReader::peekSlowly() {
     if (!started_) start();
-    if (ended_) return kNoByte;
-    if (position_ == filled_ && !refill()) {
-        ended_ = true;
-        return kNoByte;
-    }
-    const int c = static_cast<unsigned char>(buffer_[position_]);
-    if (c == kEndOfData) {
-        ended_ = true;
-        return kNoByte;
-    }
-    return c;
+    if (next_ == end_ && !endOfDataSeen_) refill();
+    return next_ < end_ ? static_cast<unsigned char>(*next_) : kNoByte;
 }
 
-void YearFileReader::advance() {
-    const char c = buffer_[position_++];
-    // CR LF is one line end however the two bytes are taken.
-    if (c == '\r' || (c == '\n' && !afterCarriageReturn_)) ++line_;
-    afterCarriageReturn_ = c == '\r';
+// Whether bytes may follow end_: the source has not said it is done and no Ctrl-Z ended the
+// data. A scan that reaches end_ then goes the long way, which asks the source for more at
+// the byte where a reader taking one byte at a time would ask.
+inline bool YearFileReader::moreMayCome() const {
+    return !endOfDataSeen_ && !sourceDone_;
+}
+
+// CR LF is one line end however the two bytes are taken; CR alone and LF alone are one each.
+inline void YearFileReader::takeLineByte() {
+    const char before = next_ > buffer_.get() ? next_[-1] : beforeBuffer_;
+    if (*next_ == '\r' || before != '\r') ++line_;
+    ++next_;
 }
 
 void YearFileReader::skipBlanks() {
-    while (peek() == ' ')
-        advance();
+    do {
+        while (*next_ == ' ')
+            ++next_;
+    } while (next_ == end_ && peekSlowly() == ' ');
 }
 
 void YearFileReader::takeLineEnd() {
-    if (peek() == '\r') {
-        advance();
-        if (peek() == '\n') advance();
-    } else if (peek() == '\n') {
-        advance();
+    const int c = peek();
+    if (c == '\r') {
+        takeLineByte();
+        if (peek() == '\n') takeLineByte();
+    } else if (c == '\n') {
+        takeLineByte();
     }
 }
 
@@ -159,35 +195,33 @@ bool YearFileReader::dataLeft() {
     return peek() != kNoByte;
 }
 
-std::string YearFileReader::readKind() {
-    skipBlanks();
-    fieldLine_ = line_;
-    std::string kind;
+void YearFileReader::readQuotedKind(std::string& kind) {
+    ++next_;
     int c = peek();
-    if (c == '"') {
-        advance();
-        for (c = peek(); c != '"' && c != kNoByte && !isLineEnd(c); c = peek()) {
-            if (kind.size() == kLongestField) fail(kIllegalValue);
-            kind += static_cast<char>(c);
-            advance();
-        }
-        if (c == '"') {
-            advance();
-            skipBlanks();
-            c = peek();
-        }
-        if (c == ',') {
-            advance();
-        } else if (isLineEnd(c)) {
-            takeLineEnd();
-        } else if (c != kNoByte) {
-            fail(kIllegalValue);
-        }
-        return kind;
+    for (; c != '"' && c != kNoByte && !isLineEnd(c); c = peek()) {
+        if (kind.size() == kLongestField) fail(kIllegalValue);
+        kind += static_cast<char>(c);
+        ++next_;
     }
+    if (c == '"') {
+        ++next_;
+        skipBlanks();
+        c = peek();
+    }
+    if (c == ',') {
+        ++next_;
+    } else if (isLineEnd(c)) {
+        takeLineEnd();
+    } else if (c != kNoByte) {
+        fail(kIllegalValue);
+    }
+}
+
+// A kind that runs past the bytes at hand, one byte at a time.
+void YearFileReader::readKindSlowly(std::string& kind) {
     // Blanks count only once something follows them, so trailing ones may run on.
     std::size_t blanks = 0;
-    for (; c != ',' && c != kNoByte && !isLineEnd(c); c = peek()) {
+    for (int c = peek(); c != ',' && c != kNoByte && !isLineEnd(c); c = peek()) {
         if (c == ' ') {
             ++blanks;
         } else {
@@ -196,51 +230,78 @@ std::string YearFileReader::readKind() {
             blanks = 0;
             kind += static_cast<char>(c);
         }
-        advance();
+        ++next_;
     }
-    if (c == ',') {
-        advance();
-        return kind;
+}
+
+void YearFileReader::readKind(std::string& kind) {
+    skipBlanks();
+    fieldLine_ = line_;
+    if (peek() == '"') {
+        readQuotedKind(kind);
+        return;
+    }
+    const char* stop = next_;
+    while (stop < end_ && *stop != ',' && !isLineEnd(*stop))
+        ++stop;
+    if (stop == end_ && moreMayCome()) {
+        readKindSlowly(kind);
+    } else {
+        const char* last = stop;
+        while (last > next_ && last[-1] == ' ')
+            --last;
+        if (static_cast<std::size_t>(last - next_) > kLongestField) fail(kIllegalValue);
+        kind.assign(next_, last);
+        next_ = stop;
+    }
+    if (peek() == ',') {
+        ++next_;
+        return;
     }
     takeLineEnd();
     if (kind.empty()) {
         // The line holds nothing. Were its numbers taken from the lines after it, the next
         // entry's kind would fail as a number and name the wrong line; only blank lines up to
         // the end stay an entry cut short.
-        const int kindLine = fieldLine_;
-        while (peek() == ' ' || isLineEnd(peek()))
-            advance();
-        if (peek() != kNoByte) {
-            fieldLine_ = kindLine;
-            fail(kIllegalValue);
+        int c = peek();
+        for (; c == ' ' || isLineEnd(c); c = peek()) {
+            if (c == ' ') {
+                ++next_;
+            } else {
+                takeLineByte();
+            }
         }
+        if (c != kNoByte) fail(kIllegalValue);
     }
-    return kind;
 }
 
-Real YearFileReader::readNumber(int entryLine) {
-    int c = peek();
-    while (c == ' ' || isLineEnd(c)) {
-        advance();
-        c = peek();
-    }
-    fieldLine_ = line_;
-    if (c == kNoByte) {
-        fieldLine_ = entryLine;
-        fail(kInputPastEnd);
-    }
-    if (c == ',') {
-        advance();
-        return 0;
-    }
+// What follows a number's characters decides whether they are one: `after` is the next byte
+// (kNoByte at the end of the data).
+Real YearFileReader::finishNumber(std::string_view token, int after) {
+    if (token.size() > kLongestField) fail(kIllegalValue);
+    const RealScan scan = scanReal(token);
+    const bool ended = after == kNoByte || endsNumber(after);
+    if (scan.length == 0 || scan.length != token.size() || !ended) fail(kIllegalValue);
+    if (!scan.fitsReal) fail(kOverflow);
 
-    // The longest stretch that could belong to a number; scanNumber decides what does.
+    skipBlanks();
+    if (peek() == ',') {
+        ++next_;
+    } else {
+        takeLineEnd();
+    }
+    return scan.real;
+}
+
+// A number that runs past the bytes at hand, gathered one byte at a time.
+Real YearFileReader::readNumberSlowly() {
     std::array<char, kLongestField> token;
     std::size_t length = 0;
+    int c = peek();
     const auto take = [&] {
         if (length == token.size()) fail(kIllegalValue);
         token[length++] = static_cast<char>(c);
-        advance();
+        ++next_;
         c = peek();
     };
     if (isSign(c)) take();
@@ -262,27 +323,143 @@ Real YearFileReader::readNumber(int entryLine) {
         while (isDigit(c))
             take();
     }
+    return finishNumber(std::string_view(token.data(), length), c);
+}
 
-    const NumberScan scan = scanNumber(std::string_view(token.data(), length));
-    // A sign may follow directly: the year field is written right before the miles, so a
-    // negative distance reads '88-1.5'.
-    const bool ended = c == ' ' || c == ',' || isLineEnd(c) || c == kNoByte || isSign(c);
-    if (scan.length == 0 || scan.length != length || !ended) fail(kIllegalValue);
-    if (!scan.fitsReal) fail(kOverflow);
-
-    skipBlanks();
-    if (peek() == ',') {
-        advance();
-    } else {
-        takeLineEnd();
+Real YearFileReader::readNumber(int entryLine) {
+    int c = peek();
+    while (c == ' ' || isLineEnd(c)) {
+        if (c == ' ') {
+            ++next_;
+        } else {
+            takeLineByte();
+        }
+        c = peek();
     }
-    return scan.real;
+    fieldLine_ = line_;
+    if (c == kNoByte) {
+        fieldLine_ = entryLine;
+        fail(kInputPastEnd);
+    }
+    if (c == ',') {
+        ++next_;
+        return 0;
+    }
+
+    // The longest stretch that could belong to a number; scanReal decides what does. The
+    // byte past the bytes at hand is none of these, so it stops every run.
+    const char* stop = next_;
+    if (isSign(*stop)) ++stop;
+    bool digits = false;
+    for (; isDigit(*stop); ++stop)
+        digits = true;
+    if (*stop == '.') {
+        for (++stop; isDigit(*stop); ++stop)
+            digits = true;
+    }
+    if (digits && (*stop == 'E' || *stop == 'e')) {
+        ++stop;
+        if (isSign(*stop)) ++stop;
+        while (isDigit(*stop))
+            ++stop;
+    }
+    if (stop == end_ && moreMayCome()) return readNumberSlowly();
+    const std::string_view token(next_, static_cast<std::size_t>(stop - next_));
+    next_ = stop;
+    return finishNumber(token, stop < end_ ? static_cast<unsigned char>(*stop) : kNoByte);
+}
+
+// The common entry, read straight from the bytes at hand: an unquoted kind ended by a comma,
+// then six numbers of at most seven digits and no exponent, parted by blanks, a comma or line
+// ends, none of them at the end of the bytes at hand. For anything else nothing is taken and
+// the answer is false: the entry is then read field by field, which gives the same entry,
+// and every failure with its line.
+bool YearFileReader::readEntryQuickly(LogEntry& entry) {
+    const char* at = next_;
+    while (*at == ' ')
+        ++at;
+    const char* const kindStart = at;
+    if (*at == '"') return false;
+    // The byte at end_ is 0 or a Ctrl-Z, either of which ends the run.
+    while (!byteIs(*at, kPartsFields))
+        ++at;
+    if (*at != ',') return false;
+    const char* kindEnd = at;
+    while (kindEnd > kindStart && kindEnd[-1] == ' ')
+        --kindEnd;
+    if (static_cast<std::size_t>(kindEnd - kindStart) > kLongestField) return false;
+    ++at;
+
+    int line = line_;
+    int numberLine = line;
+    Real numbers[6];
+    for (Real& number : numbers) {
+        while (*at == ' ')
+            ++at;
+        if (!byteIs(*at, kStartsNumber)) {
+            if (isLineEnd(*at)) {
+                // The comma before stays in the buffer, so at[-1] is the byte taken before.
+                for (;; ++at) {
+                    if (*at == '\r' || (*at == '\n' && at[-1] != '\r')) {
+                        ++line;
+                    } else if (*at != ' ' && *at != '\n') {
+                        break;
+                    }
+                }
+            }
+            if (*at == ',') {
+                numberLine = line;
+                number = 0;
+                ++at;
+                continue;
+            }
+            if (!byteIs(*at, kStartsNumber)) return false;
+        }
+        numberLine = line;
+        at = scanShortReal(at, end_, number);
+        if (at == nullptr) return false;
+        if (*at == ' ') {
+            do {
+                ++at;
+            } while (*at == ' ');
+        } else if (!byteIs(*at, kEndsNumber)) {
+            return false;  // neither byte that may stand at end_ ends a number
+        }
+        if (byteIs(*at, kPartsFields)) {
+            if (*at == ',') {
+                ++at;
+            } else if (*at == '\r') {
+                ++line;
+                if (++at == end_) return false;
+                if (*at == '\n') ++at;
+            } else if (*at == '\n') {
+                ++line;
+                ++at;
+            } else {
+                return false;  // the end of the bytes at hand, or a 0 in them
+            }
+        }
+    }
+
+    next_ = at;
+    line_ = line;
+    fieldLine_ = numberLine;
+    entry.kind.assign(kindStart, kindEnd);
+    entry.month = numbers[0];
+    entry.day = numbers[1];
+    entry.year = numbers[2];
+    entry.miles = numbers[3];
+    entry.minutes = numbers[4];
+    entry.seconds = numbers[5];
+    return true;
 }
 
 void YearFileReader::readEntry(LogEntry& entry) {
+    if (readEntryQuickly(entry)) return;
     const int entryLine = line_;
     fieldLine_ = entryLine;
-    std::string kind = readKind();
+    std::string kind;
+    readKind(kind);
     Real numbers[6];
     for (Real& number : numbers) {
         number = readNumber(entryLine);
@@ -296,6 +473,12 @@ void YearFileReader::readEntry(LogEntry& entry) {
     entry.seconds = numbers[5];
 }
 
+std::size_t entriesThatFit(std::uintmax_t bytes) {
+    constexpr std::uintmax_t kShortestEntry = 7;
+    return static_cast<std::size_t>(
+        std::min<std::uintmax_t>(bytes / kShortestEntry, std::uintmax_t{kMostEntries}));
+}
+
 std::vector<LogEntry> readAllEntries(std::string_view bytes) {
     YearFileReader reader([bytes](char* buffer, std::size_t capacity) mutable {
         const std::size_t count = std::min(capacity, bytes.size());
@@ -304,6 +487,7 @@ std::vector<LogEntry> readAllEntries(std::string_view bytes) {
         return count;
     });
     std::vector<LogEntry> entries;
+    entries.reserve(entriesThatFit(bytes.size()));
     while (reader.dataLeft()) {
         reader.readEntry(entries.emplace_back());
     }

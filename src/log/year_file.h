@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,25 +56,39 @@ class YearFileReader {
   private:
     int peek();  // the next byte, or -1 at the end of the data
     int peekSlowly();
-    void advance();
     void start();   // the first fill, and the byte-order mark
     bool refill();  // false once the source has nothing more
+    bool moreMayCome() const;
+    void takeLineByte();  // the CR or LF at `next_`
     void skipBlanks();
     void takeLineEnd();  // CR LF, LF or CR, when one is next
-    std::string readKind();
+    bool readEntryQuickly(LogEntry& entry);
+    void readKind(std::string& kind);
+    void readKindSlowly(std::string& kind);
+    void readQuotedKind(std::string& kind);
     Real readNumber(int entryLine);
+    Real readNumberSlowly();
+    Real finishNumber(std::string_view token, int after);
 
     Source source_;
-    std::vector<char> buffer_;
-    std::size_t position_ = 0;
-    std::size_t filled_ = 0;
-    bool ended_ = false;
+    // The bytes from the source, and one more past them: a byte that no scan takes (a 0, or
+    // the Ctrl-Z that ends the data), so that runs of digits and blanks need no bounds check.
+    std::unique_ptr<char[]> buffer_;
+    const char* next_;       // the first byte not yet taken
+    const char* end_;        // the end of the bytes to read: the fill's end or the Ctrl-Z
+    const char* filled_;     // the end of the fill
+    char beforeBuffer_ = 0;  // the byte taken just before the buffer's first one
     bool started_ = false;
     bool sourceDone_ = false;
-    bool afterCarriageReturn_ = false;
+    bool endOfDataSeen_ = false;  // a Ctrl-Z is at end_
     int line_ = 1;
     int fieldLine_ = 1;
 };
+
+// The most entries that `bytes` bytes can hold, up to the most a year file may hold: an entry
+// takes at least seven bytes (a comma for an empty kind, one for each number), so a file's
+// entries can be given their room before it is read.
+std::size_t entriesThatFit(std::uintmax_t bytes);
 
 // Every entry of a file's bytes, in file order; a failure propagates.
 std::vector<LogEntry> readAllEntries(std::string_view bytes);

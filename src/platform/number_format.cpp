@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -254,6 +255,55 @@ long long decimalOrder(std::string_view number) {
     return *order + (negative ? -exponent : exponent);
 }
 
+// The length of the number at the start of `text` under the grammar of scanNumber; 0 when
+// no number starts there.
+std::size_t numberLength(std::string_view text) {
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    if (i < size && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t mantissaDigits = 0;
+    while (i < size && isDigit(text[i])) {
+        ++i;
+        ++mantissaDigits;
+    }
+    if (i < size && text[i] == '.') {
+        std::size_t j = i + 1;
+        while (j < size && isDigit(text[j])) {
+            ++j;
+            ++mantissaDigits;
+        }
+        if (mantissaDigits > 0) i = j;
+    }
+    if (mantissaDigits == 0) return 0;
+    if (i < size && (text[i] == 'E' || text[i] == 'e')) {
+        std::size_t j = i + 1;
+        if (j < size && (text[j] == '+' || text[j] == '-')) ++j;
+        const std::size_t exponentDigits = j;
+        while (j < size && isDigit(text[j]))
+            ++j;
+        // Without a digit the E is not part of the number.
+        if (j > exponentDigits) i = j;
+    }
+    return i;
+}
+
+// The value of a whole number as numberLength matched it, correctly rounded to T by
+// from_chars; beyond T's range an infinity, below it a zero, both with the number's sign.
+template <class T>
+T fromDecimal(std::string_view number) {
+    // from_chars takes no plus sign; everything else it accepts is exactly this grammar.
+    const std::string_view unsigned_ = number[0] == '+' ? number.substr(1) : number;
+    T value = 0;
+    if (std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), value).ec !=
+        std::errc::result_out_of_range) {
+        return value;
+    }
+    // Out-of-range results leave the target untouched, so the direction is worked out from
+    // the digits.
+    const T magnitude = decimalOrder(number) > 0 ? std::numeric_limits<T>::infinity() : T{0};
+    return number[0] == '-' ? -magnitude : magnitude;
+}
+
 }  // namespace
 
 std::string wholeForm(long long value) {
@@ -322,60 +372,27 @@ std::string maskedForm(std::string_view mask, const std::vector<MaskItem>& items
 
 NumberScan scanNumber(std::string_view text) {
     NumberScan scan;
-    const std::size_t size = text.size();
-    std::size_t i = 0;
-    if (i < size && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t mantissaDigits = 0;
-    while (i < size && isDigit(text[i])) {
-        ++i;
-        ++mantissaDigits;
-    }
-    if (i < size && text[i] == '.') {
-        std::size_t j = i + 1;
-        while (j < size && isDigit(text[j])) {
-            ++j;
-            ++mantissaDigits;
-        }
-        if (mantissaDigits > 0) i = j;
-    }
-    if (mantissaDigits == 0) return scan;
-    if (i < size && (text[i] == 'E' || text[i] == 'e')) {
-        std::size_t j = i + 1;
-        if (j < size && (text[j] == '+' || text[j] == '-')) ++j;
-        const std::size_t exponentDigits = j;
-        while (j < size && isDigit(text[j]))
-            ++j;
-        // Without a digit the E is not part of the number.
-        if (j > exponentDigits) i = j;
-    }
-    scan.length = i;
+    const RealScan real = scanReal(text);
+    if (real.length == 0) return scan;
+    scan.length = real.length;
+    scan.fitsReal = real.fitsReal;
+    scan.real = real.real;
+    scan.value = fromDecimal<double>(text.substr(0, real.length));
+    return scan;
+}
 
-    const std::string_view number = text.substr(0, i);
-    // from_chars takes no plus sign; everything else it accepts is exactly this grammar.
-    const std::string_view unsigned_ = number[0] == '+' ? number.substr(1) : number;
-    const char* first = unsigned_.data();
-    const char* last = first + unsigned_.size();
-    const bool negative = number[0] == '-';
-
-    // Out-of-range results leave the target untouched, so the direction is worked out from
-    // the digits: an overflow gives an infinite value, an underflow a zero.
-    const auto outOfRange = [&](auto zero) {
-        using T = decltype(zero);
-        const bool overflow = decimalOrder(number) > 0;
-        const T magnitude = overflow ? std::numeric_limits<T>::infinity() : T{0};
-        return negative ? -magnitude : magnitude;
-    };
-
-    if (std::from_chars(first, last, scan.value).ec == std::errc::result_out_of_range) {
-        scan.value = outOfRange(0.0);
+RealScan scanReal(std::string_view text) {
+    const char* const first = text.data();
+    float quick = 0;
+    if (const char* end = scanShortReal(first, first + text.size(), quick)) {
+        return {static_cast<std::size_t>(end - first), true, quick};
     }
-    float real = 0;
-    if (std::from_chars(first, last, real).ec == std::errc::result_out_of_range) {
-        real = outOfRange(0.0f);
-    }
+    RealScan scan;
+    scan.length = numberLength(text);
+    if (scan.length == 0) return scan;
+    const float real = fromDecimal<float>(text.substr(0, scan.length));
     if (std::isinf(real)) {
         scan.fitsReal = false;
-        scan.real = 0;
     } else {
         scan.real = real;
     }

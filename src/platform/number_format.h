@@ -1,6 +1,8 @@
 // The printed forms of numbers (whole, real, masked) and the one number reader: all pure.
 #pragma once
 
+#include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,5 +48,52 @@ struct NumberScan {
     float real = 0;          // the value as a single, correctly rounded (0 when !fitsReal)
 };
 NumberScan scanNumber(std::string_view text);
+
+// The same reader without the double, for the year files, which keep only the single:
+// `length`, `fitsReal` and `real` exactly as scanNumber gives them.
+struct RealScan {
+    std::size_t length = 0;
+    bool fitsReal = true;
+    float real = 0;
+};
+RealScan scanReal(std::string_view text);
+
+// The quick case of scanReal, inline for the year files' reader: a number of at most seven
+// digits, with or without a sign and a point, and no exponent. When the text from `first` to
+// `last` starts with one: its end, and in `real` the very single that scanReal gives.
+// Otherwise nullptr, and scanReal decides.
+inline const char* scanShortReal(const char* first, const char* last, float& real) {
+    // Seven digits read as one whole number stay below 10^7 < 2^24, which a single holds
+    // exactly, as it holds every power of ten up to 10^7. The one rounding of their quotient
+    // is then the single nearest the decimal value, the one from_chars gives for the whole
+    // text: this is the exact fast path that correctly rounding readers take first (and -0
+    // stays -0).
+    constexpr std::ptrdiff_t kExactDigits = 7;
+    static constexpr std::uint32_t kPowersOfTen[kExactDigits + 1] = {
+        1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000};
+    const char* at = first;
+    bool negative = false;
+    if (at < last && (*at == '-' || *at == '+')) negative = *at++ == '-';
+    const char* const wholeStart = at;
+    std::uint32_t digits = 0;
+    at = std::from_chars(at, last, digits).ptr;
+    std::ptrdiff_t count = at - wholeStart;
+    std::ptrdiff_t fractionDigits = 0;
+    if (at < last && *at == '.') {
+        const char* const fractionStart = at + 1;
+        std::uint32_t fraction = 0;
+        at = std::from_chars(fractionStart, last, fraction).ptr;
+        fractionDigits = at - fractionStart;
+        count += fractionDigits;
+        if (count > kExactDigits) return nullptr;
+        digits = digits * kPowersOfTen[fractionDigits] + fraction;
+    }
+    if (count == 0 || count > kExactDigits) return nullptr;
+    if (at < last && (*at | 0x20) == 'e') return nullptr;  // E or e: an exponent may follow
+    float value = static_cast<float>(digits);
+    if (fractionDigits > 0) value /= static_cast<float>(kPowersOfTen[fractionDigits]);
+    real = negative ? -value : value;
+    return at;
+}
 
 }  // namespace sm

@@ -1,5 +1,6 @@
-// libFuzzer target for the year-file reader: any bytes read whole and in pieces, each entry's
-// pace, and each entry written back as a line and read again.
+// libFuzzer target for the year-file reader: any bytes read whole and in pieces, read as the
+// reader it replaced reads them, each entry's pace, and each entry written back as a line and
+// read again.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "log/pace.h"
+#include "log/reference_year_reader.h"
 #include "log/year_file.h"
 #include "platform/failure.h"
 #include "platform/number_format.h"
@@ -23,9 +25,10 @@ struct Outcome {
     int failureLine = 0;
 };
 
+template <class Reader = sm::YearFileReader>
 Outcome readInPieces(std::string_view bytes, std::size_t chunk) {
     Outcome outcome;
-    sm::YearFileReader reader([bytes, chunk](char* buffer, std::size_t capacity) mutable {
+    Reader reader([bytes, chunk](char* buffer, std::size_t capacity) mutable {
         const std::size_t count = std::min({capacity, chunk, bytes.size()});
         if (count > 0) std::memcpy(buffer, bytes.data(), count);
         bytes.remove_prefix(count);
@@ -102,6 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The refill boundaries must not show in what is read.
     const std::size_t chunk = size > 0 ? 1 + data[0] % 7 : 1;
     check(sameOutcome(whole, readInPieces(bytes, chunk)));
+    // Entries, codes and lines as the reader before gave them.
+    check(sameOutcome(whole, readInPieces<sm::reference::YearFileReader>(bytes, SIZE_MAX)));
+    check(sameOutcome(whole, readInPieces<sm::reference::YearFileReader>(bytes, chunk)));
 
     try {
         const std::vector<sm::LogEntry> all = sm::readAllEntries(bytes);

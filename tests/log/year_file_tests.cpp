@@ -383,6 +383,21 @@ TEST(YearFileReader, readsAYearOfDailyLines) {
     }
 }
 
+// The load gives the slots their room from the file's size before reading it; no file may
+// then hold more entries than that, or the slots would be moved while it loads. The densest
+// entry is an empty kind and six empty numbers: seven commas.
+TEST(YearFileReader, noFileHoldsMoreEntriesThanItsSizeAllows) {
+    for (const std::size_t entries : {0u, 1u, 2u, 1000u}) {
+        std::string densest;
+        for (std::size_t i = 0; i < entries; ++i)
+            densest += ",,,,,,,";
+        EXPECT_EQ(readAllEntries(densest).size(), entries);
+        EXPECT_EQ(entriesThatFit(densest.size()), entries);
+        EXPECT_EQ(entriesThatFit(densest.size() + 6), entries);
+    }
+    EXPECT_EQ(entriesThatFit(std::uintmax_t{1} << 40), static_cast<std::size_t>(kMostEntries));
+}
+
 TEST(YearFileReader, passesASourceFailureThroughUnchanged) {
     int calls = 0;
     YearFileReader reader([&calls](char* buffer, std::size_t capacity) -> std::size_t {

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/reference_number_scan.h"
+
 namespace sm {
 namespace {
 
@@ -281,6 +283,83 @@ TEST(ScanNumber, roundsLongDigitStringsOnceAndCorrectly) {
     const std::string aboveTie = "16777217." + std::string(300, '0') + "1";
     EXPECT_EQ(scanNumber(aboveTie).real, 16777218.0f);
     EXPECT_EQ(scanNumber("16777217").real, 16777216.0f);
+}
+
+testing::AssertionResult readsAsBefore(const std::string& text) {
+    const NumberScan now = scanNumber(text);
+    const NumberScan before = reference::scanNumber(text);
+    if (now.length == before.length && now.fitsReal == before.fitsReal &&
+        std::bit_cast<uint64_t>(now.value) == std::bit_cast<uint64_t>(before.value) &&
+        std::bit_cast<uint32_t>(now.real) == std::bit_cast<uint32_t>(before.real)) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << "\"" << text << "\" reads as " << now.real << " (" << now.length << " characters), "
+           << "before as " << before.real << " (" << before.length << ")";
+}
+
+// The reader against the one it replaced, kept in tests as the oracle: length, double, range
+// and single, bit for bit. Every text of up to five digits with the point anywhere or nowhere,
+// signed or not, covers the quick case of short numbers; longer ones and exponents go the long
+// way, whose edge is checked at seven and eight digits.
+TEST(ScanNumber, readsEveryNumberAsBefore) {
+    std::mt19937 random(20240702);
+    for (std::size_t digits = 1; digits <= 5; ++digits) {
+        const int count = static_cast<int>(std::pow(10, digits));
+        for (int value = 0; value < count; ++value) {
+            std::string plain = std::to_string(value);
+            plain.insert(0, digits - plain.size(), '0');
+            for (std::size_t point = 0; point <= digits + 1; ++point) {
+                std::string text = plain;
+                if (point <= digits) text.insert(point, 1, '.');
+                const char* const sign = digits < 5 ? "" : "-";
+                ASSERT_TRUE(readsAsBefore(sign + text));
+                if (digits < 5) {
+                    ASSERT_TRUE(readsAsBefore("-" + text));
+                    ASSERT_TRUE(readsAsBefore("+" + text + " "));
+                }
+            }
+        }
+    }
+    const char* const endings[] = {"", " ", ",", "e", "E5", "e-3", ".", "x", "-1"};
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const auto digits = 6 + random() % 4;
+        const auto point = random() % (digits + 2);
+        for (std::size_t d = 0; d < digits; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        text += endings[random() % std::size(endings)];
+        ASSERT_TRUE(readsAsBefore(text));
+    }
+    for (const char* text : {"16777216",
+                             "16777217",
+                             "9999999",
+                             "99999999",
+                             "0.0000001",
+                             "1234567.",
+                             ".1234567",
+                             "-0",
+                             "-.0",
+                             "+0.",
+                             "1e",
+                             "1e+",
+                             "5.e3",
+                             "3.4028235e38",
+                             "3.4028236e38",
+                             "1e-46",
+                             "-1e-999",
+                             "0x1A",
+                             "",
+                             "-",
+                             "+",
+                             ".",
+                             "+-1",
+                             "nan",
+                             "inf"}) {
+        EXPECT_TRUE(readsAsBefore(text));
+    }
 }
 
 // Sets the global locale for one test and puts the previous one back.
