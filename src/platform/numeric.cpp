@@ -13,17 +13,20 @@ namespace {
 // even, is infinity.
 constexpr double kSingleOverflow = 0x1.ffffffp127;
 
+// The first power of two from which doubles are spaced 1 apart or more.
+constexpr double kTwoToThe52 = 0x1p52;
+
 }  // namespace
 
 double roundHalfEven(double value) {
-    if (!std::isfinite(value)) return value;
-    // Working on the magnitude keeps the subtraction exact (for a negative value below 1,
-    // value - floor(value) could itself round onto 0.5).
+    // From 2^52 on every double is a whole number already (and infinities and NaN pass as
+    // they are). Below it, adding and taking away 2^52 rounds the magnitude to a whole number
+    // in the processor's own mode, nearest with ties to even, which the program never changes:
+    // exact, and without the branches and the remainder call of a hand-made rule, since every
+    // pace of a load comes through here.
     const double magnitude = std::fabs(value);
-    const double below = std::floor(magnitude);
-    const double fraction = magnitude - below;
-    double rounded = below;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0)) rounded = below + 1;
+    if (!(magnitude < kTwoToThe52)) return value;
+    const double rounded = (magnitude + kTwoToThe52) - kTwoToThe52;
     return std::copysign(rounded, value);
 }
 
