@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev)
 if [ "${1:-run}" = test ]; then
-  packages+=(libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-apps locales)
+  packages+=(libgtest-dev clang libclang-rt-14-dev clang-tidy-14 clang-format-14 xvfb xdotool x11-apps locales)
 fi
 
 missing=()
