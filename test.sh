@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: once in a normal build
-# (with the real window under Xvfb), a short fuzzing run of the year-file reader, and once
-# more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the layout, builds everything and runs every test: once in a
+# normal build (with the real window under Xvfb) followed by clang-tidy over its sources, a
+# short fuzzing run of the year-file reader, and once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 jobs=$(nproc)
 "$here/scripts/install-deps.sh" test
+
+echo "== layout of the tracked sources (clang-format)"
+"$here/scripts/check-code.sh" format -j "$jobs"
 
 echo "== the program alone, as ./run.sh builds it (no test packages needed)"
 cmake -S "$here" -B "$here/build-program" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSM_TESTS=OFF >/dev/null
@@ -15,6 +19,9 @@ echo "== normal build"
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSM_TESTS=ON >/dev/null
 cmake --build "$here/build" -j "$jobs"
 ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+
+echo "== clang-tidy over the normal build's sources"
+"$here/scripts/check-code.sh" tidy -p "$here/build" -j "$jobs"
 
 echo "== fuzzing the year-file reader for ${SM_FUZZ_SECONDS:-30} s"
 cmake -S "$here" -B "$here/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

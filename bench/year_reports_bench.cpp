@@ -33,7 +33,8 @@ struct LoadedYear {
         for (int i = 0; i < entries; ++i) {
             sm::LogEntry& entry = sm::trainingLog.slots[static_cast<std::size_t>(i) + 1];
             entry.kind.assign(1, i < races ? 'R' : 'T');
-            entry.month = static_cast<sm::Real>(i * 12 / entries + 1);
+            const int month = i * 12 / entries + 1;  // the year's runs spread over its months
+            entry.month = static_cast<sm::Real>(month);
             entry.day = static_cast<sm::Real>(i % 28 + 1);
             entry.year = 88;
             entry.miles = static_cast<sm::Real>(i % 130 + 1) / 10;

@@ -43,8 +43,10 @@ struct PaceRow {
 };
 
 // One row for every whole minute from 27 to 60. Used as listed: the 53-minute row's even pace
-// of 8:34 is faster than the 52-minute row's 8:45, and stays so.
+// of 8:34 is faster than the 52-minute row's 8:45, and stays so. The table keeps its given name,
+// against the naming rule for constants.
 // clang-format off
+// NOLINTNEXTLINE(readability-identifier-naming)
 constexpr std::array<PaceRow, 34> PaceTable{{
     {27, 4, 8, 4, 41, 5, 50},
     {28, 4, 16, 4, 51, 6, 3},

@@ -222,7 +222,7 @@ void checkYearFileName(const std::string& yearFileName) {
 }
 
 std::string resolveYearFileName(const std::string& yearFileName) {
-    const std::string onDisk = cp437TextToUtf8(yearFileName);
+    std::string onDisk = cp437TextToUtf8(yearFileName);
     if (nameExists(onDisk)) return onDisk;
     std::string match;
     int matches = 0;

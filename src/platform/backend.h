@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,8 +30,8 @@ struct TextCell {
 struct Frame {
     DisplayMode mode = DisplayMode::Text;
     uint8_t background = 0;  // the colour in which colour 0 shows (Color only)
-    std::array<uint8_t, kCanvasWidth * kCanvasHeight> pixels{};
-    std::array<TextCell, kTextRows * kTextColumns> cells{};
+    std::array<uint8_t, std::size_t{kCanvasWidth} * kCanvasHeight> pixels{};
+    std::array<TextCell, std::size_t{kTextRows} * kTextColumns> cells{};
     int cursorRow = 1;
     int cursorColumn = 1;
     bool cursorVisible = false;  // a line is being typed

@@ -14,13 +14,13 @@ namespace {
 // draws them; code 0 draws nothing, so it dumps as a blank.
 constexpr std::array<char32_t, 256> kToUnicode = [] {
     std::array<char32_t, 256> table{};
-    constexpr char32_t low[32] = {
+    constexpr char32_t kLow[32] = {
         U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
         U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
         U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
         U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
     };
-    constexpr char32_t high[128] = {
+    constexpr char32_t kHigh[128] = {
         U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',
         U'\u00EA', U'\u00EB', U'\u00E8', U'\u00EF', U'\u00EE', U'\u00EC', U'\u00C4', U'\u00C5',
         U'\u00C9', U'\u00E6', U'\u00C6', U'\u00F4', U'\u00F6', U'\u00F2', U'\u00FB', U'\u00F9',
@@ -39,12 +39,12 @@ constexpr std::array<char32_t, 256> kToUnicode = [] {
         U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
     };
     for (size_t code = 0; code < 32; ++code)
-        table[code] = low[code];
+        table[code] = kLow[code];
     for (size_t code = 32; code < 127; ++code)
         table[code] = static_cast<char32_t>(code);
     table[127] = U'\u2302';
     for (size_t code = 128; code < 256; ++code)
-        table[code] = high[code - 128];
+        table[code] = kHigh[code - 128];
     return table;
 }();
 

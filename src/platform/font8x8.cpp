@@ -1492,8 +1492,8 @@ struct Accent {
 };
 
 consteval Accent accent(std::string_view row0, std::string_view row1) {
-    constexpr std::string_view blank = "........";
-    Glyph marks = draw({row0, row1, blank, blank, blank, blank, blank, blank});
+    constexpr std::string_view kBlank = "........";
+    Glyph marks = draw({row0, row1, kBlank, kBlank, kBlank, kBlank, kBlank, kBlank});
     return {marks[0], marks[1]};
 }
 
@@ -1530,6 +1530,8 @@ struct Box {
     Line up, down, left, right;
 };
 
+// One letter each, so that the table below keeps one box to a column.
+// NOLINTNEXTLINE(readability-identifier-naming)
 constexpr Line N = kNone, S = kSingle, D = kDouble;
 constexpr Box kBoxes[] = {
     {179, S, S, N, N}, {180, S, S, S, N}, {181, S, S, D, N}, {182, D, D, S, N}, {183, N, D, S, N},
@@ -1666,6 +1668,6 @@ constexpr std::array<Glyph, 256> buildFont() {
 
 }  // namespace
 
-constinit const std::array<Glyph, 256> font8x8 = buildFont();
+constinit const std::array<Glyph, 256> kFont8x8 = buildFont();
 
 }  // namespace sm

@@ -8,6 +8,6 @@ namespace sm {
 
 // Eight rows per glyph, top row first; in each row bit 7 is the leftmost pixel.
 using Glyph = std::array<uint8_t, 8>;
-extern const std::array<Glyph, 256> font8x8;
+extern const std::array<Glyph, 256> kFont8x8;
 
 }  // namespace sm

@@ -50,6 +50,8 @@ inline constexpr std::size_t kLongestAnswer = 255;
 // 4 place the pointer. Each of the four values is read and written.
 // =========================================================================================
 
+// The screens know this call by its given name, kept against the naming rule.
+// NOLINTNEXTLINE(readability-identifier-naming)
 void MouseCall(Whole& function, Whole& buttons, Whole& x, Whole& y);
 
 // The shared pointer values of the menu, the entry form and the coaching screen.

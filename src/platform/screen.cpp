@@ -70,7 +70,7 @@ int toPixel(double coordinate) {
 }
 
 void paintCell(int row, int column, uint8_t code, uint8_t colour) {
-    const Glyph& glyph = font8x8[code];
+    const Glyph& glyph = kFont8x8[code];
     const int top = (row - 1) * 8;
     const int left = (column - 1) * 8;
     for (int dy = 0; dy < 8; ++dy) {

@@ -28,10 +28,12 @@ int mileageColour(MileageBand band);
 // Prints one run at the cursor through "##/##/##    ##.#   ###:##    ##:##" and ends the
 // line. With useColour non-zero the row takes its class's colour on background 1 and the
 // colour goes back to 7 on 1 after it; with useColour 0 no colour is set at all. Every caller
-// passes colorMode.
+// passes colorMode. The tables know the printer by its given name, kept against the naming rule.
+// NOLINTNEXTLINE(readability-identifier-naming)
 void ReportRow(Flag useColour, Real month, Real day, Real year, Real miles, Real minutes,
                Real seconds, Real paceMinutes, Real paceSeconds);
 // The same for a slot of the log, its fields in that order.
+// NOLINTNEXTLINE(readability-identifier-naming)
 void ReportRow(Flag useColour, const LogEntry& entry);
 
 // The heading above a column of rows.

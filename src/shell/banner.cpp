@@ -77,8 +77,8 @@ std::array<BannerRow, 12> buildRows() {
 }  // namespace
 
 const std::array<BannerRow, 12>& bannerRows() {
-    static const std::array<BannerRow, 12> rows = buildRows();
-    return rows;
+    static const std::array<BannerRow, 12> kRows = buildRows();
+    return kRows;
 }
 
 void drawBanner() {

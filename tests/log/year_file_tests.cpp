@@ -40,7 +40,7 @@ YearFileReader::Source sourceOf(std::string bytes, std::size_t chunk = SIZE_MAX)
     return [bytes = std::move(bytes), chunk, at = std::size_t{0}](char* buffer,
                                                                   std::size_t capacity) mutable {
         const std::size_t count = std::min({capacity, chunk, bytes.size() - at});
-        if (count > 0) std::memcpy(buffer, bytes.data() + at, count);
+        std::copy_n(bytes.data() + at, count, buffer);
         at += count;
         return count;
     };

@@ -79,7 +79,7 @@ TEST_F(BarChoiceTest, aLeftClickChoosesTheLineTheBarFollowsThePointerTo) {
         headless->queueMove(300, c.y);
         headless->queueButtons(c.buttons);
         EXPECT_EQ(pollBarChoices(threeLines()), c.chosen) << c.y;
-        const Whole expectedBar = c.y < 120 ? 112 : c.y < 128 ? 120 : 128;
+        const int expectedBar = c.y < 120 ? 112 : c.y < 128 ? 120 : 128;
         EXPECT_EQ(barY, expectedBar) << c.y;
         // The bar stands on its line alone: the first line's row is lit only when it is there.
         EXPECT_EQ(canvasPixel(60, expectedBar), 14) << c.y;

@@ -36,7 +36,7 @@ TEST(ConditionOfErrno, mapsEachErrnoToItsCondition) {
         EXPECT_EQ(conditionOfErrno(error), condition) << std::strerror(error);
         // Only an open hands over a name that can be refused.
         const int16_t atOpen =
-            error == ENAMETOOLONG || error == EINVAL || error == EILSEQ ? 64 : condition;
+            error == ENAMETOOLONG || error == EINVAL || error == EILSEQ ? int16_t{64} : condition;
         EXPECT_EQ(conditionOfOpenErrno(error), atOpen) << std::strerror(error);
     }
 }

@@ -14,7 +14,7 @@ namespace sm {
 namespace {
 
 bool pixel(uint8_t code, int row, int col) {
-    return (font8x8[code][static_cast<size_t>(row)] >> (7 - col) & 1) != 0;
+    return (kFont8x8[code][static_cast<size_t>(row)] >> (7 - col) & 1) != 0;
 }
 
 int pixelCount(const Glyph& glyph) {
@@ -27,16 +27,16 @@ int pixelCount(const Glyph& glyph) {
 int pixelsApart(uint8_t a, uint8_t b) {
     int n = 0;
     for (size_t r = 0; r < 8; ++r)
-        n += std::popcount(static_cast<uint8_t>(font8x8[a][r] ^ font8x8[b][r]));
+        n += std::popcount(static_cast<uint8_t>(kFont8x8[a][r] ^ kFont8x8[b][r]));
     return n;
 }
 
 // Bits of one edge of a glyph, leftmost or topmost pixel as bit 7.
 uint8_t topEdge(uint8_t code) {
-    return font8x8[code][0];
+    return kFont8x8[code][0];
 }
 uint8_t bottomEdge(uint8_t code) {
-    return font8x8[code][7];
+    return kFont8x8[code][7];
 }
 uint8_t sideEdge(uint8_t code, int col) {
     uint8_t bits = 0;
@@ -67,19 +67,19 @@ TEST(Font8x8, blocksFillExactlyTheirPart) {
 
 TEST(Font8x8, lightVerticalLineRunsThroughEveryRow) {
     for (size_t row = 0; row < 8; ++row)
-        EXPECT_EQ(font8x8[179][row], 0b0001'1000) << row;
+        EXPECT_EQ(kFont8x8[179][row], 0b0001'1000) << row;
 }
 
 TEST(Font8x8, shadesDarkenInQuarterStepsAndTile) {
-    EXPECT_EQ(pixelCount(font8x8[176]), 16);
-    EXPECT_EQ(pixelCount(font8x8[177]), 32);
-    EXPECT_EQ(pixelCount(font8x8[178]), 48);
+    EXPECT_EQ(pixelCount(kFont8x8[176]), 16);
+    EXPECT_EQ(pixelCount(kFont8x8[177]), 32);
+    EXPECT_EQ(pixelCount(kFont8x8[178]), 48);
     // A pattern whose rows repeat every two and whose columns repeat every four shows no seam
     // between neighbouring cells.
     for (size_t code = 176; code <= 178; ++code) {
         for (size_t row = 0; row < 8; ++row) {
-            uint8_t bits = font8x8[code][row];
-            EXPECT_EQ(bits, font8x8[code][row % 2]) << code;
+            uint8_t bits = kFont8x8[code][row];
+            EXPECT_EQ(bits, kFont8x8[code][row % 2]) << code;
             EXPECT_EQ(bits >> 4, bits & 0x0F) << code;
         }
     }
@@ -150,14 +150,14 @@ TEST(Font8x8, integralHalvesJoin) {
 TEST(Font8x8, blankCodesDrawNothingAndAllOthersDrawSomething) {
     for (int code = 0; code < 256; ++code) {
         const bool blank = code == 0 || code == 32 || code == 255;
-        EXPECT_EQ(pixelCount(font8x8[static_cast<size_t>(code)]) == 0, blank) << code;
+        EXPECT_EQ(pixelCount(kFont8x8[static_cast<size_t>(code)]) == 0, blank) << code;
     }
 }
 
 TEST(Font8x8, printableAsciiGlyphsAreAllDifferent) {
     for (int a = 33; a < 127; ++a) {
         for (int b = a + 1; b < 127; ++b) {
-            EXPECT_NE(font8x8[static_cast<size_t>(a)], font8x8[static_cast<size_t>(b)])
+            EXPECT_NE(kFont8x8[static_cast<size_t>(a)], kFont8x8[static_cast<size_t>(b)])
                 << "'" << char(a) << "' and '" << char(b) << "'";
         }
     }
@@ -189,12 +189,12 @@ TEST(Font8x8, accentedLettersKeepTheirBaseLetterUnderTheMark) {
     };
     for (const auto& [code, base] : letters) {
         for (size_t row = 2; row < 8; ++row) {
-            EXPECT_EQ(font8x8[code][row], font8x8[static_cast<uint8_t>(base)][row]) << int{code};
+            EXPECT_EQ(kFont8x8[code][row], kFont8x8[static_cast<uint8_t>(base)][row]) << int{code};
         }
-        EXPECT_NE(font8x8[code][0] | font8x8[code][1], 0) << int{code};
+        EXPECT_NE(kFont8x8[code][0] | kFont8x8[code][1], 0) << int{code};
     }
     // The accent replaces the dot of an i rather than stacking on it.
-    EXPECT_NE(font8x8[161][0], font8x8['i'][0]);
+    EXPECT_NE(kFont8x8[161][0], kFont8x8['i'][0]);
 }
 
 }  // namespace

@@ -38,13 +38,14 @@ class Picture {
         if (!png_image_finish_read(&image, nullptr, rgb_.data(), 0, nullptr)) rgb_.clear();
     }
 
-    bool loaded() const { return rgb_.size() == 640U * 200U * 3U; }
+    bool loaded() const { return rgb_.size() == std::size_t{640} * 200 * 3; }
 
     int at(int x, int y) const {
         static constexpr std::array<uint32_t, 16> kRgb = {
             0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
             0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-        const auto i = static_cast<std::size_t>((y * 640 + x) * 3);
+        const int offset = (y * 640 + x) * 3;
+        const auto i = static_cast<std::size_t>(offset);
         const uint32_t value =
             (uint32_t{rgb_[i]} << 16) | (uint32_t{rgb_[i + 1]} << 8) | uint32_t{rgb_[i + 2]};
         for (std::size_t c = 0; c < kRgb.size(); ++c) {

@@ -44,15 +44,14 @@ std::filesystem::path scratchFolder(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     // The build folder is part of the name: two checkouts tested at once must not share one.
     std::string unique = SM_REPLAY_PATH "." + name;
-    if (info != nullptr)
-        unique += std::string(".") + info->test_suite_name() + "." + info->name();
+    if (info != nullptr) unique += std::string(".") + info->test_suite_name() + "." + info->name();
     for (char& ch : unique) {
         if (ch == '/') ch = '_';
     }
     // A short path: some screens print the folder's path, which must stay on one row.
     char hashed[17];
     std::snprintf(hashed, sizeof hashed, "%016zx", std::hash<std::string>{}(unique));
-    const auto folder = std::filesystem::temp_directory_path() / "smt" / hashed;
+    auto folder = std::filesystem::temp_directory_path() / "smt" / hashed;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
@@ -64,13 +63,13 @@ std::string ReplayRun::shot(const std::string& name) const {
 
 std::string ReplayRun::row(const std::string& name, int row) const {
     const auto all = lines(shot(name));
-    const auto index = static_cast<std::size_t>(row + 1);
+    const auto index = static_cast<std::size_t>(row) + 1;
     return index < all.size() ? all[index] : std::string("<no such row>");
 }
 
 std::string ReplayRun::colourRow(const std::string& name, int row) const {
     const auto all = lines(shot(name));
-    const auto index = static_cast<std::size_t>(row + 27);
+    const auto index = static_cast<std::size_t>(row) + 27;
     return index < all.size() ? all[index] : std::string("<no such row>");
 }
 
@@ -93,7 +92,8 @@ ReplayRun::Picture ReplayRun::picture(const std::string& name) const {
 }
 
 std::vector<int> ReplayRun::Picture::at(int x, int y) const {
-    const auto index = static_cast<std::size_t>((y * width + x) * 3);
+    const int offset = (y * width + x) * 3;
+    const auto index = static_cast<std::size_t>(offset);
     if (width == 0 || x < 0 || x >= width || y < 0 || index + 2 >= rgb.size()) return {};
     return {rgb[index], rgb[index + 1], rgb[index + 2]};
 }
@@ -154,7 +154,7 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 ReplayRun runReplay(const std::string& script, const std::string& flags,
-                    std::filesystem::path folder) {
+                    const std::filesystem::path& folder) {
     ReplayRun run;
     run.folder = folder.empty() ? scratchFolder("replay") : folder;
     {

@@ -40,7 +40,7 @@ std::filesystem::path scratchFolder(const std::string& name);
 
 // Runs `script` with the runner's flags in `folder` (a fresh scratch folder when empty).
 ReplayRun runReplay(const std::string& script, const std::string& flags = "",
-                    std::filesystem::path folder = {});
+                    const std::filesystem::path& folder = {});
 
 // The same, inside this process, so that a test can inject file faults first and look at the
 // training log afterwards. exitCode is the program's own exit status.
