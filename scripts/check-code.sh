@@ -56,9 +56,10 @@ failed=0
 checkFormat() {
   local files=() rel unformatted=()
   if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    mapfile -t files < <(git -C "$root" ls-files '*.cpp' '*.h' '*.c')
+    # The floor plain_load.c is kept byte for byte as it was given, so it is not ours to lay out.
+    mapfile -t files < <(git -C "$root" ls-files '*.cpp' '*.h' '*.c' ':!:bench/plain_load.c')
   else
-    mapfile -t files < <(cd "$root" && find src tools tests bench -name '*.cpp' -o -name '*.h' -o -name '*.c')
+    mapfile -t files < <(cd "$root" && find src tools tests bench \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) ! -path bench/plain_load.c)
   fi
   echo "clang-format: ${#files[@]} files"
   for rel in "${files[@]}"; do

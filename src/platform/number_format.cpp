@@ -292,9 +292,9 @@ std::size_t numberLength(std::string_view text) {
 template <class T>
 T fromDecimal(std::string_view number) {
     // from_chars takes no plus sign; everything else it accepts is exactly this grammar.
-    const std::string_view unsigned_ = number[0] == '+' ? number.substr(1) : number;
+    const std::string_view unsignedText = number[0] == '+' ? number.substr(1) : number;
     T value = 0;
-    if (std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), value).ec !=
+    if (std::from_chars(unsignedText.data(), unsignedText.data() + unsignedText.size(), value).ec !=
         std::errc::result_out_of_range) {
         return value;
     }

@@ -21,7 +21,7 @@ void drawTextCursor(const Frame& frame, CanvasPixels& pixels) {
     if (!cell) return;
     constexpr int kCellWidth = kCanvasWidth / kTextColumns;
     constexpr int kCellHeight = kCanvasHeight / kTextRows;
-    const auto left = static_cast<std::ptrdiff_t>((cell->column - 1) * kCellWidth);
+    const auto left = static_cast<std::ptrdiff_t>(cell->column - 1) * kCellWidth;
     for (int y = cell->row * kCellHeight - 2; y < cell->row * kCellHeight; ++y) {
         const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * kCanvasWidth;
         std::fill(row + left, row + left + kCellWidth, uint8_t{7});

@@ -30,7 +30,7 @@ typename Reader::Source sourceOf(const std::string& bytes, std::size_t chunk, in
                char* buffer, std::size_t capacity) mutable {
         if (++calls == failingCall) throw Failure{kDeviceIoError, 0};
         const std::size_t count = std::min({capacity, chunk, bytes.size() - at});
-        if (count > 0) std::memcpy(buffer, bytes.data() + at, count);
+        if (count > 0) std::copy_n(bytes.data() + at, count, buffer);
         at += count;
         return count;
     };

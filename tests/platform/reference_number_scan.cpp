@@ -79,9 +79,9 @@ NumberScan scanNumber(std::string_view text) {
 
     const std::string_view number = text.substr(0, i);
     // from_chars takes no plus sign; everything else it accepts is exactly this grammar.
-    const std::string_view unsigned_ = number[0] == '+' ? number.substr(1) : number;
-    const char* first = unsigned_.data();
-    const char* last = first + unsigned_.size();
+    const std::string_view unsignedText = number[0] == '+' ? number.substr(1) : number;
+    const char* first = unsignedText.data();
+    const char* last = first + unsignedText.size();
     const bool negative = number[0] == '-';
 
     // Out-of-range results leave the target untouched, so the direction is worked out from

@@ -162,7 +162,7 @@ Canvas readCanvas(const Dump& dump) {
 std::optional<uint8_t> glyphOf(const sm::Glyph& ink) {
     std::optional<uint8_t> found;
     for (int code = 255; code >= 0; --code) {
-        if (sm::font8x8[static_cast<std::size_t>(code)] != ink) continue;
+        if (sm::kFont8x8[static_cast<std::size_t>(code)] != ink) continue;
         const bool printable = code >= 32 && code != 127 && code != 255;
         if (!found || printable) found = static_cast<uint8_t>(code);
         if (printable && code < 128) break;

@@ -29,6 +29,7 @@ StopSignals::StopSignals() : thread_([this] { watch(); }) {}
 StopSignals::~StopSignals() {
     stopping_ = true;
     // Sent to the thread alone: it is waiting for exactly this and then sees it should end.
+    // NOLINTNEXTLINE(bugprone-bad-signal-to-kill-thread): the signal is blocked and awaited.
     pthread_kill(thread_.native_handle(), SIGTERM);
     thread_.join();
 }
