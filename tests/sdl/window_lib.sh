@@ -25,6 +25,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# An X client left without an answer is stopped, so that it fails a step (or a wait tries
+# again) instead of hanging the test.
+xdotool() { timeout 10 xdotool "$@"; }
+xwd() { timeout 10 xwd "$@"; }
+xwininfo() { timeout 10 xwininfo "$@"; }
+
 fail() {
   echo "FAILED: $*"
   [ -s "$work/program.log" ] && { echo "--- program output"; tail -n 40 "$work/program.log"; }
@@ -48,7 +54,9 @@ wait_until() {
 # Starts Xvfb on a display number it picks itself; with "openbox", a window manager too.
 start_display() {
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  # Without -noreset the server starts over whenever its last client leaves, as between two
+  # runs of the program or two xdotool calls, and refuses or drops connections meanwhile.
+  Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   exec 3>&-
   wait_until 10 test -s "$work/display" || fail "Xvfb did not start"

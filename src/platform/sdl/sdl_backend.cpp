@@ -104,7 +104,12 @@ class SdlBackend final : public Backend {
         stopSignals_.reset();
         SDL_StopTextInput();
         SDL_DestroyWindow(window_);
-        SDL_Quit();
+        // No SDL_Quit: SDL wakes its own event wait by an event sent to the window over a
+        // second connection to the X server, one for each event it takes in while waiting,
+        // and the server may handle the last of them after the window is gone. SDL_Quit
+        // reads the BadWindow that comes back with Xlib's default handler in place, which
+        // ends the process with status 1 after the program chose its own. The program ends
+        // right after this, and the server cleans up after the closed connections itself.
     }
 
     SdlBackend(const SdlBackend&) = delete;
