@@ -1,7 +1,6 @@
 // The printed forms of numbers (whole, real, masked) and the one number reader: all pure.
 #pragma once
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -74,19 +73,22 @@ inline const char* scanShortReal(const char* first, const char* last, float& rea
     const char* at = first;
     bool negative = false;
     if (at < last && (*at == '-' || *at == '+')) negative = *at++ == '-';
+    // The digits by hand: from_chars would be called twice a number and checks for overflow
+    // that seven digits cannot reach. Unsigned arithmetic wraps harmlessly on longer runs,
+    // which are refused by their count.
     const char* const wholeStart = at;
     std::uint32_t digits = 0;
-    at = std::from_chars(at, last, digits).ptr;
+    for (unsigned digit; at < last && (digit = static_cast<unsigned char>(*at) - 48U) < 10; ++at)
+        digits = digits * 10 + digit;
     std::ptrdiff_t count = at - wholeStart;
     std::ptrdiff_t fractionDigits = 0;
     if (at < last && *at == '.') {
-        const char* const fractionStart = at + 1;
-        std::uint32_t fraction = 0;
-        at = std::from_chars(fractionStart, last, fraction).ptr;
+        const char* const fractionStart = ++at;
+        for (unsigned digit;
+             at < last && (digit = static_cast<unsigned char>(*at) - 48U) < 10; ++at)
+            digits = digits * 10 + digit;
         fractionDigits = at - fractionStart;
         count += fractionDigits;
-        if (count > kExactDigits) return nullptr;
-        digits = digits * kPowersOfTen[fractionDigits] + fraction;
     }
     if (count == 0 || count > kExactDigits) return nullptr;
     if (at < last && (*at | 0x20) == 'e') return nullptr;  // E or e: an exponent may follow
