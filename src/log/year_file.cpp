@@ -407,7 +407,8 @@ struct QuickPlace {
         if (!byteIs(*at, kStartsNumber)) return false;
     }
     place.numberLine = place.line;
-    at = scanShortReal(at, place.end, number);
+    // The byte at the end is a 0 or a Ctrl-Z, which stops a number.
+    at = scanShortRealStopped(at, number);
     if (at == nullptr) return false;
     if (*at == ' ') {
         do {
