@@ -191,8 +191,8 @@ void YearFileReader::takeLineEnd() {
     }
 }
 
-bool YearFileReader::dataLeft() {
-    return peek() != kNoByte;
+bool YearFileReader::dataLeftSlowly() {
+    return peekSlowly() != kNoByte;
 }
 
 void YearFileReader::readQuotedKind(std::string& kind) {
@@ -490,8 +490,7 @@ bool YearFileReader::readEntryQuickly(LogEntry& entry) {
     return true;
 }
 
-void YearFileReader::readEntry(LogEntry& entry) {
-    if (readEntryQuickly(entry)) return;
+void YearFileReader::readEntryByFields(LogEntry& entry) {
     const int entryLine = line_;
     fieldLine_ = entryLine;
     std::string kind;
