@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "log/log_entry.h"
 #include "platform/numeric.h"
@@ -16,6 +17,19 @@ struct PaceSplit {
 // The fraction of a minute times 60, rounded ties to even, gives the seconds; the floor
 // gives the minutes; seconds of 60 are carried into the minutes.
 inline PaceSplit splitPace(Real pace) {
+    // The common pace, in one step on whole seconds: a single times 60 is exact in double
+    // precision, and rounding it ties to even gives 60 times the floor plus the rounded
+    // seconds, carry included, because taking away a multiple of 60 (an even number) does not
+    // change which way a tie goes. Below 2^24 minutes the seconds fit 32 bits, and division
+    // by a constant 60 is cheap. Zero, negative and larger paces keep the steps below, which
+    // also decide the sign of a zero.
+    constexpr Real kQuickPaceLimit = 0x1p24f;
+    if (pace > 0 && pace < kQuickPaceLimit) {
+        const auto totalSeconds =
+            static_cast<std::uint32_t>(roundHalfEven(static_cast<double>(pace) * 60));
+        const std::uint32_t minutes = totalSeconds / 60;
+        return {static_cast<Real>(minutes), static_cast<Real>(totalSeconds - minutes * 60)};
+    }
     const double stored = pace;
     const double minutes = std::floor(stored);
     const double seconds = roundHalfEven((stored - minutes) * 60);

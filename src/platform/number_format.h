@@ -86,8 +86,7 @@ inline const char* scanShortRealFrom(const char* first, const char* last, float&
     std::ptrdiff_t fractionDigits = 0;
     if (more(at) && *at == '.') {
         const char* const fractionStart = ++at;
-        for (unsigned digit; more(at) && (digit = static_cast<unsigned char>(*at) - 48U) < 10;
-             ++at)
+        for (unsigned digit; more(at) && (digit = static_cast<unsigned char>(*at) - 48U) < 10; ++at)
             digits = digits * 10 + digit;
         fractionDigits = at - fractionStart;
         count += fractionDigits;

@@ -40,8 +40,7 @@ inline double roundHalfEven(double value) {
     // exact, and without the branches and the remainder call of a hand-made rule.
     const double magnitude = std::fabs(value);
     if (!(magnitude < numeric_detail::kTwoToThe52)) return value;
-    const double rounded =
-        (magnitude + numeric_detail::kTwoToThe52) - numeric_detail::kTwoToThe52;
+    const double rounded = (magnitude + numeric_detail::kTwoToThe52) - numeric_detail::kTwoToThe52;
     return std::copysign(rounded, value);
 }
 
