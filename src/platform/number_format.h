@@ -69,7 +69,7 @@ inline const char* scanShortRealFrom(const char* first, const char* last, float&
     // text: this is the exact fast path that correctly rounding readers take first (and -0
     // stays -0).
     constexpr std::ptrdiff_t kExactDigits = 7;
-    static constexpr std::uint32_t kPowersOfTen[kExactDigits + 1] = {
+    static constexpr float kPowersOfTen[kExactDigits + 1] = {
         1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000};
     const auto more = [last](const char* at) { return !kBounded || at < last; };
     const char* at = first;
@@ -94,7 +94,7 @@ inline const char* scanShortRealFrom(const char* first, const char* last, float&
     if (count == 0 || count > kExactDigits) return nullptr;
     if (more(at) && (*at | 0x20) == 'e') return nullptr;  // E or e: an exponent may follow
     float value = static_cast<float>(digits);
-    if (fractionDigits > 0) value /= static_cast<float>(kPowersOfTen[fractionDigits]);
+    if (fractionDigits > 0) value /= kPowersOfTen[fractionDigits];
     real = negative ? -value : value;
     return at;
 }
