@@ -86,8 +86,9 @@ void loadYear(const std::string& name) {
         sm::failureLocation = sm::kAtYearRead;
         if (!reader.dataLeft()) break;
         if (slot > sm::kMostEntries) sm::fail(sm::kOutOfMemory);
-        if (static_cast<std::size_t>(slot) + 1 >= sm::trainingLog.slots.size()) {
-            sm::trainingLog.slots.resize(static_cast<std::size_t>(slot) + 2);
+        // Within the room reserved, so it neither moves the slots nor calls out of line.
+        while (static_cast<std::size_t>(slot) + 1 >= sm::trainingLog.slots.size()) {
+            sm::trainingLog.slots.emplace_back();
         }
         sm::LogEntry& entry = sm::trainingLog.slots[static_cast<std::size_t>(slot)];
         reader.readEntry(entry);

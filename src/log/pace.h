@@ -1,6 +1,9 @@
 // Pace: minutes per mile, and its split into whole minutes and seconds.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+
 #include "log/log_entry.h"
 #include "platform/numeric.h"
 
@@ -13,12 +16,45 @@ struct PaceSplit {
 
 // The fraction of a minute times 60, rounded ties to even, gives the seconds; the floor
 // gives the minutes; seconds of 60 are carried into the minutes.
-PaceSplit splitPace(Real pace);
+inline PaceSplit splitPace(Real pace) {
+    // The common pace, in one step on whole seconds: a single times 60 is exact in double
+    // precision, and rounding it ties to even gives 60 times the floor plus the rounded
+    // seconds, carry included, because taking away a multiple of 60 (an even number) does not
+    // change which way a tie goes. Below 2^24 minutes the seconds fit 32 bits, and division
+    // by a constant 60 is cheap. Zero, negative and larger paces keep the steps below, which
+    // also decide the sign of a zero.
+    constexpr Real kQuickPaceLimit = 0x1p24f;
+    if (pace > 0 && pace < kQuickPaceLimit) {
+        const auto totalSeconds =
+            static_cast<std::uint32_t>(roundHalfEven(static_cast<double>(pace) * 60));
+        const std::uint32_t minutes = totalSeconds / 60;
+        return {static_cast<Real>(minutes), static_cast<Real>(totalSeconds - minutes * 60)};
+    }
+    const double stored = pace;
+    const double minutes = std::floor(stored);
+    const double seconds = roundHalfEven((stored - minutes) * 60);
+    // 59.5 seconds and more round up to a whole minute.
+    if (seconds == 60) return {static_cast<Real>(minutes + 1), 0};
+    return {static_cast<Real>(minutes), static_cast<Real>(seconds)};
+}
 
-// Sets pace, paceMinutes and paceSeconds: pace = (seconds / 60 + minutes) / miles, worked out
-// in double precision and stored as a single. Fails with 11 for 0 miles and with 6 when the
-// pace is beyond the single range.
-void derivePace(LogEntry& entry);
+// pace = (seconds / 60 + minutes) / miles, worked out in double precision and stored as a
+// single: fails with 11 for 0 miles and with 6 beyond the single range.
+inline Real paceOf(const LogEntry& entry) {
+    const double time =
+        static_cast<double>(entry.seconds) / 60 + static_cast<double>(entry.minutes);
+    return divide(time, entry.miles);
+}
+
+// Sets pace, paceMinutes and paceSeconds from paceOf. Inline, with the rest of this header,
+// because the load works out the pace of every entry.
+inline void derivePace(LogEntry& entry) {
+    const Real pace = paceOf(entry);
+    const PaceSplit split = splitPace(pace);
+    entry.pace = pace;
+    entry.paceMinutes = split.minutes;
+    entry.paceSeconds = split.seconds;
+}
 
 // Whether the entry's pace is a finite real that rounds into -32768 to 32767, so that every
 // report can turn it into a whole number.

@@ -79,8 +79,9 @@ void load(const ReadFile& file) {
                 fail(kOutOfMemory);
             }
             // One cleared slot past the last entry is always there for the reports to visit.
-            if (static_cast<std::size_t>(slot) + 1 >= trainingLog.slots.size()) {
-                trainingLog.slots.resize(static_cast<std::size_t>(slot) + 2);
+            // Within the room reserved, so it neither moves the slots nor calls out of line.
+            while (static_cast<std::size_t>(slot) + 1 >= trainingLog.slots.size()) {
+                trainingLog.slots.emplace_back();
             }
             LogEntry& entry = trainingLog.slots[static_cast<std::size_t>(slot)];
             reader.readEntry(entry);

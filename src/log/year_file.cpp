@@ -191,8 +191,8 @@ void YearFileReader::takeLineEnd() {
     }
 }
 
-bool YearFileReader::dataLeft() {
-    return peek() != kNoByte;
+bool YearFileReader::dataLeftSlowly() {
+    return peekSlowly() != kNoByte;
 }
 
 void YearFileReader::readQuotedKind(std::string& kind) {
@@ -369,6 +369,74 @@ Real YearFileReader::readNumber(int entryLine) {
     return finishNumber(token, stop < end_ ? static_cast<unsigned char>(*stop) : kNoByte);
 }
 
+namespace {
+
+// Where the quick reading of an entry stands: the next byte, the line it is on, and the line
+// of the number last read.
+struct QuickPlace {
+    const char* at;
+    const char* end;
+    int line;
+    int numberLine;
+};
+
+// One number field of the quick reading, with what parts it from the next: false for
+// anything the field-by-field reading must decide. Inline into each of the six calls, so the
+// numbers stay in registers rather than going through memory.
+[[gnu::always_inline]] inline bool readQuickNumber(QuickPlace& place, Real& number) {
+    const char* at = place.at;
+    while (*at == ' ')
+        ++at;
+    if (!byteIs(*at, kStartsNumber)) {
+        if (isLineEnd(*at)) {
+            // The comma before stays in the buffer, so at[-1] is the byte taken before.
+            for (;; ++at) {
+                if (*at == '\r' || (*at == '\n' && at[-1] != '\r')) {
+                    ++place.line;
+                } else if (*at != ' ' && *at != '\n') {
+                    break;
+                }
+            }
+        }
+        if (*at == ',') {
+            place.numberLine = place.line;
+            number = 0;
+            place.at = at + 1;
+            return true;
+        }
+        if (!byteIs(*at, kStartsNumber)) return false;
+    }
+    place.numberLine = place.line;
+    // The byte at the end is a 0 or a Ctrl-Z, which stops a number.
+    at = scanShortRealStopped(at, number);
+    if (at == nullptr) return false;
+    if (*at == ' ') {
+        do {
+            ++at;
+        } while (*at == ' ');
+    } else if (!byteIs(*at, kEndsNumber)) {
+        return false;  // neither byte that may stand at the end ends a number
+    }
+    if (byteIs(*at, kPartsFields)) {
+        if (*at == ',') {
+            ++at;
+        } else if (*at == '\r') {
+            ++place.line;
+            if (++at == place.end) return false;
+            if (*at == '\n') ++at;
+        } else if (*at == '\n') {
+            ++place.line;
+            ++at;
+        } else {
+            return false;  // the end of the bytes at hand, or a 0 in them
+        }
+    }
+    place.at = at;
+    return true;
+}
+
+}  // namespace
+
 // The common entry, read straight from the bytes at hand: an unquoted kind ended by a comma,
 // then six numbers of at most seven digits and no exponent, parted by blanks, a comma or line
 // ends, none of them at the end of the bytes at hand. For anything else nothing is taken and
@@ -387,75 +455,42 @@ bool YearFileReader::readEntryQuickly(LogEntry& entry) {
     const char* kindEnd = at;
     while (kindEnd > kindStart && kindEnd[-1] == ' ')
         --kindEnd;
-    if (static_cast<std::size_t>(kindEnd - kindStart) > kLongestField) return false;
-    ++at;
+    const auto kindLength = static_cast<std::size_t>(kindEnd - kindStart);
+    if (kindLength > kLongestField) return false;
 
-    int line = line_;
-    int numberLine = line;
-    Real numbers[6];
-    for (Real& number : numbers) {
-        while (*at == ' ')
-            ++at;
-        if (!byteIs(*at, kStartsNumber)) {
-            if (isLineEnd(*at)) {
-                // The comma before stays in the buffer, so at[-1] is the byte taken before.
-                for (;; ++at) {
-                    if (*at == '\r' || (*at == '\n' && at[-1] != '\r')) {
-                        ++line;
-                    } else if (*at != ' ' && *at != '\n') {
-                        break;
-                    }
-                }
-            }
-            if (*at == ',') {
-                numberLine = line;
-                number = 0;
-                ++at;
-                continue;
-            }
-            if (!byteIs(*at, kStartsNumber)) return false;
-        }
-        numberLine = line;
-        at = scanShortReal(at, end_, number);
-        if (at == nullptr) return false;
-        if (*at == ' ') {
-            do {
-                ++at;
-            } while (*at == ' ');
-        } else if (!byteIs(*at, kEndsNumber)) {
-            return false;  // neither byte that may stand at end_ ends a number
-        }
-        if (byteIs(*at, kPartsFields)) {
-            if (*at == ',') {
-                ++at;
-            } else if (*at == '\r') {
-                ++line;
-                if (++at == end_) return false;
-                if (*at == '\n') ++at;
-            } else if (*at == '\n') {
-                ++line;
-                ++at;
-            } else {
-                return false;  // the end of the bytes at hand, or a 0 in them
-            }
-        }
+    QuickPlace place{at + 1, end_, line_, line_};
+    Real month;
+    Real day;
+    Real year;
+    Real miles;
+    Real minutes;
+    Real seconds;
+    if (!readQuickNumber(place, month) || !readQuickNumber(place, day) ||
+        !readQuickNumber(place, year) || !readQuickNumber(place, miles) ||
+        !readQuickNumber(place, minutes) || !readQuickNumber(place, seconds)) {
+        return false;
     }
 
-    next_ = at;
-    line_ = line;
-    fieldLine_ = numberLine;
-    entry.kind.assign(kindStart, kindEnd);
-    entry.month = numbers[0];
-    entry.day = numbers[1];
-    entry.year = numbers[2];
-    entry.miles = numbers[3];
-    entry.minutes = numbers[4];
-    entry.seconds = numbers[5];
+    next_ = place.at;
+    line_ = place.line;
+    fieldLine_ = place.numberLine;
+    // Kinds are nearly always one letter, which needs no call into the string.
+    if (kindLength == 1) {
+        entry.kind.clear();
+        entry.kind.push_back(*kindStart);
+    } else {
+        entry.kind.assign(kindStart, kindLength);
+    }
+    entry.month = month;
+    entry.day = day;
+    entry.year = year;
+    entry.miles = miles;
+    entry.minutes = minutes;
+    entry.seconds = seconds;
     return true;
 }
 
-void YearFileReader::readEntry(LogEntry& entry) {
-    if (readEntryQuickly(entry)) return;
+void YearFileReader::readEntryByFields(LogEntry& entry) {
     const int entryLine = line_;
     fieldLine_ = entryLine;
     std::string kind;

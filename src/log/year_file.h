@@ -44,16 +44,21 @@ class YearFileReader {
     explicit YearFileReader(Source source);
 
     // True while bytes remain before the end of the data.
-    bool dataLeft();
+    bool dataLeft() { return next_ < end_ || dataLeftSlowly(); }
     // The kind and the six numbers of the next entry into `entry` (the pace fields are left
     // alone). Fails with 62 when the data ends inside the entry, 5 for a number field that is
     // no number, a field longer than 255 characters or an entry that starts on a line holding
     // nothing (with more data after it), 6 for a number beyond the single range.
-    void readEntry(LogEntry& entry);
+    void readEntry(LogEntry& entry) {
+        if (!readEntryQuickly(entry)) readEntryByFields(entry);
+    }
     // The line, from 1, on which the field last read (or failing) starts.
     int lineNumber() const { return fieldLine_; }
 
   private:
+    // dataLeft and readEntry are inline, as the load calls them for every entry.
+    bool dataLeftSlowly();
+    void readEntryByFields(LogEntry& entry);
     int peek();  // the next byte, or -1 at the end of the data
     int peekSlowly();
     void start();   // the first fill, and the byte-order mark

@@ -1,7 +1,6 @@
 // The printed forms of numbers (whole, real, masked) and the one number reader: all pure.
 #pragma once
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -58,42 +57,62 @@ struct RealScan {
 };
 RealScan scanReal(std::string_view text);
 
-// The quick case of scanReal, inline for the year files' reader: a number of at most seven
-// digits, with or without a sign and a point, and no exponent. When the text from `first` to
-// `last` starts with one: its end, and in `real` the very single that scanReal gives.
-// Otherwise nullptr, and scanReal decides.
-inline const char* scanShortReal(const char* first, const char* last, float& real) {
+namespace number_format_detail {
+
+// scanShortReal over `first` to `last` (kBounded), or over text that goes on until a byte
+// that is no digit, sign, point or E stops it (no bound to test at every byte).
+template <bool kBounded>
+inline const char* scanShortRealFrom(const char* first, const char* last, float& real) {
     // Seven digits read as one whole number stay below 10^7 < 2^24, which a single holds
     // exactly, as it holds every power of ten up to 10^7. The one rounding of their quotient
     // is then the single nearest the decimal value, the one from_chars gives for the whole
     // text: this is the exact fast path that correctly rounding readers take first (and -0
     // stays -0).
     constexpr std::ptrdiff_t kExactDigits = 7;
-    static constexpr std::uint32_t kPowersOfTen[kExactDigits + 1] = {
+    static constexpr float kPowersOfTen[kExactDigits + 1] = {
         1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000};
+    const auto more = [last](const char* at) { return !kBounded || at < last; };
     const char* at = first;
     bool negative = false;
-    if (at < last && (*at == '-' || *at == '+')) negative = *at++ == '-';
+    if (more(at) && (*at == '-' || *at == '+')) negative = *at++ == '-';
+    // The digits by hand: from_chars would be called twice a number and checks for overflow
+    // that seven digits cannot reach. Unsigned arithmetic wraps harmlessly on longer runs,
+    // which are refused by their count.
     const char* const wholeStart = at;
     std::uint32_t digits = 0;
-    at = std::from_chars(at, last, digits).ptr;
+    for (unsigned digit; more(at) && (digit = static_cast<unsigned char>(*at) - 48U) < 10; ++at)
+        digits = digits * 10 + digit;
     std::ptrdiff_t count = at - wholeStart;
     std::ptrdiff_t fractionDigits = 0;
-    if (at < last && *at == '.') {
-        const char* const fractionStart = at + 1;
-        std::uint32_t fraction = 0;
-        at = std::from_chars(fractionStart, last, fraction).ptr;
+    if (more(at) && *at == '.') {
+        const char* const fractionStart = ++at;
+        for (unsigned digit; more(at) && (digit = static_cast<unsigned char>(*at) - 48U) < 10; ++at)
+            digits = digits * 10 + digit;
         fractionDigits = at - fractionStart;
         count += fractionDigits;
-        if (count > kExactDigits) return nullptr;
-        digits = digits * kPowersOfTen[fractionDigits] + fraction;
     }
     if (count == 0 || count > kExactDigits) return nullptr;
-    if (at < last && (*at | 0x20) == 'e') return nullptr;  // E or e: an exponent may follow
+    if (more(at) && (*at | 0x20) == 'e') return nullptr;  // E or e: an exponent may follow
     float value = static_cast<float>(digits);
-    if (fractionDigits > 0) value /= static_cast<float>(kPowersOfTen[fractionDigits]);
+    if (fractionDigits > 0) value /= kPowersOfTen[fractionDigits];
     real = negative ? -value : value;
     return at;
+}
+
+}  // namespace number_format_detail
+
+// The quick case of scanReal, inline for the year files' reader: a number of at most seven
+// digits, with or without a sign and a point, and no exponent. When the text from `first` to
+// `last` starts with one: its end, and in `real` the very single that scanReal gives.
+// Otherwise nullptr, and scanReal decides.
+inline const char* scanShortReal(const char* first, const char* last, float& real) {
+    return number_format_detail::scanShortRealFrom<true>(first, last, real);
+}
+
+// The same over text that ends in a byte that is no digit, sign, point, E or e (a reader's
+// buffer closed by a 0), which saves a bound test at every byte.
+inline const char* scanShortRealStopped(const char* first, float& real) {
+    return number_format_detail::scanShortRealFrom<false>(first, nullptr, real);
 }
 
 }  // namespace sm

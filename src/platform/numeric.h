@@ -2,6 +2,7 @@
 // ties-to-even rounding, and one way to fail on overflow and division by zero.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace sm {
@@ -15,8 +16,33 @@ using Flag = int16_t;
 inline constexpr Flag kTrue = -1;
 inline constexpr Flag kFalse = 0;
 
-// Nearest whole value, ties to the even one (2.5 gives 2, 3.5 gives 4).
-double roundHalfEven(double value);
+namespace numeric_detail {
+
+// Halfway between the largest single and 2^128: from here on the nearest single, ties to
+// even, is infinity.
+inline constexpr double kSingleOverflow = 0x1.ffffffp127;
+
+// The first power of two from which doubles are spaced 1 apart or more.
+inline constexpr double kTwoToThe52 = 0x1p52;
+
+// The failures, out of line so that the checks around them stay small.
+[[noreturn]] void failOverflow();
+[[noreturn]] void failDivisionByZero();
+
+}  // namespace numeric_detail
+
+// Nearest whole value, ties to the even one (2.5 gives 2, 3.5 gives 4). Inline, as are the
+// real store and the division, because every pace of a load comes through them.
+inline double roundHalfEven(double value) {
+    // From 2^52 on every double is a whole number already (and infinities and NaN pass as
+    // they are). Below it, adding and taking away 2^52 rounds the magnitude to a whole number
+    // in the processor's own mode, nearest with ties to even, which the program never changes:
+    // exact, and without the branches and the remainder call of a hand-made rule.
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < numeric_detail::kTwoToThe52)) return value;
+    const double rounded = (magnitude + numeric_detail::kTwoToThe52) - numeric_detail::kTwoToThe52;
+    return std::copysign(rounded, value);
+}
 
 // A real stored into a whole-number variable: rounded ties-to-even; fails with overflow
 // (6) outside -32768 to 32767 or for a value that is no number.
@@ -27,9 +53,18 @@ Whole32 toWhole32(double value);
 
 // A value stored into a real variable: rounded to single precision; fails with overflow
 // (6) when it is beyond the single range.
-Real toReal(double value);
+inline Real toReal(double value) {
+    // A value that is no number has no place in a real variable either; overflow is the
+    // condition the program reports for every arithmetic result it cannot store. (A NaN
+    // fails the comparison, so one test covers both.)
+    if (!(std::fabs(value) < numeric_detail::kSingleOverflow)) numeric_detail::failOverflow();
+    return static_cast<Real>(value);
+}
 
 // a / b in double precision, stored as a real; fails with division by zero (11) when b is 0.
-Real divide(double a, double b);
+inline Real divide(double a, double b) {
+    if (b == 0) numeric_detail::failDivisionByZero();
+    return toReal(a / b);
+}
 
 }  // namespace sm

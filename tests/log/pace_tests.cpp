@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "platform/failure.h"
@@ -75,6 +78,47 @@ TEST(SplitPace, roundsTheSecondsTiesToEvenAndCarriesSixty) {
         EXPECT_EQ(split.minutes, c.minutes) << c.pace;
         EXPECT_EQ(split.seconds, c.seconds) << c.pace;
     }
+}
+
+// The split as the floor, the rounded fraction and the carry, step by step: the quick split
+// of positive paces must give the very same singles, signs of zeros included.
+PaceSplit splitByFloor(Real pace) {
+    const double stored = pace;
+    const double minutes = std::floor(stored);
+    const double seconds = std::nearbyint((stored - minutes) * 60);
+    if (seconds == 60) return {static_cast<Real>(minutes + 1), 0};
+    return {static_cast<Real>(minutes), static_cast<Real>(seconds)};
+}
+
+void expectSplitAsByFloor(Real pace) {
+    const PaceSplit quick = splitPace(pace);
+    const PaceSplit byFloor = splitByFloor(pace);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(quick.minutes),
+              std::bit_cast<std::uint32_t>(byFloor.minutes))
+        << std::hexfloat << pace;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(quick.seconds),
+              std::bit_cast<std::uint32_t>(byFloor.seconds))
+        << std::hexfloat << pace;
+}
+
+TEST(SplitPace, givesTheSinglesOfTheFloorAndCarryForEveryKindOfPace) {
+    // Every 997th single from the smallest above zero to past 2^24, where the quick split
+    // stops, and the same below zero.
+    for (std::uint32_t bits = 1; bits < std::bit_cast<std::uint32_t>(0x1p25f); bits += 997) {
+        expectSplitAsByFloor(std::bit_cast<Real>(bits));
+        expectSplitAsByFloor(-std::bit_cast<Real>(bits));
+    }
+    // The ties (7.5, 22.5, 37.5 and 52.5 seconds), the carry from 59.5 seconds and whole
+    // minutes, with the singles on either side, over minutes small and large.
+    for (const double minutes : {0.0, 1.0, 7.0, 59.0, 1000.0, 65535.0, 0x1p20, 0x1p24 - 1}) {
+        for (const double fraction : {0.0, 0.125, 0.375, 0.625, 0.875, 59.5 / 60, 1.0}) {
+            const auto pace = static_cast<Real>(minutes + fraction);
+            for (const Real near : {std::nextafter(pace, 0.0f), pace, std::nextafter(pace, 1e30f)})
+                expectSplitAsByFloor(near);
+        }
+    }
+    for (const Real edge : {0.0f, -0.0f, 0x1p24f, 3.4e38f, -3.4e38f, 1e-45f, -1e-45f})
+        expectSplitAsByFloor(edge);
 }
 
 // Checked against derivePace and toWhole: a pace that fits loads and turns into a whole.
