@@ -59,9 +59,9 @@ RealScan scanReal(std::string_view text);
 
 namespace number_format_detail {
 
-// scanShortReal over `first` to `last` (kBounded), or over text that goes on until a byte
+// scanShortReal over `first` to `last` (Bounded), or over text that goes on until a byte
 // that is no digit, sign, point or E stops it (no bound to test at every byte).
-template <bool kBounded>
+template <bool Bounded>
 inline const char* scanShortRealFrom(const char* first, const char* last, float& real) {
     // Seven digits read as one whole number stay below 10^7 < 2^24, which a single holds
     // exactly, as it holds every power of ten up to 10^7. The one rounding of their quotient
@@ -71,7 +71,7 @@ inline const char* scanShortRealFrom(const char* first, const char* last, float&
     constexpr std::ptrdiff_t kExactDigits = 7;
     static constexpr float kPowersOfTen[kExactDigits + 1] = {
         1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000};
-    const auto more = [last](const char* at) { return !kBounded || at < last; };
+    const auto more = [last](const char* at) { return !Bounded || at < last; };
     const char* at = first;
     bool negative = false;
     if (more(at) && (*at == '-' || *at == '+')) negative = *at++ == '-';
