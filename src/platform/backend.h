@@ -61,6 +61,10 @@ class Backend {
 
     // Takes one waiting event without blocking.
     virtual bool poll(InputEvent& event) = 0;
+    // Whether events have reached the backend that no poll has taken yet, as far as it knows
+    // without asking the window system again (an event posted by another thread, a test's
+    // queue); the input layer asks the backend itself once per wake-up.
+    virtual bool holdsEvents() const = 0;
     // Blocks until an event arrives (true) or the deadline on nowMs()'s clock passes (false).
     virtual bool wait(InputEvent& event, std::optional<uint64_t> deadlineMs) = 0;
     // Milliseconds on the backend's own clock; the headless one keeps virtual time.

@@ -113,6 +113,45 @@ TEST_F(InputTest, readKeyNowDoesNotSpinWhenNothingChanged) {
     EXPECT_LE(passes, 2 * idleCalls);
 }
 
+// Counts the polls that found nothing: on the window each is a round of reads on its socket.
+class CountingBackend : public HeadlessBackend {
+  public:
+    using HeadlessBackend::HeadlessBackend;
+    bool poll(InputEvent& event) override {
+        const bool taken = HeadlessBackend::poll(event);
+        if (!taken) ++emptyPolls;
+        return taken;
+    }
+    int emptyPolls = 0;
+};
+
+// The bar choice reads the key and then the pointer (function 3) in every pass, and the bar it
+// moves makes the next pass look again without waiting: all of that reads what the wake-up
+// drained, so the backend is asked once per wake-up.
+TEST_F(InputTest, eachWakeUpAsksTheBackendOnce) {
+    auto counting = std::make_unique<CountingBackend>(HeadlessBackend::Options{});
+    installBackend(counting.get());
+    resetScreen();
+    resetInput();
+    setDisplayMode(DisplayMode::Color);
+    mousePresent = kTrue;
+    captureSelectionBar();
+    int moves = 0;
+    counting->onIdle = [&] {
+        if (moves == 40) {
+            counting->queueKey("B");
+        } else {
+            counting->queueMove(300, moves % 2 == 0 ? 88 : 80);
+            ++moves;
+        }
+    };
+    const BarChoice choices[] = {{"A", 80}, {"B", 88}};
+    EXPECT_EQ(pollBarChoices(choices), 1U);
+    EXPECT_EQ(moves, 40);
+    EXPECT_LE(counting->emptyPolls, counting->waitCount() + 1);
+    installBackend(headless.get());
+}
+
 TEST_F(InputTest, aPassThatDrewSomethingDoesNotBlock) {
     EXPECT_EQ(readKeyNow(), "");
     printText("x");

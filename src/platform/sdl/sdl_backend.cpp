@@ -122,15 +122,24 @@ class SdlBackend final : public Backend {
     }
 
     bool poll(InputEvent& event) override {
-        drain();
+        drain(false);
+        // Right after a wait the window system has just been asked; asking again finds
+        // nothing new and costs a round of reads on its socket.
+        if (pending_.empty() && !justWoken_) drain(true);
         if (take(event)) return true;
+        justWoken_ = false;
         repaintIfNeeded();
         return false;
     }
 
+    bool holdsEvents() const override {
+        return !pending_.empty() || altKey_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
     bool wait(InputEvent& event, std::optional<uint64_t> deadlineMs) override {
+        justWoken_ = true;
         for (;;) {
-            drain();
+            drain(false);
             if (take(event)) return true;
             // Resizes and exposes arrive in bursts; paint once the burst is over.
             repaintIfNeeded();
@@ -154,9 +163,14 @@ class SdlBackend final : public Backend {
     void screenCleared() override { stale_ = held_; }
 
   private:
-    void drain() {
+    // Handles SDL's queued events until one is pending for the program, so that the held keys
+    // run only as far as the program has read; `askSystem` first reads what the window system
+    // has sent since.
+    void drain(bool askSystem) {
+        if (askSystem) SDL_PumpEvents();
         SDL_Event e;
-        while (pending_.empty() && SDL_PollEvent(&e) != 0)
+        while (pending_.empty() &&
+               SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             handle(e);
         // SDL queues a key's text right behind its press: when none came, none will.
         takeAltKey();
@@ -487,6 +501,7 @@ class SdlBackend final : public Backend {
     int refusedHeight_ = -1;
 
     std::deque<InputEvent> pending_;
+    bool justWoken_ = false;  // a wait returned and no poll has come up empty since
     std::bitset<SDL_NUM_SCANCODES> held_;
     std::bitset<SDL_NUM_SCANCODES> stale_;
     bool dropText_ = false;
