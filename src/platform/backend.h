@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +35,10 @@ struct Frame {
     int cursorRow = 1;
     int cursorColumn = 1;
     bool cursorVisible = false;  // a line is being typed
+    // The canvas rows whose pixels, or whose colours as shown, changed since the frame was last
+    // presented: a backend that keeps what it showed converts and uploads only these. The
+    // text cursor is not in them; a backend that draws it notes where it stood.
+    std::bitset<kCanvasHeight> changedRows;
 };
 
 // Input as the backend saw it. Key texts are one character (code page 437) for an ordinary

@@ -16,9 +16,11 @@
 #include "platform/palette.h"
 #include "platform/pc_keys.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/present_trace.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/stop_signals.h"
 #include "platform/sdl/window_manager.h"
+#include "platform/sdl/window_wait.h"
 #include "platform/text_cursor.h"
 
 namespace sm {
@@ -29,6 +31,11 @@ constexpr int kDefaultHeight = 960;
 // The smallest window that shows every canvas pixel at the canvas's 4:3 shape.
 constexpr int kMinimumWidth = 640;
 constexpr int kMinimumHeight = 480;
+// Updates of the window are spaced at least this far apart. The pointer moves at up to a few
+// hundred events a second and each move of a bar sends its rows of the window again; at this
+// spacing several moves share one update, and the last one still shows within a frame of a
+// 60 Hz display.
+constexpr uint64_t kUpdateSpacingMs = 12;
 
 // Calls `take` with each character of UTF-8 text; malformed bytes are skipped.
 template <typename Take>
@@ -94,10 +101,10 @@ inline void storePixel(uint8_t* at, int bytesPerPixel, Uint32 value) {
 
 class SdlBackend final : public Backend {
   public:
-    explicit SdlBackend(SDL_Window* window) : window_(window) {
+    explicit SdlBackend(SDL_Window* window) : window_(window), windowWait_(window) {
         SDL_StartTextInput();
         needRepaint_ = true;
-        stopSignals_.emplace();
+        stopSignals_.emplace(windowWait_.wakeFd());
     }
 
     ~SdlBackend() override {
@@ -114,11 +121,29 @@ class SdlBackend final : public Backend {
     bool hasPointer() const override { return true; }
 
     void present(const Frame& frame) override {
-        frame_ = frame;
+        std::bitset<kCanvasHeight> rows = frame.changedRows;
+        if (!hasFrame_ || frame.mode != frame_.mode || frame.background != frame_.background) {
+            rows.set();
+        }
+        frame_.mode = frame.mode;
+        frame_.background = frame.background;
         hasFrame_ = true;
-        shown_ = frame.pixels;
+        // The cursor is drawn over the frame: the rows where it stood and where it stands now.
+        cursorRows(rows);
+        cursor_ = shownCursorCell(frame);
+        cursorRows(rows);
+        for (std::size_t y = 0; y < rows.size(); ++y) {
+            if (!rows.test(y)) continue;
+            const auto from = static_cast<std::ptrdiff_t>(y) * kCanvasWidth;
+            std::copy_n(frame.pixels.begin() + from, kCanvasWidth, shown_.begin() + from);
+        }
         drawTextCursor(frame, shown_);
-        repaint();
+        unshownRows_ |= rows;
+        if (nowMs() >= nextUpdateMs_) {
+            paint();
+        } else {
+            updateDue_ = true;
+        }
     }
 
     bool poll(InputEvent& event) override {
@@ -129,6 +154,7 @@ class SdlBackend final : public Backend {
         if (take(event)) return true;
         justWoken_ = false;
         repaintIfNeeded();
+        if (updateDue_ && nowMs() >= nextUpdateMs_) paint();
         return false;
     }
 
@@ -143,20 +169,43 @@ class SdlBackend final : public Backend {
             if (take(event)) return true;
             // Resizes and exposes arrive in bursts; paint once the burst is over.
             repaintIfNeeded();
-            SDL_Event e;
-            if (!deadlineMs) {
-                if (SDL_WaitEvent(&e) == 0) return false;
-                handle(e);
-                continue;
-            }
             uint64_t now = nowMs();
-            if (now >= *deadlineMs) return false;
-            uint64_t left = std::min<uint64_t>(*deadlineMs - now, INT_MAX);
-            if (SDL_WaitEventTimeout(&e, static_cast<int>(left)) != 0) handle(e);
+            if (updateDue_ && now >= nextUpdateMs_) paint();
+            const std::optional<uint64_t> wakeMs =
+                updateDue_ ? std::min(deadlineMs.value_or(UINT64_MAX), nextUpdateMs_) : deadlineMs;
+            if (deadlineMs && now >= *deadlineMs) return false;
+            if (wakeMs && now >= *wakeMs) continue;
+            std::optional<int> timeoutMs;
+            if (wakeMs) timeoutMs = static_cast<int>(std::min<uint64_t>(*wakeMs - now, INT_MAX));
+            if (!block(timeoutMs)) return false;
         }
     }
 
     uint64_t nowMs() override { return SDL_GetTicks64(); }
+
+    // Blocks until input may have come, at most `timeoutMs`; false when SDL's wait failed.
+    bool block(std::optional<int> timeoutMs) {
+        if (!windowWait_.available()) {
+            SDL_Event e;
+            const int got = timeoutMs ? SDL_WaitEventTimeout(&e, *timeoutMs) : SDL_WaitEvent(&e);
+            if (got != 0) {
+                handle(e);
+            } else if (!timeoutMs) {
+                return false;
+            }
+            return true;
+        }
+        // What came in while a frame was sent or the window changed may already sit in Xlib's
+        // queue, where the connection's socket would not show it.
+        if (!readAll_) {
+            SDL_PumpEvents();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+        }
+        windowWait_.block(timeoutMs);
+        SDL_PumpEvents();
+        readAll_ = true;
+        return true;
+    }
 
     // Held as far as the program has read: SDL's own key state runs ahead of the queue, and a
     // key pressed after the clear but not read yet must keep its auto-repeat.
@@ -245,6 +294,7 @@ class SdlBackend final : public Backend {
                 });
                 break;
             case SDL_MOUSEMOTION:
+                if (tracing_) presentTrace::move();
                 pointerAt(e.motion.x, e.motion.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -318,6 +368,7 @@ class SdlBackend final : public Backend {
     // A window manager shows the window full screen and brings it back as it was. Without
     // one, the window itself is moved over the whole display and back.
     void toggleFullScreen() {
+        readAll_ = false;
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
         if (full) {
             SDL_SetWindowFullscreen(window_, 0);
@@ -349,6 +400,7 @@ class SdlBackend final : public Backend {
         if (refusedWidth_ == width && refusedHeight_ == height) return;
         refusedWidth_ = width;
         refusedHeight_ = height;
+        readAll_ = false;
         SDL_SetWindowSize(window_, std::max(width, kMinimumWidth),
                           std::max(height, kMinimumHeight));
     }
@@ -407,11 +459,19 @@ class SdlBackend final : public Backend {
     }
 
     void repaintIfNeeded() {
-        if (needRepaint_) repaint();
+        if (needRepaint_) paint();
+    }
+
+    void cursorRows(std::bitset<kCanvasHeight>& rows) const {
+        if (!cursor_) return;
+        constexpr int kCellHeight = kCanvasHeight / kTextRows;
+        for (int y = (cursor_->row - 1) * kCellHeight; y < cursor_->row * kCellHeight; ++y)
+            rows.set(static_cast<std::size_t>(y));
     }
 
     // The window surface, with the letterbox and scaling tables made for its size.
     SDL_Surface* syncGeometry() {
+        readAll_ = false;  // a new surface after a resize is made with the X server
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) return nullptr;
         if (surface->w != mappedWidth_ || surface->h != mappedHeight_) {
@@ -437,17 +497,28 @@ class SdlBackend final : public Backend {
         }
     }
 
-    void repaint() {
-        needRepaint_ = false;
+    // Shows what changed since the last paint: the canvas rows not yet shown, as rectangles of
+    // the window; after a resize or an expose, the whole window with its bars.
+    void paint() {
+        updateDue_ = false;
+        readAll_ = false;
         SDL_Surface* surface = syncGeometry();
         if (surface == nullptr) return;
+        // A new surface (after a resize) holds nothing of what was shown.
+        const bool whole = needRepaint_ || surface != paintedSurface_;
+        needRepaint_ = false;
+        paintedSurface_ = surface;
         Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
         if (!hasFrame_ || box_.width == 0 || box_.height == 0) {
             SDL_FillRect(surface, nullptr, black);
-            SDL_UpdateWindowSurface(window_);
+            update(nullptr, 0, surface->h);
             return;
         }
-        fillBars(surface, black);
+        if (whole) {
+            fillBars(surface, black);
+            unshownRows_.set();
+        }
+        if (unshownRows_.none()) return;
 
         std::array<Uint32, 16> colours{};
         for (size_t c = 0; c < colours.size(); ++c) {
@@ -463,9 +534,19 @@ class SdlBackend final : public Backend {
             static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(box_.x) * bytes;
         const uint8_t* previous = nullptr;
         int previousSource = -1;
+        rects_.clear();
+        int shownRows = 0;
         for (int y = 0; y < box_.height; ++y) {
-            uint8_t* out = base + static_cast<std::ptrdiff_t>(box_.y + y) * surface->pitch;
             int source = rowSource_[static_cast<size_t>(y)];
+            if (!unshownRows_.test(static_cast<size_t>(source))) continue;
+            ++shownRows;
+            // Neighbouring changed rows make one rectangle.
+            if (!rects_.empty() && rects_.back().y + rects_.back().h == box_.y + y) {
+                ++rects_.back().h;
+            } else {
+                rects_.push_back(SDL_Rect{box_.x, box_.y + y, box_.width, 1});
+            }
+            uint8_t* out = base + static_cast<std::ptrdiff_t>(box_.y + y) * surface->pitch;
             // Each canvas row shows on four or five surface rows: convert once, copy the rest.
             if (source == previousSource) {
                 std::memcpy(out, previous, rowBytes);
@@ -480,16 +561,39 @@ class SdlBackend final : public Backend {
             previous = out;
             previousSource = source;
         }
+        unshownRows_.reset();
         if (locked) SDL_UnlockSurface(surface);
-        SDL_UpdateWindowSurface(window_);
+        if (whole) {
+            update(nullptr, 0, surface->h);
+        } else {
+            update(rects_.data(), static_cast<int>(rects_.size()), shownRows);
+        }
+    }
+
+    // Sends the painted surface to the window: the rectangles, or all of it for none.
+    void update(const SDL_Rect* rects, int count, int surfaceRows) {
+        if (tracing_) presentTrace::updateStarts();
+        if (rects == nullptr) {
+            SDL_UpdateWindowSurface(window_);
+        } else {
+            SDL_UpdateWindowSurfaceRects(window_, rects, count);
+        }
+        if (tracing_) presentTrace::updateEnds(surfaceRows);
+        nextUpdateMs_ = nowMs() + kUpdateSpacingMs;
     }
 
     SDL_Window* window_;
 
-    Frame frame_;
+    Frame frame_;  // the mode and background of the frame shown; its pixels are in shown_
     bool hasFrame_ = false;
     CanvasPixels shown_{};  // frame plus text cursor
-    bool needRepaint_ = false;
+    std::optional<CursorCell> cursor_;
+    std::bitset<kCanvasHeight> unshownRows_;  // rows of shown_ the window does not show yet
+    std::vector<SDL_Rect> rects_;
+    bool needRepaint_ = false;  // the whole window, bars included
+    bool updateDue_ = false;    // rows wait for the spacing after the last update
+    uint64_t nextUpdateMs_ = 0;
+    const SDL_Surface* paintedSurface_ = nullptr;
     int mappedWidth_ = -1;
     int mappedHeight_ = -1;
     Letterbox box_;
@@ -516,7 +620,11 @@ class SdlBackend final : public Backend {
     int buttons_ = 0;
     bool systemCursorShown_ = true;
 
+    WindowWait windowWait_;
+    // The last pump read the X connection dry, and nothing has talked to the X server since.
+    bool readAll_ = false;
     std::optional<StopSignals> stopSignals_;
+    bool tracing_ = presentTrace::enabled();
 };
 
 // The default window, shrunk to stay 4:3 where the desktop is smaller than it.
