@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input.h"
+#include "platform/pc_keys.h"
 #include "platform/screen.h"
 #include "support/headless_fixture.h"
 
@@ -9,10 +10,6 @@ namespace sm {
 namespace {
 
 using InputTest = testing::HeadlessTest;
-
-std::string extended(int scanCode) {
-    return std::string(1, '\0') + static_cast<char>(scanCode);
-}
 
 TEST_F(InputTest, askLineReadsARealAndEchoesIt) {
     setCursor(8, 1);
@@ -52,8 +49,8 @@ TEST_F(InputTest, wholeOutOfRangeSaysOverflowThenRedo) {
 TEST_F(InputTest, backspaceRemovesTheLastCharacterAndControlKeysNeverEnter) {
     setCursor(8, 1);
     headless->queueText("8x\b");
-    headless->queueKey("\x1a");        // Ctrl-Z
-    headless->queueKey(extended(75));  // Left arrow
+    headless->queueKey("\x1a");  // Ctrl-Z
+    headless->queueKey(keyTextNamed("Left"));
     headless->queueText("8\b\b\b88\r");
     std::string year;
     askLine("YR ", false, year);
@@ -87,7 +84,7 @@ TEST_F(InputTest, textValueAndUpperCase) {
     EXPECT_EQ(textValue("7"), 7.0F);
     EXPECT_EQ(textValue("x"), 0.0F);
     EXPECT_EQ(textValue(""), 0.0F);
-    EXPECT_EQ(textValue(extended(72)), 0.0F);
+    EXPECT_EQ(textValue(keyTextNamed("Up")), 0.0F);
     EXPECT_EQ(upperCase("aZ`{ y"), "AZ`{ Y");
 }
 
@@ -303,7 +300,7 @@ TEST_F(InputTest, waitForKeyOrClickEndsOnAKeyOrTheLeftButtonAlone) {
                 headless->queueButtons(c.buttons[fed++]);
                 ++taken;
             } else if (c.keyAfter) {
-                headless->queueKey(extended(72));  // an arrow key also ends it
+                headless->queueKey(keyTextNamed("Up"));  // an arrow key also ends it
                 ++taken;
             }
         };

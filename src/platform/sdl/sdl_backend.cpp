@@ -37,40 +37,6 @@ constexpr int kMinimumHeight = 480;
 // 60 Hz display.
 constexpr uint64_t kUpdateSpacingMs = 12;
 
-// Calls `take` with each character of UTF-8 text; malformed bytes are skipped.
-template <typename Take>
-void forEachCharacter(const char* text, Take take) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p != 0) {
-        unsigned lead = *p++;
-        int following = 0;
-        char32_t ch = 0;
-        if (lead < 0x80) {
-            ch = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            ch = lead & 0x1F;
-            following = 1;
-        } else if ((lead & 0xF0) == 0xE0) {
-            ch = lead & 0x0F;
-            following = 2;
-        } else if ((lead & 0xF8) == 0xF0) {
-            ch = lead & 0x07;
-            following = 3;
-        } else {
-            continue;
-        }
-        bool whole = true;
-        for (int i = 0; i < following; ++i) {
-            if ((*p & 0xC0) != 0x80) {
-                whole = false;
-                break;
-            }
-            ch = (ch << 6) | (*p++ & 0x3F);
-        }
-        if (whole) take(ch);
-    }
-}
-
 // Writes one pixel value of the surface's format; formats come in 1 to 4 bytes.
 inline void storePixel(uint8_t* at, int bytesPerPixel, Uint32 value) {
     switch (bytesPerPixel) {
@@ -287,11 +253,15 @@ class SdlBackend final : public Backend {
                 }
                 altKey_.reset();
                 if (dropText_) break;
-                forEachCharacter(e.text.text, [this](char32_t ch) {
-                    if (auto code = unicodeToCp437(ch)) {
-                        pushKey(std::string(1, static_cast<char>(*code)));
+                // A text that is not well-formed UTF-8 (SDL's plain key lookup has sent such)
+                // gives no keys at all rather than guesses.
+                if (const auto typed = decodeUtf8(e.text.text)) {
+                    for (const char32_t ch : *typed) {
+                        if (auto code = unicodeToCp437(ch)) {
+                            pushKey(std::string(1, static_cast<char>(*code)));
+                        }
                     }
-                });
+                }
                 break;
             case SDL_MOUSEMOTION:
                 if (tracing_) presentTrace::move();
