@@ -15,6 +15,7 @@
 #include "platform/cp437.h"
 #include "platform/palette.h"
 #include "platform/pc_keys.h"
+#include "platform/sdl/input_method.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/present_trace.h"
 #include "platform/sdl/sdl_keys.h"
@@ -75,6 +76,7 @@ class SdlBackend final : public Backend {
 
     ~SdlBackend() override {
         stopSignals_.reset();
+        inputMethod_.close();
         SDL_StopTextInput();
         SDL_DestroyWindow(window_);
         SDL_Quit();
@@ -141,6 +143,14 @@ class SdlBackend final : public Backend {
                 updateDue_ ? std::min(deadlineMs.value_or(UINT64_MAX), nextUpdateMs_) : deadlineMs;
             if (deadlineMs && now >= *deadlineMs) return false;
             if (wakeMs && now >= *wakeMs) continue;
+            if (inputMethodDue_) {
+                // The first frame shows: now the input method may take its time.
+                inputMethodDue_ = false;
+                inputMethodTried_ = true;
+                inputMethod_.open(window_);
+                readAll_ = false;
+                continue;
+            }
             std::optional<int> timeoutMs;
             if (wakeMs) timeoutMs = static_cast<int>(std::min<uint64_t>(*wakeMs - now, INT_MAX));
             if (!block(timeoutMs)) return false;
@@ -253,15 +263,10 @@ class SdlBackend final : public Backend {
                 }
                 altKey_.reset();
                 if (dropText_) break;
-                // A text that is not well-formed UTF-8 (SDL's plain key lookup has sent such)
-                // gives no keys at all rather than guesses.
-                if (const auto typed = decodeUtf8(e.text.text)) {
-                    for (const char32_t ch : *typed) {
-                        if (auto code = unicodeToCp437(ch)) {
-                            pushKey(std::string(1, static_cast<char>(*code)));
-                        }
-                    }
-                }
+                pushText(e.text.text);
+                break;
+            case SDL_SYSWMEVENT:
+                if (e.syswm.msg != nullptr) pushText(inputMethod_.typedText(*e.syswm.msg).c_str());
                 break;
             case SDL_MOUSEMOTION:
                 if (tracing_) presentTrace::move();
@@ -273,6 +278,16 @@ class SdlBackend final : public Backend {
                 break;
             default:
                 break;
+        }
+    }
+
+    // The keys of typed UTF-8 text that code page 437 has. A text that is not well-formed
+    // UTF-8 (SDL's plain key lookup has sent such) gives no keys at all rather than guesses.
+    void pushText(const char* text) {
+        const auto typed = decodeUtf8(text);
+        if (!typed) return;
+        for (const char32_t ch : *typed) {
+            if (auto code = unicodeToCp437(ch)) pushKey(std::string(1, static_cast<char>(*code)));
         }
     }
 
@@ -479,7 +494,12 @@ class SdlBackend final : public Backend {
         needRepaint_ = false;
         paintedSurface_ = surface;
         Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
-        if (!hasFrame_ || box_.width == 0 || box_.height == 0) {
+        // Before the first frame there is nothing to show: the first update is that frame.
+        if (!hasFrame_) {
+            needRepaint_ = true;
+            return;
+        }
+        if (box_.width == 0 || box_.height == 0) {
             SDL_FillRect(surface, nullptr, black);
             update(nullptr, 0, surface->h);
             return;
@@ -524,9 +544,17 @@ class SdlBackend final : public Backend {
             }
             const uint8_t* in = shown_.data() + static_cast<std::ptrdiff_t>(source) * kCanvasWidth;
             uint8_t* at = out;
-            for (int column : columnSource_) {
-                storePixel(at, bytes, colours[in[column] & 15]);
-                at += bytes;
+            if (bytes == 4) {
+                // The usual 32-bit surface, without the per-pixel choice of width.
+                for (int column : columnSource_) {
+                    std::memcpy(at, &colours[in[column] & 15], 4);
+                    at += 4;
+                }
+            } else {
+                for (int column : columnSource_) {
+                    storePixel(at, bytes, colours[in[column] & 15]);
+                    at += bytes;
+                }
             }
             previous = out;
             previousSource = source;
@@ -550,6 +578,7 @@ class SdlBackend final : public Backend {
         }
         if (tracing_) presentTrace::updateEnds(surfaceRows);
         nextUpdateMs_ = nowMs() + kUpdateSpacingMs;
+        if (!inputMethodTried_) inputMethodDue_ = true;
     }
 
     SDL_Window* window_;
@@ -590,6 +619,9 @@ class SdlBackend final : public Backend {
     int buttons_ = 0;
     bool systemCursorShown_ = true;
 
+    InputMethod inputMethod_;
+    bool inputMethodDue_ = false;  // the first frame was sent: open the input method
+    bool inputMethodTried_ = false;
     WindowWait windowWait_;
     // The last pump read the X connection dry, and nothing has talked to the X server since.
     bool readAll_ = false;
@@ -627,12 +659,13 @@ std::unique_ptr<Backend> openSdlBackend(std::string& error) {
     // SDL 2.26 turns what Xlib's plain key lookup gives into UTF-8 as if it were Latin-1; when
     // Xlib gives UTF-8 already, the result has no end and SDL reads past a heap buffer. It
     // uses that lookup for every key release, and for presses too when it has no input
-    // context. So: the local compose input method, which always opens and composes dead
-    // keys, in place of a named input method server that may not be running (IBus and Fcitx
-    // still reach SDL through D-Bus); and Latin-1 for the plain lookup whatever the locale,
-    // which otherwise a change of keyboard layout turns to UTF-8 (a dead key's release then
-    // reads past the buffer).
-    SDL_setenv("XMODIFIERS", "@im=none", 1);
+    // context, which is always here: SDL is given an input method name that no server
+    // answers, so that it opens none (opening the local one reads the whole Compose table
+    // before any window exists), and the window opens the local compose method itself once
+    // its first frame shows (input_method.h). So Latin-1 for the plain lookup whatever the
+    // locale, which otherwise a change of keyboard layout turns to UTF-8 (a dead key's
+    // release then reads past the buffer).
+    SDL_setenv("XMODIFIERS", "@im=stridemonitor-opens-its-own", 1);
     SDL_setenv("_XKB_CHARSET", "ISO8859-1", 1);
     // The stop signals go to a thread of ours; SDL's handlers would take only two of them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
