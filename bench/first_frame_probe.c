@@ -1,5 +1,6 @@
 /* Measurement aid, preloaded into the program: prints how long after PROBE_T0_NS (wall-clock
-   nanoseconds taken just before the launch) the first frame reached the window. */
+   nanoseconds taken just before the launch) the first frame reached the window, whichever of
+   SDL's two update calls sent it. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -7,21 +8,35 @@
 #include <time.h>
 
 typedef struct SDL_Window SDL_Window;
+typedef struct SDL_Rect SDL_Rect;
+
+static void report(void) {
+    static int reported = 0;
+    if (reported) return;
+    reported = 1;
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    const char* start = getenv("PROBE_T0_NS");
+    if (start) {
+        long long elapsed = (long long)now.tv_sec * 1000000000LL + now.tv_nsec - atoll(start);
+        fprintf(stderr, "first frame after %.1f ms\n", (double)elapsed / 1e6);
+    }
+}
 
 int SDL_UpdateWindowSurface(SDL_Window* window) {
     static int (*real)(SDL_Window*) = 0;
-    static int reported = 0;
     if (!real) real = (int (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
     int result = real(window);
-    if (!reported) {
-        reported = 1;
-        struct timespec now;
-        clock_gettime(CLOCK_REALTIME, &now);
-        const char* start = getenv("PROBE_T0_NS");
-        if (start) {
-            long long elapsed = (long long)now.tv_sec * 1000000000LL + now.tv_nsec - atoll(start);
-            fprintf(stderr, "first frame after %.1f ms\n", (double)elapsed / 1e6);
-        }
-    }
+    report();
+    return result;
+}
+
+int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    static int (*real)(SDL_Window*, const SDL_Rect*, int) = 0;
+    if (!real)
+        real = (int (*)(SDL_Window*, const SDL_Rect*, int))dlsym(RTLD_NEXT,
+                                                                 "SDL_UpdateWindowSurfaceRects");
+    int result = real(window, rects, count);
+    report();
     return result;
 }

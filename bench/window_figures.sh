@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The window's figures: time to the first frame, idle CPU at the menu, peak resident memory.
-# Usage: bench/window_figures.sh [PROGRAM]   (needs xvfb, xdotool, gcc)
+# Usage: bench/window_figures.sh [PROGRAM]   (needs xvfb, xdotool, gcc); the locale is the
+# caller's (LC_ALL=C.UTF-8 or LC_ALL=C); FIRST_FRAME_ONLY=1 stops after the first frames.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-program=${1:-$here/build/stridemonitor}
+program=$(realpath "${1:-$here/build/stridemonitor}")
 work=$(mktemp -d)
 trap 'kill ${app:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -23,6 +24,13 @@ for run in 1 2 3 4 5; do
   kill "$app"; wait "$app" 2>/dev/null || true
   sleep 0.5  # let the server finish with the last client before the next start
 done
+
+# The floor: /bin/true launched the same way, from the same clock reading to its end.
+for run in 1 2 3 4 5; do
+  t0=$(date +%s%N); /bin/true; t1=$(date +%s%N)
+  echo "floor: /bin/true after $(awk "BEGIN {printf \"%.1f\", ($t1 - $t0) / 1e6}") ms"
+done
+[ "${FIRST_FRAME_ONLY:-}" = 1 ] && exit 0
 
 (cd "$work" && exec "$program") &
 app=$!

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -35,6 +36,10 @@ struct Frame {
     int cursorRow = 1;
     int cursorColumn = 1;
     bool cursorVisible = false;  // a line is being typed
+    // The canvas rows whose pixels, or whose colours as shown, changed since the frame was last
+    // presented: a backend that keeps what it showed converts and uploads only these. The
+    // text cursor is not in them; a backend that draws it notes where it stood.
+    std::bitset<kCanvasHeight> changedRows;
 };
 
 // Input as the backend saw it. Key texts are one character (code page 437) for an ordinary
@@ -62,6 +67,10 @@ class Backend {
 
     // Takes one waiting event without blocking.
     virtual bool poll(InputEvent& event) = 0;
+    // Whether events have reached the backend that no poll has taken yet, as far as it knows
+    // without asking the window system again (an event posted by another thread, a test's
+    // queue); the input layer asks the backend itself once per wake-up.
+    virtual bool holdsEvents() const = 0;
     // Blocks until an event arrives (true) or the deadline on nowMs()'s clock passes (false).
     virtual bool wait(InputEvent& event, std::optional<uint64_t> deadlineMs) = 0;
     // Milliseconds on the backend's own clock; the headless one keeps virtual time.

@@ -112,7 +112,12 @@ std::string utf8(char32_t ch) {
 }
 
 std::optional<std::u32string> decodeUtf8(std::string_view text) {
+    // The smallest character each length may carry: a longer form of a smaller one (an
+    // overlong form, such as C0 AF for '/') is refused, as it would let one text pass checks
+    // made on another.
+    constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
     std::u32string decoded;
+    decoded.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
         const std::size_t length = lead < 0x80    ? 1
@@ -127,6 +132,10 @@ std::optional<std::u32string> decodeUtf8(std::string_view text) {
             const auto next = static_cast<unsigned char>(text[i + k]);
             if ((next & 0xC0) != 0x80) return std::nullopt;
             ch = (ch << 6) | (next & 0x3Fu);
+        }
+        // Surrogates are halves of UTF-16 pairs, no characters of their own.
+        if (ch < kSmallest[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
+            return std::nullopt;
         }
         decoded.push_back(ch);
         i += length;

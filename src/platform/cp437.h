@@ -17,7 +17,9 @@ std::optional<uint8_t> unicodeToCp437(char32_t ch);
 // UTF-8 encoding of one character.
 std::string utf8(char32_t ch);
 
-// The characters of a UTF-8 text; nothing when it is not well-formed UTF-8.
+// The characters of a UTF-8 text; nothing when it is not well-formed UTF-8: a stray or missing
+// continuation byte, a text cut short, an overlong form, a surrogate or a value past U+10FFFF.
+// The one decoder of the program: file names, the runner's scripts and the window's text.
 std::optional<std::u32string> decodeUtf8(std::string_view text);
 
 // A text of code page 437 codes, as the screen holds and shows it, in UTF-8: the name a typed

@@ -30,6 +30,9 @@ namespace {
 std::deque<std::string> keys;
 PointerState state;
 uint64_t serial = 0;
+// The backend was emptied since the last wake-up: asking it again before the next wait
+// would only find the same nothing, at the price of a round trip to the window system.
+bool drained = false;
 
 void apply(const InputEvent& event) {
     ++serial;
@@ -65,19 +68,24 @@ PointerState& pointer() {
     return state;
 }
 
-void pump() {
+void pumpAgain() {
     InputEvent event;
     while (backend().poll(event))
         apply(event);
+    drained = true;
+}
+
+void pump() {
+    if (!drained || backend().holdsEvents()) pumpAgain();
 }
 
 bool waitForInput(std::optional<uint64_t> deadlineMs) {
     presentFrame();
     InputEvent event;
-    if (!backend().wait(event, deadlineMs)) return false;
-    apply(event);
-    pump();
-    return true;
+    const bool woken = backend().wait(event, deadlineMs);
+    if (woken) apply(event);
+    pumpAgain();
+    return woken;
 }
 
 uint64_t inputSerial() {
@@ -91,6 +99,7 @@ void reset() {
     keys.clear();
     state = PointerState{};
     ++serial;
+    drained = false;
 }
 
 }  // namespace events

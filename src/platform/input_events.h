@@ -23,9 +23,16 @@ struct PointerState {
 std::deque<std::string>& keyQueue();
 PointerState& pointer();
 
-// Takes every event that is waiting, without blocking.
+// Takes every event that is waiting, without blocking. The backend is asked once per wake-up
+// (and again only when it holds events it got otherwise): the key read, function 3 and the
+// menu's follow of one pass all read what that drained, and a pass that finds nothing new
+// waits (readKeyNow), which is the next wake-up.
 void pump();
-// Shows the frame, then blocks for the next event; false when the deadline passed first.
+// Asks the backend again even when this wake-up was drained already: a clear must see a press
+// that arrived while the screen was drawn, so that it is forgotten with the old screen.
+void pumpAgain();
+// Shows the frame, then blocks for the next event and takes all that came with it; false when
+// the deadline passed first.
 bool waitForInput(std::optional<uint64_t> deadlineMs);
 
 // Counts input events and driver changes, so that a polling pass can tell it saw nothing new.

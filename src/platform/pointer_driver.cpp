@@ -25,7 +25,7 @@ Whole lastReadX = 0;
 // The screen's clear handler: a left button held now reads as released until it has been let
 // go, presses not read yet are forgotten, and held keys do not repeat into the new screen.
 void latchHeldInput() {
-    events::pump();
+    events::pumpAgain();
     events::PointerState& pointer = events::pointer();
     pointer.leftLatched = (pointer.buttons & 1) != 0;
     // A press that no read took before the clear was made on the screen that was left (a

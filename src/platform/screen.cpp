@@ -26,6 +26,12 @@ void changed() {
     dirty = true;
 }
 
+// Notes pixel rows top to bottom (clipped to the canvas) as changed since the last present.
+void rowsChanged(int top, int bottom) {
+    for (int y = std::max(top, 0); y <= std::min(bottom, kCanvasHeight - 1); ++y)
+        frame.changedRows.set(static_cast<std::size_t>(y));
+}
+
 std::size_t pixelIndex(int x, int y) {
     return static_cast<std::size_t>(y) * kCanvasWidth + static_cast<std::size_t>(x);
 }
@@ -63,6 +69,7 @@ uint8_t resolveColour(int colour) {
 void plot(int x, int y, uint8_t colour) {
     if (x < 0 || y < 0 || x >= kCanvasWidth || y >= kCanvasHeight) return;
     frame.pixels[pixelIndex(x, y)] = colour;
+    frame.changedRows.set(static_cast<std::size_t>(y));
 }
 
 int toPixel(double coordinate) {
@@ -73,6 +80,7 @@ void paintCell(int row, int column, uint8_t code, uint8_t colour) {
     const Glyph& glyph = kFont8x8[code];
     const int top = (row - 1) * 8;
     const int left = (column - 1) * 8;
+    rowsChanged(top, top + 7);
     for (int dy = 0; dy < 8; ++dy) {
         const uint8_t bits = glyph[static_cast<std::size_t>(dy)];
         for (int dx = 0; dx < 8; ++dx) {
@@ -94,6 +102,7 @@ void scrollUp() {
     std::copy(cells + kRowCells, cells + kScrolledRows * kRowCells, cells);
     std::fill(cells + (kScrolledRows - 1) * kRowCells, cells + kScrolledRows * kRowCells,
               TextCell{});
+    rowsChanged(0, static_cast<int>(kScrolledRows) * 8 - 1);
     changed();
 }
 
@@ -179,6 +188,7 @@ bool setDisplayMode(DisplayMode mode) {
 
 void clearScreen() {
     frame.pixels.fill(0);
+    frame.changedRows.set();
     frame.cells.fill(TextCell{});
     frame.cursorRow = 1;
     frame.cursorColumn = 1;
@@ -204,7 +214,10 @@ int cursorColumn() {
 void setColors(int foregroundColour, int background) {
     if (shownMode() != DisplayMode::Color) return;
     foreground = foregroundColour & 15;
-    frame.background = static_cast<uint8_t>(background & 15);
+    const auto shownBehind = static_cast<uint8_t>(background & 15);
+    // Colour 0 shows in the background colour everywhere on the canvas.
+    if (shownBehind != frame.background) frame.changedRows.set();
+    frame.background = shownBehind;
     changed();
 }
 
@@ -253,6 +266,7 @@ void fillBox(double x1, double y1, double x2, double y2, int colour) {
     const auto [left, right] = ordered(toPixel(x1), toPixel(x2));
     const auto [top, bottom] = ordered(toPixel(y1), toPixel(y2));
     const uint8_t c = resolveColour(colour);
+    rowsChanged(top, bottom);
     for (int y = std::max(top, 0); y <= std::min(bottom, kCanvasHeight - 1); ++y) {
         for (int x = std::max(left, 0); x <= std::min(right, kCanvasWidth - 1); ++x) {
             frame.pixels[pixelIndex(x, y)] = c;
@@ -281,6 +295,7 @@ void putImageXor(double x, double y, const Image& image) {
     const int left = toPixel(x);
     const int top = toPixel(y);
     const uint8_t mask = shownMode() == DisplayMode::Mono ? 1 : 15;
+    rowsChanged(top, top + image.height - 1);
     for (int dy = 0; dy < image.height; ++dy) {
         const int py = top + dy;
         if (py < 0 || py >= kCanvasHeight) continue;
@@ -301,6 +316,7 @@ void presentFrame() {
     if (!dirty) return;
     frame.mode = shownMode();
     backend().present(frame);
+    frame.changedRows.reset();
     dirty = false;
 }
 
@@ -349,6 +365,7 @@ void setClearHandler(void (*handler)()) {
 
 void resetScreen() {
     frame = Frame{};
+    frame.changedRows.set();
     canvasShown = false;
     foreground = 7;
     colorMode = kTrue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/pc_keys.h"
 #include "platform/screen.h"
 #include "support/headless_fixture.h"
 
@@ -34,7 +35,7 @@ TEST_F(BarChoiceTest, aLetterInEitherCaseChoosesItsLineAndOtherKeysGoToTheHook) 
         std::size_t chosen;
         std::vector<std::string> others;
     };
-    const std::string up = std::string(1, '\0') + 'H';  // an arrow key is no letter
+    const std::string up = keyTextNamed("Up");  // an arrow key is no letter
     const Case cases[] = {
         {"lower case", {"i"}, true, 1, {}},
         {"upper case", {"R"}, true, 2, {}},

@@ -1,6 +1,7 @@
 // Tests of the code page 437 table, its inverse, and UTF-8 encoding.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/cp437.h"
@@ -77,11 +78,36 @@ namespace sm {
 namespace {
 
 TEST(Utf8Decode, wellFormedAndMalformed) {
-    EXPECT_EQ(decodeUtf8("a\u00e9\u2502\U0001F600"), std::u32string(U"a\u00e9\u2502\U0001F600"));
-    EXPECT_EQ(decodeUtf8(""), std::u32string());
-    EXPECT_FALSE(decodeUtf8("\xC3"));      // cut short
-    EXPECT_FALSE(decodeUtf8("\x80"));      // a continuation byte first
-    EXPECT_FALSE(decodeUtf8("\xC3\x41"));  // a lead byte without its continuation
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::optional<std::u32string> characters;  // nothing: refused
+    };
+    const Case cases[] = {
+        {"every length", "a\u00e9\u2502\U0001F600", U"a\u00e9\u2502\U0001F600"},
+        {"nothing", "", U""},
+        {"each length at its smallest", std::string("\x00\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80", 10),
+         std::u32string{U'\0', U'\u0080', U'\u0800', U'\U00010000'}},
+        {"each length at its largest", "\x7F\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF",
+         U"\u007F\u07FF\uFFFF\U0010FFFF"},
+        {"the characters around the surrogates", "\xED\x9F\xBF\xEE\x80\x80", U"\uD7FF\uE000"},
+        {"cut short", "\xC3", std::nullopt},
+        {"cut short in a longer form", "a\xE2\x94", std::nullopt},
+        {"a continuation byte first", "\x80", std::nullopt},
+        {"a lead byte without its continuation", "\xC3\x41", std::nullopt},
+        {"'/' in two bytes", "\xC0\xAF", std::nullopt},
+        {"'/' in three bytes", "\xE0\x80\xAF", std::nullopt},
+        {"U+07FF in three bytes", "\xE0\x9F\xBF", std::nullopt},
+        {"U+FFFF in four bytes", "\xF0\x8F\xBF\xBF", std::nullopt},
+        {"the first surrogate", "\xED\xA0\x80", std::nullopt},
+        {"the last surrogate", "\xED\xBF\xBF", std::nullopt},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", std::nullopt},
+        {"a five-byte lead", "\xF8\x88\x80\x80\x80", std::nullopt},
+        {"Latin-1 bytes", "88\xC4.DAT", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decodeUtf8(c.bytes), c.characters) << c.what;
+    }
 }
 
 }  // namespace

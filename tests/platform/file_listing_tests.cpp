@@ -76,5 +76,20 @@ TEST_F(FileListingTest, aLongNameTakesTheCellsItNeeds) {
     EXPECT_EQ(textRow(2).substr(0, 54), "ABCDEFGHIJKL.DAT                    Z       .DAT      ");
 }
 
+// Names on disk are UTF-8: what code page 437 has shows as itself, anything else as '?', and a
+// name that is not UTF-8 at all (an overlong '/', a surrogate, Latin-1) as one '?' a byte, so
+// that no name shows as another ("B/.DAT").
+TEST_F(FileListingTest, namesShowInCodePage437OrAsQuestionMarks) {
+    for (const char* name :
+         {"88\u00c4.DAT", "A\u20ac.DAT", "B\xC0\xAF.DAT", "C\xED\xA0\x80.DAT", "D\xC4.DAT"})
+        touch(name);
+    setCursor(1, 1);
+    listFiles("*.DAT");
+    EXPECT_EQ(
+        textRow(2),
+        "88\x8e     .DAT      A?      .DAT      ???????           ????????                  ");
+    EXPECT_EQ(textRow(3).substr(0, 18), "??????            ");
+}
+
 }  // namespace
 }  // namespace sm

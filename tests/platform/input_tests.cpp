@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input.h"
+#include "platform/pc_keys.h"
 #include "platform/screen.h"
 #include "support/headless_fixture.h"
 
@@ -9,10 +10,6 @@ namespace sm {
 namespace {
 
 using InputTest = testing::HeadlessTest;
-
-std::string extended(int scanCode) {
-    return std::string(1, '\0') + static_cast<char>(scanCode);
-}
 
 TEST_F(InputTest, askLineReadsARealAndEchoesIt) {
     setCursor(8, 1);
@@ -52,8 +49,8 @@ TEST_F(InputTest, wholeOutOfRangeSaysOverflowThenRedo) {
 TEST_F(InputTest, backspaceRemovesTheLastCharacterAndControlKeysNeverEnter) {
     setCursor(8, 1);
     headless->queueText("8x\b");
-    headless->queueKey("\x1a");        // Ctrl-Z
-    headless->queueKey(extended(75));  // Left arrow
+    headless->queueKey("\x1a");  // Ctrl-Z
+    headless->queueKey(keyTextNamed("Left"));
     headless->queueText("8\b\b\b88\r");
     std::string year;
     askLine("YR ", false, year);
@@ -87,7 +84,7 @@ TEST_F(InputTest, textValueAndUpperCase) {
     EXPECT_EQ(textValue("7"), 7.0F);
     EXPECT_EQ(textValue("x"), 0.0F);
     EXPECT_EQ(textValue(""), 0.0F);
-    EXPECT_EQ(textValue(extended(72)), 0.0F);
+    EXPECT_EQ(textValue(keyTextNamed("Up")), 0.0F);
     EXPECT_EQ(upperCase("aZ`{ y"), "AZ`{ Y");
 }
 
@@ -111,6 +108,45 @@ TEST_F(InputTest, readKeyNowDoesNotSpinWhenNothingChanged) {
     // blocking, so every event costs at most two passes.
     EXPECT_EQ(idleCalls, 3);
     EXPECT_LE(passes, 2 * idleCalls);
+}
+
+// Counts the polls that found nothing: on the window each is a round of reads on its socket.
+class CountingBackend : public HeadlessBackend {
+  public:
+    using HeadlessBackend::HeadlessBackend;
+    bool poll(InputEvent& event) override {
+        const bool taken = HeadlessBackend::poll(event);
+        if (!taken) ++emptyPolls;
+        return taken;
+    }
+    int emptyPolls = 0;
+};
+
+// The bar choice reads the key and then the pointer (function 3) in every pass, and the bar it
+// moves makes the next pass look again without waiting: all of that reads what the wake-up
+// drained, so the backend is asked once per wake-up.
+TEST_F(InputTest, eachWakeUpAsksTheBackendOnce) {
+    auto counting = std::make_unique<CountingBackend>(HeadlessBackend::Options{});
+    installBackend(counting.get());
+    resetScreen();
+    resetInput();
+    setDisplayMode(DisplayMode::Color);
+    mousePresent = kTrue;
+    captureSelectionBar();
+    int moves = 0;
+    counting->onIdle = [&] {
+        if (moves == 40) {
+            counting->queueKey("B");
+        } else {
+            counting->queueMove(300, moves % 2 == 0 ? 88 : 80);
+            ++moves;
+        }
+    };
+    const BarChoice choices[] = {{"A", 80}, {"B", 88}};
+    EXPECT_EQ(pollBarChoices(choices), 1U);
+    EXPECT_EQ(moves, 40);
+    EXPECT_LE(counting->emptyPolls, counting->waitCount() + 1);
+    installBackend(headless.get());
 }
 
 TEST_F(InputTest, aPassThatDrewSomethingDoesNotBlock) {
@@ -264,7 +300,7 @@ TEST_F(InputTest, waitForKeyOrClickEndsOnAKeyOrTheLeftButtonAlone) {
                 headless->queueButtons(c.buttons[fed++]);
                 ++taken;
             } else if (c.keyAfter) {
-                headless->queueKey(extended(72));  // an arrow key also ends it
+                headless->queueKey(keyTextNamed("Up"));  // an arrow key also ends it
                 ++taken;
             }
         };

@@ -1,5 +1,8 @@
-// The codes that Alt with a key gives, by the key's PC scan code.
+// The PC key table: each key's scan code, key text and place, and the codes Alt gives.
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 #include "platform/pc_keys.h"
 
@@ -29,6 +32,66 @@ TEST(PcKeys, altCodesFollowThePcKeyboardServices) {
             ASSERT_TRUE(code) << c.key;
             EXPECT_EQ(*code, c.altCode) << c.key;
         }
+    }
+}
+
+// The key texts the program reads as the PC's keyboard services give them, and where each
+// key sits (set 1 scan code, USB usage).
+TEST(PcKeys, namedKeysGiveThePcKeyTexts) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int scanCode;
+        int usbUsage;
+    };
+    const Case cases[] = {
+        {"Enter", "\r", 28, 40},
+        {"Backspace", "\b", 14, 42},
+        {"Escape", "\x1b", 1, 41},
+        {"Tab", "\t", 15, 43},
+        {"Space", " ", 57, 44},
+        {"A", "a", 30, 4},
+        {"Z", "z", 44, 29},
+        {"1", "1", 2, 30},
+        {"0", "0", 11, 39},
+        {"/", "/", 53, 56},
+        {"Up", std::string("\0H", 2), 72, 82},
+        {"Down", std::string("\0P", 2), 80, 81},
+        {"Left", std::string("\0K", 2), 75, 80},
+        {"Right", std::string("\0M", 2), 77, 79},
+        {"Home", std::string("\0G", 2), 71, 74},
+        {"End", std::string("\0O", 2), 79, 77},
+        {"PgUp", std::string("\0I", 2), 73, 75},
+        {"PgDn", std::string("\0Q", 2), 81, 78},
+        {"Ins", std::string("\0R", 2), 82, 73},
+        {"Del", std::string("\0S", 2), 83, 76},
+        {"F1", std::string("\0;", 2), 59, 58},
+        {"F10", std::string("\0D", 2), 68, 67},
+        {"F11", std::string("\0\x85", 2), 87, 68},
+        {"F12", std::string("\0\x86", 2), 88, 69},
+    };
+    for (const Case& c : cases) {
+        const PcKey* key = pcKeyNamed(c.name);
+        ASSERT_NE(key, nullptr) << c.name;
+        EXPECT_EQ(keyText(*key), c.text) << c.name;
+        EXPECT_EQ(keyTextNamed(c.name), c.text) << c.name;
+        EXPECT_EQ(key->scanCode, c.scanCode) << c.name;
+        EXPECT_EQ(pcKeyAtUsage(c.usbUsage), key) << c.name;
+    }
+    EXPECT_EQ(pcKeyNamed("up"), nullptr);
+    EXPECT_EQ(keyTextNamed("Nope"), "");
+    EXPECT_EQ(pcKeyAtUsage(83), nullptr);  // Num Lock: not a key of the table
+}
+
+// One name and one place per key, and a character or an extended code: a lookup can never
+// find the wrong key, and every key has a key text.
+TEST(PcKeys, namesAndPlacesAreEachUsedOnce) {
+    std::set<std::string> names;
+    std::set<int> usages;
+    for (const PcKey& key : pcKeys()) {
+        EXPECT_TRUE(names.insert(std::string(key.name)).second) << key.name;
+        EXPECT_TRUE(usages.insert(key.usbUsage).second) << key.name;
+        EXPECT_EQ(key.character == 0, key.extendedCode != 0) << key.name;
     }
 }
 

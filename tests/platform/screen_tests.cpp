@@ -224,5 +224,40 @@ TEST_F(ScreenTest, framesReachTheDisplayOnlyWhenTheProgramWaits) {
     EXPECT_EQ(headless->shownFrame().cells[0].code, 'h');
 }
 
+// Each drawing notes the pixel rows it touched, and a present hands them on and starts over:
+// the window converts and uploads only those rows.
+TEST_F(ScreenTest, aPresentCarriesTheRowsChangedSinceTheLastOne) {
+    struct Case {
+        const char* what;
+        void (*draw)();
+        int top;  // the rows changed, top to bottom
+        int bottom;
+    };
+    const Case cases[] = {
+        {"a character in row 11", [] { setCursor(11, 13), printText("A"); }, 80, 87},
+        {"a line", [] { drawLine(0, 3, 639, 5); }, 3, 5},
+        {"a box", [] { drawBox(10, 20, 30, 24); }, 20, 24},
+        {"a filled box clipped at the bottom", [] { fillBox(0, 190, 5, 250); }, 190, 199},
+        {"the bar", [] { putImageXor(60, 88, captureImage(60, 71, 560, 78)); }, 88, 95},
+        {"an erased cell", [] { eraseCell(25, 80); }, 192, 199},
+        {"a scroll", [] { setCursor(24, 1), newLine(); }, 0, 191},
+        {"a new background", [] { setColors(7, 3); }, 0, 199},
+        {"a clear", [] { clearScreen(); }, 0, 199},
+        {"only a new foreground", [] { setColors(14, 3); }, 1, 0},
+    };
+    setColors(7, 2);
+    for (const Case& c : cases) {
+        presentFrame();
+        c.draw();
+        presentFrame();
+        const auto& rows = headless->shownFrame().changedRows;
+        for (int y = 0; y < kCanvasHeight; ++y) {
+            EXPECT_EQ(rows.test(static_cast<std::size_t>(y)), y >= c.top && y <= c.bottom)
+                << c.what << ", row " << y;
+        }
+        EXPECT_TRUE(currentFrame().changedRows.none()) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace sm

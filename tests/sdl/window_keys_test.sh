@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Keys in the real window, under valgrind's memcheck: Alt combinations choose nothing; dead
 # keys of a US international layout compose what code page 437 has and nothing else, with no
-# input method server running (SDL 2.26 then read past a heap buffer for each of them); the
-# text cursor of a full row shows at the start of the next one.
+# input method server running (SDL 2.26 then read past a heap buffer for each of them); a
+# Greek layout's alpha gives α; the text cursor of a full row shows at the start of the next
+# one.
 # Usage: window_keys_test.sh PROGRAM PROBE SHOT_FOLDER
 . "$(dirname "$0")/window_lib.sh"
 
@@ -44,8 +45,14 @@ wait_screen composed "(YR) 1é3" window 20
 [ "$(screen_row composed 8)" = "${prompt}1é3�$(printf '%21s' '')" ] ||
   fail "the answer reads: $(screen_row composed 8)"
 
-# 22 more characters fill row 8 to column 80: the cursor shows under row 9, column 1.
-xdotool type 4444444444444444444444
+# A layout beyond Latin-1: the Greek alpha key gives the α that code page 437 has.
+setxkbmap -layout gr
+xdotool key Greek_alpha
+wait_screen greek "(YR) 1é3α" window 20
+setxkbmap -layout us
+
+# 21 more characters fill row 8 to column 80: the cursor shows under row 9, column 1.
+xdotool type 444444444444444444444
 cursor_at_row9() {
   xwd -id "$window" -silent >"$shots/full.xwd" &&
     [ "$("$probe" colour "$shots/full.xwd" 0 71)" = 7 ] &&

@@ -1,6 +1,7 @@
 // Parsing scripts of the scripted runner, and its exit codes.
 #include <gtest/gtest.h>
 
+#include "platform/pc_keys.h"
 #include "replay/script.h"
 #include "support/replay_run.h"
 
@@ -31,17 +32,27 @@ TEST(ReplayScript, actionsAndTheirKeys) {
     EXPECT_EQ(script.actions[12].y, 6);
 }
 
-TEST(ReplayScript, extendedKeysAreZeroAndTheScanCode) {
+// Scripts name the keys of the PC key table; one character names itself.
+TEST(ReplayScript, keysByTheirNames) {
+    for (const PcKey& key : pcKeys()) {
+        if (key.name.size() > 1) {
+            EXPECT_EQ(keyByName(key.name), keyText(key)) << key.name;
+        }
+    }
     EXPECT_EQ(keyByName("Up"), std::string("\0H", 2));
-    EXPECT_EQ(keyByName("F1"), std::string("\0;", 2));
-    EXPECT_EQ(keyByName("Del"), std::string("\0S", 2));
+    EXPECT_EQ(keyByName("F11"), std::string("\0\x85", 2));
     EXPECT_EQ(keyByName("Space"), " ");
+    EXPECT_EQ(keyByName("A"), "A");
+    EXPECT_EQ(keyByName("\u00e9"), "\x82");
     EXPECT_FALSE(keyByName("Nope"));
 }
 
 TEST(ReplayScript, badLinesAreNamedByNumber) {
-    const char* bad[] = {"key",       "key Nope", "move 1",    "move 640 0", "buttons 8",
-                         "shot ../x", "dance",    "close now", "tap 1",      "tap 0 200"};
+    // The last three: a character code page 437 lacks, an overlong '/', a surrogate.
+    const char* bad[] = {
+        "key",         "key Nope",       "move 1",          "move 640 0", "buttons 8",
+        "shot ../x",   "dance",          "close now",       "tap 1",      "tap 0 200",
+        "type \u20ac", "line a\xC0\xAF", "key \xED\xA0\x80"};
     for (const char* line : bad) {
         const Script script = parseScript(std::string("key a\n") + line + "\n");
         ASSERT_TRUE(script.error) << line;

@@ -1,40 +1,16 @@
 // Parsing runner scripts into actions.
 #include "replay/script.h"
 
-#include <array>
 #include <charconv>
 #include <utility>
 #include <variant>
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace sm::replay {
 
 namespace {
-
-std::string extended(int scanCode) {
-    return std::string(1, '\0') + static_cast<char>(scanCode);
-}
-
-struct NamedKey {
-    std::string_view name;
-    std::string key;
-};
-
-const std::array<NamedKey, 27>& namedKeys() {
-    static const std::array<NamedKey, 27> keys{{
-        {"Enter", "\r"},        {"Backspace", "\b"},    {"Escape", "\x1b"},
-        {"Tab", "\t"},          {"Space", " "},         {"Up", extended(72)},
-        {"Down", extended(80)}, {"Left", extended(75)}, {"Right", extended(77)},
-        {"Home", extended(71)}, {"End", extended(79)},  {"PgUp", extended(73)},
-        {"PgDn", extended(81)}, {"Ins", extended(82)},  {"Del", extended(83)},
-        {"F1", extended(59)},   {"F2", extended(60)},   {"F3", extended(61)},
-        {"F4", extended(62)},   {"F5", extended(63)},   {"F6", extended(64)},
-        {"F7", extended(65)},   {"F8", extended(66)},   {"F9", extended(67)},
-        {"F10", extended(68)},  {"F11", extended(133)}, {"F12", extended(134)},
-    }};
-    return keys;
-}
 
 // UTF-8 text to key texts, one per character; fails on a character with no code page 437 code.
 std::optional<std::vector<std::string>> keysOfText(std::string_view text) {
@@ -140,12 +116,11 @@ std::variant<std::vector<Action>, std::string> parseLine(std::string_view line) 
 }  // namespace
 
 std::optional<std::string> keyByName(std::string_view name) {
-    for (const NamedKey& named : namedKeys()) {
-        if (named.name == name) return named.key;
-    }
+    // One character names itself ("A" is a capital A); longer names are the PC keys' own.
     if (auto keys = keysOfText(name); keys && keys->size() == 1 && (*keys)[0][0] != ' ') {
         return (*keys)[0];
     }
+    if (const PcKey* key = pcKeyNamed(name)) return keyText(*key);
     return std::nullopt;
 }
 

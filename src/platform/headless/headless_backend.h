@@ -24,6 +24,7 @@ class HeadlessBackend : public Backend {
     bool hasPointer() const override { return options_.pointer; }
     void present(const Frame& frame) override;
     bool poll(InputEvent& event) override;
+    bool holdsEvents() const override { return !queue_.empty(); }
     bool wait(InputEvent& event, std::optional<uint64_t> deadlineMs) override;
     uint64_t nowMs() override { return clockMs_; }
 

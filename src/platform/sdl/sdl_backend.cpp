@@ -15,10 +15,13 @@
 #include "platform/cp437.h"
 #include "platform/palette.h"
 #include "platform/pc_keys.h"
+#include "platform/sdl/input_method.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/present_trace.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/stop_signals.h"
 #include "platform/sdl/window_manager.h"
+#include "platform/sdl/window_wait.h"
 #include "platform/text_cursor.h"
 
 namespace sm {
@@ -29,40 +32,11 @@ constexpr int kDefaultHeight = 960;
 // The smallest window that shows every canvas pixel at the canvas's 4:3 shape.
 constexpr int kMinimumWidth = 640;
 constexpr int kMinimumHeight = 480;
-
-// Calls `take` with each character of UTF-8 text; malformed bytes are skipped.
-template <typename Take>
-void forEachCharacter(const char* text, Take take) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p != 0) {
-        unsigned lead = *p++;
-        int following = 0;
-        char32_t ch = 0;
-        if (lead < 0x80) {
-            ch = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            ch = lead & 0x1F;
-            following = 1;
-        } else if ((lead & 0xF0) == 0xE0) {
-            ch = lead & 0x0F;
-            following = 2;
-        } else if ((lead & 0xF8) == 0xF0) {
-            ch = lead & 0x07;
-            following = 3;
-        } else {
-            continue;
-        }
-        bool whole = true;
-        for (int i = 0; i < following; ++i) {
-            if ((*p & 0xC0) != 0x80) {
-                whole = false;
-                break;
-            }
-            ch = (ch << 6) | (*p++ & 0x3F);
-        }
-        if (whole) take(ch);
-    }
-}
+// Updates of the window are spaced at least this far apart. The pointer moves at up to a few
+// hundred events a second and each move of a bar sends its rows of the window again; at this
+// spacing several moves share one update, and the last one still shows within a frame of a
+// 60 Hz display.
+constexpr uint64_t kUpdateSpacingMs = 12;
 
 // Writes one pixel value of the surface's format; formats come in 1 to 4 bytes.
 inline void storePixel(uint8_t* at, int bytesPerPixel, Uint32 value) {
@@ -94,14 +68,15 @@ inline void storePixel(uint8_t* at, int bytesPerPixel, Uint32 value) {
 
 class SdlBackend final : public Backend {
   public:
-    explicit SdlBackend(SDL_Window* window) : window_(window) {
+    explicit SdlBackend(SDL_Window* window) : window_(window), windowWait_(window) {
         SDL_StartTextInput();
         needRepaint_ = true;
-        stopSignals_.emplace();
+        stopSignals_.emplace(windowWait_.wakeFd());
     }
 
     ~SdlBackend() override {
         stopSignals_.reset();
+        inputMethod_.close();
         SDL_StopTextInput();
         SDL_DestroyWindow(window_);
         // No SDL_Quit: SDL wakes its own event wait by an event sent to the window over a
@@ -119,49 +94,113 @@ class SdlBackend final : public Backend {
     bool hasPointer() const override { return true; }
 
     void present(const Frame& frame) override {
-        frame_ = frame;
+        std::bitset<kCanvasHeight> rows = frame.changedRows;
+        if (!hasFrame_ || frame.mode != frame_.mode || frame.background != frame_.background) {
+            rows.set();
+        }
+        frame_.mode = frame.mode;
+        frame_.background = frame.background;
         hasFrame_ = true;
-        shown_ = frame.pixels;
+        // The cursor is drawn over the frame: the rows where it stood and where it stands now.
+        cursorRows(rows);
+        cursor_ = shownCursorCell(frame);
+        cursorRows(rows);
+        for (std::size_t y = 0; y < rows.size(); ++y) {
+            if (!rows.test(y)) continue;
+            const auto from = static_cast<std::ptrdiff_t>(y) * kCanvasWidth;
+            std::copy_n(frame.pixels.begin() + from, kCanvasWidth, shown_.begin() + from);
+        }
         drawTextCursor(frame, shown_);
-        repaint();
+        unshownRows_ |= rows;
+        if (nowMs() >= nextUpdateMs_) {
+            paint();
+        } else {
+            updateDue_ = true;
+        }
     }
 
     bool poll(InputEvent& event) override {
-        drain();
+        drain(false);
+        // Right after a wait the window system has just been asked; asking again finds
+        // nothing new and costs a round of reads on its socket.
+        if (pending_.empty() && !justWoken_) drain(true);
         if (take(event)) return true;
+        justWoken_ = false;
         repaintIfNeeded();
+        if (updateDue_ && nowMs() >= nextUpdateMs_) paint();
         return false;
     }
 
+    bool holdsEvents() const override {
+        return !pending_.empty() || altKey_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
     bool wait(InputEvent& event, std::optional<uint64_t> deadlineMs) override {
+        justWoken_ = true;
         for (;;) {
-            drain();
+            drain(false);
             if (take(event)) return true;
             // Resizes and exposes arrive in bursts; paint once the burst is over.
             repaintIfNeeded();
-            SDL_Event e;
-            if (!deadlineMs) {
-                if (SDL_WaitEvent(&e) == 0) return false;
-                handle(e);
+            uint64_t now = nowMs();
+            if (updateDue_ && now >= nextUpdateMs_) paint();
+            const std::optional<uint64_t> wakeMs =
+                updateDue_ ? std::min(deadlineMs.value_or(UINT64_MAX), nextUpdateMs_) : deadlineMs;
+            if (deadlineMs && now >= *deadlineMs) return false;
+            if (wakeMs && now >= *wakeMs) continue;
+            if (inputMethodDue_) {
+                // The first frame shows: now the input method may take its time.
+                inputMethodDue_ = false;
+                inputMethodTried_ = true;
+                inputMethod_.open(window_);
+                readAll_ = false;
                 continue;
             }
-            uint64_t now = nowMs();
-            if (now >= *deadlineMs) return false;
-            uint64_t left = std::min<uint64_t>(*deadlineMs - now, INT_MAX);
-            if (SDL_WaitEventTimeout(&e, static_cast<int>(left)) != 0) handle(e);
+            std::optional<int> timeoutMs;
+            if (wakeMs) timeoutMs = static_cast<int>(std::min<uint64_t>(*wakeMs - now, INT_MAX));
+            if (!block(timeoutMs)) return false;
         }
     }
 
     uint64_t nowMs() override { return SDL_GetTicks64(); }
+
+    // Blocks until input may have come, at most `timeoutMs`; false when SDL's wait failed.
+    bool block(std::optional<int> timeoutMs) {
+        if (!windowWait_.available()) {
+            SDL_Event e;
+            const int got = timeoutMs ? SDL_WaitEventTimeout(&e, *timeoutMs) : SDL_WaitEvent(&e);
+            if (got != 0) {
+                handle(e);
+            } else if (!timeoutMs) {
+                return false;
+            }
+            return true;
+        }
+        // What came in while a frame was sent or the window changed may already sit in Xlib's
+        // queue, where the connection's socket would not show it.
+        if (!readAll_) {
+            SDL_PumpEvents();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+        }
+        windowWait_.block(timeoutMs);
+        SDL_PumpEvents();
+        readAll_ = true;
+        return true;
+    }
 
     // Held as far as the program has read: SDL's own key state runs ahead of the queue, and a
     // key pressed after the clear but not read yet must keep its auto-repeat.
     void screenCleared() override { stale_ = held_; }
 
   private:
-    void drain() {
+    // Handles SDL's queued events until one is pending for the program, so that the held keys
+    // run only as far as the program has read; `askSystem` first reads what the window system
+    // has sent since.
+    void drain(bool askSystem) {
+        if (askSystem) SDL_PumpEvents();
         SDL_Event e;
-        while (pending_.empty() && SDL_PollEvent(&e) != 0)
+        while (pending_.empty() &&
+               SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             handle(e);
         // SDL queues a key's text right behind its press: when none came, none will.
         takeAltKey();
@@ -229,13 +268,13 @@ class SdlBackend final : public Backend {
                 }
                 altKey_.reset();
                 if (dropText_) break;
-                forEachCharacter(e.text.text, [this](char32_t ch) {
-                    if (auto code = unicodeToCp437(ch)) {
-                        pushKey(std::string(1, static_cast<char>(*code)));
-                    }
-                });
+                pushText(e.text.text);
+                break;
+            case SDL_SYSWMEVENT:
+                if (e.syswm.msg != nullptr) pushText(inputMethod_.typedText(*e.syswm.msg).c_str());
                 break;
             case SDL_MOUSEMOTION:
+                if (tracing_) presentTrace::move();
                 pointerAt(e.motion.x, e.motion.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -244,6 +283,16 @@ class SdlBackend final : public Backend {
                 break;
             default:
                 break;
+        }
+    }
+
+    // The keys of typed UTF-8 text that code page 437 has. A text that is not well-formed
+    // UTF-8 (SDL's plain key lookup has sent such) gives no keys at all rather than guesses.
+    void pushText(const char* text) {
+        const auto typed = decodeUtf8(text);
+        if (!typed) return;
+        for (const char32_t ch : *typed) {
+            if (auto code = unicodeToCp437(ch)) pushKey(std::string(1, static_cast<char>(*code)));
         }
     }
 
@@ -309,6 +358,7 @@ class SdlBackend final : public Backend {
     // A window manager shows the window full screen and brings it back as it was. Without
     // one, the window itself is moved over the whole display and back.
     void toggleFullScreen() {
+        readAll_ = false;
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
         if (full) {
             SDL_SetWindowFullscreen(window_, 0);
@@ -340,6 +390,7 @@ class SdlBackend final : public Backend {
         if (refusedWidth_ == width && refusedHeight_ == height) return;
         refusedWidth_ = width;
         refusedHeight_ = height;
+        readAll_ = false;
         SDL_SetWindowSize(window_, std::max(width, kMinimumWidth),
                           std::max(height, kMinimumHeight));
     }
@@ -398,11 +449,19 @@ class SdlBackend final : public Backend {
     }
 
     void repaintIfNeeded() {
-        if (needRepaint_) repaint();
+        if (needRepaint_) paint();
+    }
+
+    void cursorRows(std::bitset<kCanvasHeight>& rows) const {
+        if (!cursor_) return;
+        constexpr int kCellHeight = kCanvasHeight / kTextRows;
+        for (int y = (cursor_->row - 1) * kCellHeight; y < cursor_->row * kCellHeight; ++y)
+            rows.set(static_cast<std::size_t>(y));
     }
 
     // The window surface, with the letterbox and scaling tables made for its size.
     SDL_Surface* syncGeometry() {
+        readAll_ = false;  // a new surface after a resize is made with the X server
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) return nullptr;
         if (surface->w != mappedWidth_ || surface->h != mappedHeight_) {
@@ -428,17 +487,33 @@ class SdlBackend final : public Backend {
         }
     }
 
-    void repaint() {
-        needRepaint_ = false;
+    // Shows what changed since the last paint: the canvas rows not yet shown, as rectangles of
+    // the window; after a resize or an expose, the whole window with its bars.
+    void paint() {
+        updateDue_ = false;
+        readAll_ = false;
         SDL_Surface* surface = syncGeometry();
         if (surface == nullptr) return;
+        // A new surface (after a resize) holds nothing of what was shown.
+        const bool whole = needRepaint_ || surface != paintedSurface_;
+        needRepaint_ = false;
+        paintedSurface_ = surface;
         Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
-        if (!hasFrame_ || box_.width == 0 || box_.height == 0) {
-            SDL_FillRect(surface, nullptr, black);
-            SDL_UpdateWindowSurface(window_);
+        // Before the first frame there is nothing to show: the first update is that frame.
+        if (!hasFrame_) {
+            needRepaint_ = true;
             return;
         }
-        fillBars(surface, black);
+        if (box_.width == 0 || box_.height == 0) {
+            SDL_FillRect(surface, nullptr, black);
+            update(nullptr, 0, surface->h);
+            return;
+        }
+        if (whole) {
+            fillBars(surface, black);
+            unshownRows_.set();
+        }
+        if (unshownRows_.none()) return;
 
         std::array<Uint32, 16> colours{};
         for (size_t c = 0; c < colours.size(); ++c) {
@@ -454,9 +529,19 @@ class SdlBackend final : public Backend {
             static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(box_.x) * bytes;
         const uint8_t* previous = nullptr;
         int previousSource = -1;
+        rects_.clear();
+        int shownRows = 0;
         for (int y = 0; y < box_.height; ++y) {
-            uint8_t* out = base + static_cast<std::ptrdiff_t>(box_.y + y) * surface->pitch;
             int source = rowSource_[static_cast<size_t>(y)];
+            if (!unshownRows_.test(static_cast<size_t>(source))) continue;
+            ++shownRows;
+            // Neighbouring changed rows make one rectangle.
+            if (!rects_.empty() && rects_.back().y + rects_.back().h == box_.y + y) {
+                ++rects_.back().h;
+            } else {
+                rects_.push_back(SDL_Rect{box_.x, box_.y + y, box_.width, 1});
+            }
+            uint8_t* out = base + static_cast<std::ptrdiff_t>(box_.y + y) * surface->pitch;
             // Each canvas row shows on four or five surface rows: convert once, copy the rest.
             if (source == previousSource) {
                 std::memcpy(out, previous, rowBytes);
@@ -464,23 +549,55 @@ class SdlBackend final : public Backend {
             }
             const uint8_t* in = shown_.data() + static_cast<std::ptrdiff_t>(source) * kCanvasWidth;
             uint8_t* at = out;
-            for (int column : columnSource_) {
-                storePixel(at, bytes, colours[in[column] & 15]);
-                at += bytes;
+            if (bytes == 4) {
+                // The usual 32-bit surface, without the per-pixel choice of width.
+                for (int column : columnSource_) {
+                    std::memcpy(at, &colours[in[column] & 15], 4);
+                    at += 4;
+                }
+            } else {
+                for (int column : columnSource_) {
+                    storePixel(at, bytes, colours[in[column] & 15]);
+                    at += bytes;
+                }
             }
             previous = out;
             previousSource = source;
         }
+        unshownRows_.reset();
         if (locked) SDL_UnlockSurface(surface);
-        SDL_UpdateWindowSurface(window_);
+        if (whole) {
+            update(nullptr, 0, surface->h);
+        } else {
+            update(rects_.data(), static_cast<int>(rects_.size()), shownRows);
+        }
+    }
+
+    // Sends the painted surface to the window: the rectangles, or all of it for none.
+    void update(const SDL_Rect* rects, int count, int surfaceRows) {
+        if (tracing_) presentTrace::updateStarts();
+        if (rects == nullptr) {
+            SDL_UpdateWindowSurface(window_);
+        } else {
+            SDL_UpdateWindowSurfaceRects(window_, rects, count);
+        }
+        if (tracing_) presentTrace::updateEnds(surfaceRows);
+        nextUpdateMs_ = nowMs() + kUpdateSpacingMs;
+        if (!inputMethodTried_) inputMethodDue_ = true;
     }
 
     SDL_Window* window_;
 
-    Frame frame_;
+    Frame frame_;  // the mode and background of the frame shown; its pixels are in shown_
     bool hasFrame_ = false;
     CanvasPixels shown_{};  // frame plus text cursor
-    bool needRepaint_ = false;
+    std::optional<CursorCell> cursor_;
+    std::bitset<kCanvasHeight> unshownRows_;  // rows of shown_ the window does not show yet
+    std::vector<SDL_Rect> rects_;
+    bool needRepaint_ = false;  // the whole window, bars included
+    bool updateDue_ = false;    // rows wait for the spacing after the last update
+    uint64_t nextUpdateMs_ = 0;
+    const SDL_Surface* paintedSurface_ = nullptr;
     int mappedWidth_ = -1;
     int mappedHeight_ = -1;
     Letterbox box_;
@@ -492,6 +609,7 @@ class SdlBackend final : public Backend {
     int refusedHeight_ = -1;
 
     std::deque<InputEvent> pending_;
+    bool justWoken_ = false;  // a wait returned and no poll has come up empty since
     std::bitset<SDL_NUM_SCANCODES> held_;
     std::bitset<SDL_NUM_SCANCODES> stale_;
     bool dropText_ = false;
@@ -506,7 +624,14 @@ class SdlBackend final : public Backend {
     int buttons_ = 0;
     bool systemCursorShown_ = true;
 
+    InputMethod inputMethod_;
+    bool inputMethodDue_ = false;  // the first frame was sent: open the input method
+    bool inputMethodTried_ = false;
+    WindowWait windowWait_;
+    // The last pump read the X connection dry, and nothing has talked to the X server since.
+    bool readAll_ = false;
     std::optional<StopSignals> stopSignals_;
+    bool tracing_ = presentTrace::enabled();
 };
 
 // The default window, shrunk to stay 4:3 where the desktop is smaller than it.
@@ -539,12 +664,13 @@ std::unique_ptr<Backend> openSdlBackend(std::string& error) {
     // SDL 2.26 turns what Xlib's plain key lookup gives into UTF-8 as if it were Latin-1; when
     // Xlib gives UTF-8 already, the result has no end and SDL reads past a heap buffer. It
     // uses that lookup for every key release, and for presses too when it has no input
-    // context. So: the local compose input method, which always opens and composes dead
-    // keys, in place of a named input method server that may not be running (IBus and Fcitx
-    // still reach SDL through D-Bus); and Latin-1 for the plain lookup whatever the locale,
-    // which otherwise a change of keyboard layout turns to UTF-8 (a dead key's release then
-    // reads past the buffer).
-    SDL_setenv("XMODIFIERS", "@im=none", 1);
+    // context, which is always here: SDL is given an input method name that no server
+    // answers, so that it opens none (opening the local one reads the whole Compose table
+    // before any window exists), and the window opens the local compose method itself once
+    // its first frame shows (input_method.h). So Latin-1 for the plain lookup whatever the
+    // locale, which otherwise a change of keyboard layout turns to UTF-8 (a dead key's
+    // release then reads past the buffer).
+    SDL_setenv("XMODIFIERS", "@im=stridemonitor-opens-its-own", 1);
     SDL_setenv("_XKB_CHARSET", "ISO8859-1", 1);
     // The stop signals go to a thread of ours; SDL's handlers would take only two of them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

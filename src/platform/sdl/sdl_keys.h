@@ -10,9 +10,6 @@
 
 namespace sm {
 
-// The character 0 followed by a PC scan code: the text of an extended key.
-std::string extendedKey(int scanCode);
-
 // The key text a key press gives by itself, or empty when its meaning comes as text input
 // (or it has none).
 std::string keyPressText(const SDL_Keysym& key);

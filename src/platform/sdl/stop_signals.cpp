@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 namespace sm {
 
@@ -24,7 +27,7 @@ void StopSignals::block() {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-StopSignals::StopSignals() : thread_([this] { watch(); }) {}
+StopSignals::StopSignals(int wakeFd) : wakeFd_(wakeFd), thread_([this] { watch(); }) {}
 
 StopSignals::~StopSignals() {
     stopping_ = true;
@@ -43,6 +46,10 @@ void StopSignals::watch() {
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
+        if (wakeFd_ >= 0) {
+            const uint64_t one = 1;
+            [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
+        }
     }
 }
 

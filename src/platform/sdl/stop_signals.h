@@ -16,8 +16,9 @@ class StopSignals {
     // that only the waiting thread receives them. Call before SDL starts any thread.
     static void block();
 
-    // Starts the waiting thread; SDL must be running.
-    StopSignals();
+    // Starts the waiting thread; SDL must be running. After posting an event the thread adds 1
+    // to the eventfd counter `wakeFd` (when it is not -1), for a wait that SDL does not wake.
+    explicit StopSignals(int wakeFd);
     // Stops it; call before SDL ends.
     ~StopSignals();
 
@@ -27,6 +28,7 @@ class StopSignals {
   private:
     void watch();
 
+    int wakeFd_;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
