@@ -69,7 +69,7 @@ std::string InputMethod::typedText(const SDL_SysWMmsg& message) {
     const int length = Xutf8LookupString(static_cast<XIC>(context_), &event.xkey, text,
                                          sizeof text - 1, &keySym, &status);
     if (length <= 0 || (status != XLookupChars && status != XLookupBoth)) return {};
-    const std::string typed(text, static_cast<std::size_t>(length));
+    std::string typed(text, static_cast<std::size_t>(length));
     if (composed) return typed;
     // SDL reads a plain key's text itself, in Latin-1: only what lies beyond it comes from here.
     char plain[16] = {};

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace sm::presentTrace {
+namespace sm::present_trace {
 
 namespace {
 
@@ -37,7 +37,7 @@ void write();
 // written at exit rather than when the window closes: a display that goes away first (the
 // X server ended with the program) ends the program through exit().
 Trace* trace() {
-    static Trace* const active = [] {
+    static Trace* const kActive = [] {
         const char* path = std::getenv("SM_PRESENT_TRACE");
         if (path == nullptr || *path == '\0') return static_cast<Trace*>(nullptr);
         auto* made = new Trace{path, {}, 0};  // lives to the exit, where it is written
@@ -45,7 +45,7 @@ Trace* trace() {
         std::atexit(write);
         return made;
     }();
-    return active;
+    return kActive;
 }
 
 void write() {
@@ -84,4 +84,4 @@ void updateEnds(int windowRows) {
     t->notes.push_back({'u', t->updateStartUs, nowUs(), windowRows});
 }
 
-}  // namespace sm::presentTrace
+}  // namespace sm::present_trace

@@ -2,7 +2,7 @@
 // environment names a file for them.
 #pragma once
 
-namespace sm::presentTrace {
+namespace sm::present_trace {
 
 // With SM_PRESENT_TRACE set to a file name, the window notes when each pointer move reached
 // it and when each update of the window started and ended, and the notes are written to that
@@ -14,4 +14,4 @@ void move();
 void updateStarts();
 void updateEnds(int windowRows);
 
-}  // namespace sm::presentTrace
+}  // namespace sm::present_trace

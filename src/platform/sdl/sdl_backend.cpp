@@ -274,7 +274,7 @@ class SdlBackend final : public Backend {
                 if (e.syswm.msg != nullptr) pushText(inputMethod_.typedText(*e.syswm.msg).c_str());
                 break;
             case SDL_MOUSEMOTION:
-                if (tracing_) presentTrace::move();
+                if (tracing_) present_trace::move();
                 pointerAt(e.motion.x, e.motion.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -575,13 +575,13 @@ class SdlBackend final : public Backend {
 
     // Sends the painted surface to the window: the rectangles, or all of it for none.
     void update(const SDL_Rect* rects, int count, int surfaceRows) {
-        if (tracing_) presentTrace::updateStarts();
+        if (tracing_) present_trace::updateStarts();
         if (rects == nullptr) {
             SDL_UpdateWindowSurface(window_);
         } else {
             SDL_UpdateWindowSurfaceRects(window_, rects, count);
         }
-        if (tracing_) presentTrace::updateEnds(surfaceRows);
+        if (tracing_) present_trace::updateEnds(surfaceRows);
         nextUpdateMs_ = nowMs() + kUpdateSpacingMs;
         if (!inputMethodTried_) inputMethodDue_ = true;
     }
@@ -631,7 +631,7 @@ class SdlBackend final : public Backend {
     // The last pump read the X connection dry, and nothing has talked to the X server since.
     bool readAll_ = false;
     std::optional<StopSignals> stopSignals_;
-    bool tracing_ = presentTrace::enabled();
+    bool tracing_ = present_trace::enabled();
 };
 
 // The default window, shrunk to stay 4:3 where the desktop is smaller than it.
