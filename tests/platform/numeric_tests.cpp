@@ -9,20 +9,12 @@
 #include <optional>
 
 #include "platform/failure.h"
+#include "support/failure_of.h"
 
 namespace sm {
 namespace {
 
-// The condition a step failed with, or nothing when it completed.
-template <typename Step>
-std::optional<int16_t> failureOf(Step step) {
-    try {
-        step();
-    } catch (const Failure& failure) {
-        return failure.condition;
-    }
-    return std::nullopt;
-}
+using testing::failureOf;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -10,19 +10,12 @@
 
 #include "platform/failure.h"
 #include "platform/numeric.h"
+#include "support/failure_of.h"
 
 namespace sm {
 namespace {
 
-template <typename Step>
-std::optional<int16_t> failureOf(Step step) {
-    try {
-        step();
-    } catch (const Failure& failure) {
-        return failure.condition;
-    }
-    return std::nullopt;
-}
+using testing::failureOf;
 
 LogEntry entry(Real month, Real miles, Real pace, std::string kind = "T") {
     LogEntry e;
