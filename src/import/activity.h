@@ -1,0 +1,39 @@
+// One run as an activity file or a table row describes it, before it becomes a log entry.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sm {
+
+// A calendar date as written in a table, with no time of day and no time zone.
+struct CivilDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+// What a reader found of one activity. GPX, TCX and FIT give an instant (`startUtc`) that
+// becomes a date in local time; a table row gives its date as written (`date`) and may give
+// miles as typed and a kind. A reader leaves a field empty when the file does not say it;
+// turning an activity into an entry decides what an empty field means.
+struct Activity {
+    std::string where;  // for messages: "track 2", "line 14"; empty when the file holds one
+    std::optional<int64_t> startUtc;  // seconds since 1970-01-01 00:00:00 UTC
+    std::optional<CivilDate> date;
+    std::optional<double> seconds;  // the time of the run
+    std::optional<double> meters;   // its distance
+    std::optional<double> miles;    // a distance given in miles, kept as typed
+    std::optional<char> kind;       // 'T' or 'R' when the row gives one
+    std::string fault;              // not empty: this activity cannot be read, and why
+};
+
+// What a reader made of one file: its activities, or a fault for the whole file.
+struct ActivityFile {
+    std::vector<Activity> activities;
+    std::string fault;  // not empty: nothing of the file can be used, and why
+};
+
+}  // namespace sm
