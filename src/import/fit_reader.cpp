@@ -1,0 +1,361 @@
+// The FIT reader: file header, both CRCs, definition and data messages of either byte order,
+// compressed timestamp headers, and the few session and record fields a run needs.
+#include "import/fit_reader.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sm {
+
+namespace {
+
+constexpr std::size_t kShortHeader = 12;
+constexpr std::size_t kLongHeader = 14;
+constexpr std::size_t kCrcSize = 2;
+constexpr int kLocalTypes = 16;
+
+constexpr uint16_t kSessionMessage = 18;
+constexpr uint16_t kRecordMessage = 20;
+constexpr uint8_t kTimestampField = 253;
+constexpr uint8_t kSessionStartTime = 2;
+constexpr uint8_t kSessionTimerTime = 8;
+constexpr uint8_t kSessionDistance = 9;
+constexpr uint8_t kRecordDistance = 5;
+
+// A date_time below this counts seconds since the device was switched on, not since the epoch.
+constexpr uint32_t kFirstAbsoluteTime = 0x10000000;
+
+constexpr char kCrcFault[] = "FIT file CRC does not match";
+constexpr char kHeaderCrcFault[] = "FIT file header CRC does not match";
+constexpr char kEndsEarly[] = "FIT file ends early";
+
+// The FIT documentation's CRC, computed four bits at a time.
+constexpr std::array<uint16_t, 16> kCrcTable = {0x0000, 0xCC01, 0xD801, 0x1400, 0xF001, 0x3C00,
+                                                0x2800, 0xE401, 0xA001, 0x6C00, 0x7800, 0xB401,
+                                                0x5000, 0x9C01, 0x8801, 0x4400};
+
+// What a base type says of a value: its size and the bits that mean "not given". Only the
+// integer types are read; strings, bytes and floats never carry a field this reader needs.
+struct BaseType {
+    uint8_t size = 0;
+    bool isInteger = false;
+    bool isSigned = false;
+    bool zeroIsInvalid = false;  // the "z" types, where 0 and not all ones means "not given"
+};
+
+// Indexed by the base type's number (its low five bits).
+constexpr std::array<BaseType, 17> kBaseTypes = {{
+    {1, true, false, false},   // 0x00 enum
+    {1, true, true, false},    // 0x01 sint8
+    {1, true, false, false},   // 0x02 uint8
+    {2, true, true, false},    // 0x83 sint16
+    {2, true, false, false},   // 0x84 uint16
+    {4, true, true, false},    // 0x85 sint32
+    {4, true, false, false},   // 0x86 uint32
+    {1, false, false, false},  // 0x07 string
+    {4, false, false, false},  // 0x88 float32
+    {8, false, false, false},  // 0x89 float64
+    {1, true, false, true},    // 0x0A uint8z
+    {2, true, false, true},    // 0x8B uint16z
+    {4, true, false, true},    // 0x8C uint32z
+    {1, false, false, false},  // 0x0D byte
+    {8, true, true, false},    // 0x8E sint64
+    {8, true, false, false},   // 0x8F uint64
+    {8, true, false, true},    // 0x90 uint64z
+}};
+
+struct FieldDefinition {
+    uint8_t number = 0;
+    uint8_t size = 0;
+    uint8_t baseType = 0;
+};
+
+struct Definition {
+    bool defined = false;
+    bool bigEndian = false;
+    uint16_t global = 0;
+    std::vector<FieldDefinition> fields;
+    std::size_t developerBytes = 0;  // developer fields are skipped whole
+};
+
+struct Session {
+    std::optional<uint32_t> startTime;
+    std::optional<uint32_t> timerTime;  // milliseconds
+    std::optional<uint32_t> distance;   // centimetres
+    std::optional<uint32_t> endTime;    // the session message's own timestamp
+};
+
+struct Record {
+    uint32_t timestamp = 0;
+    uint32_t distance = 0;  // centimetres
+};
+
+uint64_t readUnsigned(const uint8_t* bytes, std::size_t size, bool bigEndian) {
+    uint64_t value = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const uint8_t byte = bigEndian ? bytes[i] : bytes[size - 1 - i];
+        value = (value << 8U) | byte;
+    }
+    return value;
+}
+
+// A field's value as an unsigned number, or nothing when it is "not given", negative, not an
+// integer, or an array rather than one value.
+std::optional<uint64_t> fieldValue(const FieldDefinition& field, const uint8_t* bytes,
+                                   bool bigEndian) {
+    const std::size_t number = field.baseType & 0x1FU;
+    if (number >= kBaseTypes.size()) return std::nullopt;
+    const BaseType& type = kBaseTypes[number];
+    if (!type.isInteger || type.size != field.size) return std::nullopt;
+    const uint64_t value = readUnsigned(bytes, field.size, bigEndian);
+    const unsigned bits = 8U * field.size;
+    const uint64_t allOnes = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
+    if (type.zeroIsInvalid) {
+        if (value == 0) return std::nullopt;
+    } else if (type.isSigned) {
+        // The largest positive value means "not given"; a negative one is no time or distance.
+        if (value >= allOnes / 2) return std::nullopt;
+    } else if (value == allOnes) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<uint32_t> asUint32(std::optional<uint64_t> value) {
+    if (!value || *value > UINT32_MAX) return std::nullopt;
+    return static_cast<uint32_t>(*value);
+}
+
+// Reads the records of one file of a chain, collecting its sessions and distance records.
+class PartReader {
+  public:
+    PartReader(std::span<const uint8_t> data, std::vector<Session>& sessions,
+               std::vector<Record>& records)
+        : data_(data), sessions_(sessions), records_(records) {}
+
+    // Empty when every record was read; else the fault.
+    std::string readAll() {
+        while (at_ < data_.size()) {
+            const uint8_t header = data_[at_++];
+            std::string fault;
+            if ((header & 0x80U) != 0) {
+                fault = readCompressed(header);
+            } else if ((header & 0x40U) != 0) {
+                fault = readDefinition(header);
+            } else {
+                fault = readData(definitions_[header & 0x0FU], std::nullopt);
+            }
+            if (!fault.empty()) return fault;
+        }
+        return {};
+    }
+
+  private:
+    bool take(std::size_t count, const uint8_t*& bytes) {
+        if (data_.size() - at_ < count) return false;
+        bytes = data_.data() + at_;
+        at_ += count;
+        return true;
+    }
+
+    std::string readDefinition(uint8_t header) {
+        Definition& definition = definitions_[header & 0x0FU];
+        definition = Definition{};
+        const uint8_t* fixed = nullptr;
+        // Reserved byte, architecture, global message number, number of fields.
+        if (!take(5, fixed)) return kEndsEarly;
+        if (fixed[1] > 1) return "FIT file has an unknown byte order";
+        definition.bigEndian = fixed[1] == 1;
+        definition.global = static_cast<uint16_t>(readUnsigned(fixed + 2, 2, definition.bigEndian));
+        const uint8_t* fields = nullptr;
+        if (!take(3U * fixed[4], fields)) return kEndsEarly;
+        definition.fields.reserve(fixed[4]);
+        for (std::size_t i = 0; i < fixed[4]; ++i) {
+            definition.fields.push_back({fields[3 * i], fields[3 * i + 1], fields[3 * i + 2]});
+        }
+        if ((header & 0x20U) != 0) {
+            const uint8_t* count = nullptr;
+            const uint8_t* developer = nullptr;
+            if (!take(1, count) || !take(3U * count[0], developer)) return kEndsEarly;
+            for (std::size_t i = 0; i < count[0]; ++i) {
+                definition.developerBytes += developer[3 * i + 1];
+            }
+        }
+        definition.defined = true;
+        return {};
+    }
+
+    // A compressed header gives the time as five bits that roll over against the last full
+    // timestamp, so the running time moves on by the offset's distance from its low bits.
+    std::string readCompressed(uint8_t header) {
+        std::optional<uint32_t> timestamp;
+        if (lastTimestamp_) {
+            const uint32_t offset = header & 0x1FU;
+            *lastTimestamp_ += (offset - *lastTimestamp_) & 0x1FU;
+            timestamp = lastTimestamp_;
+        }
+        return readData(definitions_[(header >> 5U) & 0x03U], timestamp);
+    }
+
+    std::string readData(const Definition& definition, std::optional<uint32_t> timestamp) {
+        if (!definition.defined) return "FIT file uses a message it does not define";
+        Session session;
+        std::optional<uint32_t> distance;
+        for (const FieldDefinition& field : definition.fields) {
+            const uint8_t* bytes = nullptr;
+            if (!take(field.size, bytes)) return kEndsEarly;
+            const std::optional<uint32_t> value =
+                asUint32(fieldValue(field, bytes, definition.bigEndian));
+            if (field.number == kTimestampField) {
+                if (value) {
+                    timestamp = value;
+                    lastTimestamp_ = value;
+                }
+                continue;
+            }
+            if (definition.global == kSessionMessage) {
+                if (field.number == kSessionStartTime) session.startTime = value;
+                if (field.number == kSessionTimerTime) session.timerTime = value;
+                if (field.number == kSessionDistance) session.distance = value;
+            } else if (definition.global == kRecordMessage && field.number == kRecordDistance) {
+                distance = value;
+            }
+        }
+        const uint8_t* developer = nullptr;
+        if (!take(definition.developerBytes, developer)) return kEndsEarly;
+        if (definition.global == kSessionMessage) {
+            session.endTime = timestamp;
+            sessions_.push_back(session);
+        } else if (definition.global == kRecordMessage && distance && timestamp) {
+            records_.push_back({*timestamp, *distance});
+        }
+        return {};
+    }
+
+    std::span<const uint8_t> data_;
+    std::size_t at_ = 0;
+    std::array<Definition, kLocalTypes> definitions_;
+    std::optional<uint32_t> lastTimestamp_;
+    std::vector<Session>& sessions_;
+    std::vector<Record>& records_;
+};
+
+// The distance of the last record inside the session's time: from its start to its own
+// timestamp, else to its start plus its timer time; an end or a start not given is open.
+std::optional<double> recordMeters(const Session& session, const std::vector<Record>& records) {
+    std::optional<uint64_t> end;
+    if (session.endTime) {
+        end = *session.endTime;
+    } else if (session.startTime && session.timerTime) {
+        end = uint64_t{*session.startTime} + (*session.timerTime + 999U) / 1000U;
+    }
+    std::optional<double> meters;
+    for (const Record& record : records) {
+        if (session.startTime && record.timestamp < *session.startTime) continue;
+        if (end && record.timestamp > *end) continue;
+        meters = record.distance / 100.0;
+    }
+    return meters;
+}
+
+Activity activityOf(const Session& session, const std::vector<Record>& records) {
+    Activity activity;
+    if (session.startTime && *session.startTime >= kFirstAbsoluteTime) {
+        activity.startUtc = kFitEpochUnix + int64_t{*session.startTime};
+    }
+    if (session.timerTime) activity.seconds = *session.timerTime / 1000.0;
+    if (session.distance) {
+        activity.meters = *session.distance / 100.0;
+    } else {
+        activity.meters = recordMeters(session, records);
+    }
+    return activity;
+}
+
+}  // namespace
+
+bool looksLikeFit(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < kShortHeader) return false;
+    if (bytes[0] != kShortHeader && bytes[0] != kLongHeader) return false;
+    return bytes[8] == '.' && bytes[9] == 'F' && bytes[10] == 'I' && bytes[11] == 'T';
+}
+
+std::uint16_t fitCrc(std::span<const std::uint8_t> bytes, std::uint16_t crc) {
+    for (const uint8_t byte : bytes) {
+        uint16_t step = kCrcTable[crc & 0x0FU];
+        crc = static_cast<uint16_t>((crc >> 4U) & 0x0FFFU);
+        crc = static_cast<uint16_t>(crc ^ step ^ kCrcTable[byte & 0x0FU]);
+        step = kCrcTable[crc & 0x0FU];
+        crc = static_cast<uint16_t>((crc >> 4U) & 0x0FFFU);
+        crc = static_cast<uint16_t>(crc ^ step ^ kCrcTable[(byte >> 4U) & 0x0FU]);
+    }
+    return crc;
+}
+
+ActivityFile readFit(std::span<const std::uint8_t> bytes) {
+    ActivityFile file;
+    std::vector<Session> sessions;
+    std::vector<Record> records;
+    // Devices may chain several files into one; each part is read on its own, with its own
+    // definitions, and its sessions join those before it. Bytes after the last part that
+    // cannot start a FIT file are a fault, not something to skip silently.
+    std::span<const uint8_t> rest = bytes;
+    do {
+        if (rest.size() < kShortHeader) {
+            file.fault = kEndsEarly;
+            return file;
+        }
+        if (!looksLikeFit(rest)) {
+            file.fault =
+                rest.data() == bytes.data() ? "not a FIT file" : "FIT file has bytes after its end";
+            return file;
+        }
+        const std::size_t headerSize = rest[0];
+        if (rest.size() < headerSize) {
+            file.fault = kEndsEarly;
+            return file;
+        }
+        if ((rest[1] >> 4U) > 2) {
+            file.fault = "FIT file of an unknown protocol version";
+            return file;
+        }
+        if (headerSize == kLongHeader) {
+            const uint16_t headerCrc = static_cast<uint16_t>(rest[12] | (rest[13] << 8U));
+            if (headerCrc != 0 && headerCrc != fitCrc(rest.first(kShortHeader))) {
+                file.fault = kHeaderCrcFault;
+                return file;
+            }
+        }
+        const uint64_t dataSize = readUnsigned(rest.data() + 4, 4, false);
+        if (rest.size() - headerSize < dataSize + kCrcSize) {
+            file.fault = kEndsEarly;
+            return file;
+        }
+        const std::size_t crcAt = headerSize + static_cast<std::size_t>(dataSize);
+        const uint16_t fileCrc = static_cast<uint16_t>(rest[crcAt] | (rest[crcAt + 1] << 8U));
+        if (fileCrc != fitCrc(rest.first(crcAt))) {
+            file.fault = kCrcFault;
+            return file;
+        }
+        PartReader part(rest.subspan(headerSize, static_cast<std::size_t>(dataSize)), sessions,
+                        records);
+        file.fault = part.readAll();
+        if (!file.fault.empty()) return file;
+        rest = rest.subspan(crcAt + kCrcSize);
+    } while (!rest.empty());
+
+    if (sessions.empty()) {
+        file.fault = "no session in FIT file";
+        return file;
+    }
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+        Activity& activity = file.activities.emplace_back(activityOf(sessions[i], records));
+        if (sessions.size() > 1) activity.where = "session " + std::to_string(i + 1);
+    }
+    return file;
+}
+
+}  // namespace sm

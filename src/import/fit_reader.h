@@ -1,0 +1,26 @@
+// Reads the runs (session messages) out of a FIT activity file, bytes in, activities out.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "import/activity.h"
+
+namespace sm {
+
+// Seconds from the Unix epoch to the FIT epoch, 1989-12-31 00:00:00 UTC.
+inline constexpr int64_t kFitEpochUnix = 631065600;
+
+// Whether the bytes start as a FIT file does: a header of 12 or 14 bytes with ".FIT" at 8..11.
+bool looksLikeFit(std::span<const std::uint8_t> bytes);
+
+// The CRC-16 a FIT file carries, continued from `crc` over `bytes`.
+std::uint16_t fitCrc(std::span<const std::uint8_t> bytes, std::uint16_t crc = 0);
+
+// Each session message becomes one activity: its start time, total timer time and total
+// distance (else the distance of the last record inside the session's time). Files chained
+// one after the other are read part by part. A CRC that fails, a file that ends early or no
+// session at all is a fault for the whole file.
+ActivityFile readFit(std::span<const std::uint8_t> bytes);
+
+}  // namespace sm

@@ -1,0 +1,288 @@
+// Tests of the FIT reader over files the tests' encoder writes.
+#include "import/fit_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/fit_encoder.h"
+#include "import/fit_samples.h"
+
+namespace sm {
+namespace {
+
+using testing::FitEncoder;
+using testing::FitField;
+using testing::fitTime;
+using testing::kSampleStartUnix;
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+// A file of one session with the fields given, and a record at the start when `recordMeters`.
+Bytes sessionFit(std::vector<FitField> fields, std::initializer_list<uint64_t> values,
+                 std::optional<uint32_t> recordCentimetres = std::nullopt) {
+    FitEncoder fit;
+    if (recordCentimetres) {
+        fit.define(0, 20, {{253}, {5}});
+        fit.data(0, {fitTime(kSampleStartUnix), *recordCentimetres});
+    }
+    fit.define(1, 18, std::move(fields));
+    fit.data(1, values);
+    return fit.finish();
+}
+
+TEST(FitCrc, agreesWithTheBitwiseCrc) {
+    EXPECT_EQ(fitCrc(bytesOf("123456789")), 0xBB3D);  // the CRC-16 check value
+    const Bytes file = testing::watchFit(false);
+    EXPECT_EQ(fitCrc(file), testing::bitwiseCrc(file));
+    const std::span<const uint8_t> all(file);
+    EXPECT_EQ(fitCrc(all.subspan(7), fitCrc(all.first(7))), fitCrc(all));
+}
+
+TEST(LooksLikeFit, checksHeaderSizeAndSignature) {
+    const Bytes plain = testing::plainRunFit();
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool expected;
+    } cases[] = {
+        {"header of 14", plain, true},
+        {"header of 12",
+         [] {
+             FitEncoder fit;
+             return fit.finish(12);
+         }(),
+         true},
+        {"header of 13",
+         [&] {
+             Bytes bytes = plain;
+             bytes[0] = 13;
+             return bytes;
+         }(),
+         false},
+        {"no signature",
+         [&] {
+             Bytes bytes = plain;
+             bytes[9] = 'f';
+             return bytes;
+         }(),
+         false},
+        {"header cut", Bytes(plain.begin(), plain.begin() + 11), false},
+        {"xml", bytesOf("<?xml version=\"1.0\"?><gpx version=\"1.1\"></gpx>"), false},
+        {"empty", {}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(looksLikeFit(c.bytes), c.expected) << c.name;
+    }
+}
+
+TEST(ReadFit, plainRun) {
+    const ActivityFile file = readFit(testing::plainRunFit());
+    ASSERT_EQ(file.fault, "");
+    ASSERT_EQ(file.activities.size(), 1U);
+    const Activity& run = file.activities[0];
+    EXPECT_EQ(run.where, "");
+    EXPECT_EQ(run.startUtc, kSampleStartUnix);
+    EXPECT_EQ(run.seconds, 2730.0);
+    EXPECT_EQ(run.meters, 9994.0);
+    EXPECT_EQ(run.fault, "");
+}
+
+TEST(ReadFit, headersWithAndWithoutTheirCrc) {
+    FitEncoder fit;
+    fit.define(0, 18, {{2}, {8}, {9}});
+    fit.data(0, {fitTime(kSampleStartUnix), 1000, 100});
+    for (const auto& [size, crc] : {std::pair{12, false}, {14, false}, {14, true}}) {
+        const ActivityFile file = readFit(fit.finish(static_cast<uint8_t>(size), crc));
+        EXPECT_EQ(file.fault, "") << size << " " << crc;
+        EXPECT_EQ(file.activities.size(), 1U) << size << " " << crc;
+    }
+}
+
+// Compressed times that roll over, developer fields to skip, and distances from the records
+// inside each session's time, the same in either byte order.
+TEST(ReadFit, watchFileInEitherByteOrder) {
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        const ActivityFile file = readFit(testing::watchFit(bigEndian));
+        ASSERT_EQ(file.fault, "");
+        ASSERT_EQ(file.activities.size(), 2U);
+        const Activity& first = file.activities[0];
+        EXPECT_EQ(first.where, "session 1");
+        EXPECT_EQ(first.startUtc, kSampleStartUnix);
+        EXPECT_EQ(first.seconds, 60.0);
+        EXPECT_EQ(first.meters, 150.0);
+        const Activity& second = file.activities[1];
+        EXPECT_EQ(second.where, "session 2");
+        EXPECT_EQ(second.startUtc, kSampleStartUnix + 70);
+        EXPECT_EQ(second.seconds, 50.0);
+        EXPECT_EQ(second.meters, 300.0);
+    }
+}
+
+TEST(ReadFit, invalidValuesAreNotGiven) {
+    const uint32_t start = fitTime(kSampleStartUnix);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        std::optional<int64_t> startUtc;
+        std::optional<double> seconds;
+        std::optional<double> meters;
+    } cases[] = {
+        {"all invalid",
+         sessionFit({{2}, {8}, {9}},
+                    {testing::kFitInvalid32, testing::kFitInvalid32, testing::kFitInvalid32}),
+         std::nullopt, std::nullopt, std::nullopt},
+        {"time since the device started", sessionFit({{2}, {8}, {9}}, {5000, 1000, 100}),
+         std::nullopt, 1.0, 1.0},
+        {"uint32z zero", sessionFit({{2}, {8}, {9, 4, testing::kFitUint32z}}, {start, 1000, 0}),
+         kSampleStartUnix, 1.0, std::nullopt},
+        {"negative sint32",
+         sessionFit({{2}, {8}, {9, 4, testing::kFitSint32}}, {start, 1000, 0xFFFFFFFB}),
+         kSampleStartUnix, 1.0, std::nullopt},
+        {"a float", sessionFit({{2}, {8, 4, testing::kFitFloat32}, {9}}, {start, 0x447A0000, 100}),
+         kSampleStartUnix, std::nullopt, 1.0},
+        {"an array", sessionFit({{2}, {8, 8, testing::kFitUint32}, {9}}, {start, 1000, 100}),
+         kSampleStartUnix, std::nullopt, 1.0},
+        {"a narrower type", sessionFit({{2}, {8}, {9, 2, testing::kFitUint16}}, {start, 1000, 500}),
+         kSampleStartUnix, 1.0, 5.0},
+        {"invalid uint16",
+         sessionFit({{2}, {8}, {9, 2, testing::kFitUint16}}, {start, 1000, 0xFFFF}),
+         kSampleStartUnix, 1.0, std::nullopt},
+        {"distance from the record",
+         sessionFit({{2}, {8}, {9}}, {start, 1000, testing::kFitInvalid32}, 700), kSampleStartUnix,
+         1.0, 7.0},
+    };
+    for (const auto& c : cases) {
+        const ActivityFile file = readFit(c.bytes);
+        ASSERT_EQ(file.fault, "") << c.name;
+        ASSERT_EQ(file.activities.size(), 1U) << c.name;
+        EXPECT_EQ(file.activities[0].startUtc, c.startUtc) << c.name;
+        EXPECT_EQ(file.activities[0].seconds, c.seconds) << c.name;
+        EXPECT_EQ(file.activities[0].meters, c.meters) << c.name;
+    }
+}
+
+TEST(ReadFit, chainedFilesAreReadPartByPart) {
+    Bytes chain = testing::plainRunFit();
+    const Bytes second = testing::plainRunFit(kSampleStartUnix + 86400);
+    chain.insert(chain.end(), second.begin(), second.end());
+    const ActivityFile file = readFit(chain);
+    ASSERT_EQ(file.fault, "");
+    ASSERT_EQ(file.activities.size(), 2U);
+    EXPECT_EQ(file.activities[0].where, "session 1");
+    EXPECT_EQ(file.activities[0].startUtc, kSampleStartUnix);
+    EXPECT_EQ(file.activities[1].where, "session 2");
+    EXPECT_EQ(file.activities[1].startUtc, kSampleStartUnix + 86400);
+
+    // Each part defines its own messages.
+    FitEncoder next;
+    next.data(1, {});
+    chain.resize(chain.size() - second.size());
+    const Bytes undefined = next.finish();
+    chain.insert(chain.end(), undefined.begin(), undefined.end());
+    EXPECT_EQ(readFit(chain).fault, "FIT file uses a message it does not define");
+}
+
+Bytes changed(Bytes bytes, const std::function<void(Bytes&)>& change) {
+    change(bytes);
+    return bytes;
+}
+
+void putCrc(Bytes& bytes, std::size_t at) {
+    const uint16_t crc = testing::bitwiseCrc(std::span(bytes).first(at));
+    bytes[at] = static_cast<uint8_t>(crc);
+    bytes[at + 1] = static_cast<uint8_t>(crc >> 8U);
+}
+
+// A one-part file with a header of 14 whose header was changed, with both CRCs made again.
+Bytes resealed(Bytes bytes) {
+    putCrc(bytes, 12);
+    putCrc(bytes, bytes.size() - 2);
+    return bytes;
+}
+
+TEST(ReadFit, faultsOfTheWholeFile) {
+    const Bytes plain = testing::plainRunFit();
+    const auto encoded = [](const std::function<void(FitEncoder&)>& write, uint8_t header = 14) {
+        FitEncoder fit;
+        write(fit);
+        return fit.finish(header);
+    };
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* fault;
+    } cases[] = {
+        {"a data byte changed", changed(plain, [](Bytes& b) { b[20] ^= 0x01; }),
+         "FIT file CRC does not match"},
+        {"the file CRC changed", changed(plain, [](Bytes& b) { b.back() ^= 0x80; }),
+         "FIT file CRC does not match"},
+        {"the profile version changed", changed(plain, [](Bytes& b) { b[2] ^= 0x01; }),
+         "FIT file header CRC does not match"},
+        {"the data size past the end",
+         changed(encoded([](FitEncoder&) {}, 12), [](Bytes& b) { b[4] = 2; }),
+         "FIT file ends early"},
+        {"a record cut short", encoded([](FitEncoder& fit) {
+             fit.define(0, 18, {{2}, {8}});
+             fit.raw({0x00, 1, 2, 3, 4, 5});
+         }),
+         "FIT file ends early"},
+        {"a definition cut short", encoded([](FitEncoder& fit) {
+             fit.raw({0x40, 0, 0, 18, 0});
+         }),
+         "FIT file ends early"},
+        {"developer fields cut short", encoded([](FitEncoder& fit) {
+             fit.raw({0x60, 0, 0, 18, 0, 0, 2, 0, 4});
+         }),
+         "FIT file ends early"},
+        {"an undefined message", encoded([](FitEncoder& fit) { fit.raw({0x03}); }),
+         "FIT file uses a message it does not define"},
+        {"a compressed undefined message", encoded([](FitEncoder& fit) { fit.raw({0xE5}); }),
+         "FIT file uses a message it does not define"},
+        {"an unknown byte order", encoded([](FitEncoder& fit) {
+             fit.raw({0x40, 0, 2, 0, 18, 0});
+         }),
+         "FIT file has an unknown byte order"},
+        {"no session", encoded([](FitEncoder& fit) {
+             fit.define(0, 20, {{253}, {5}});
+             fit.data(0, {fitTime(kSampleStartUnix), 100});
+         }),
+         "no session in FIT file"},
+        {"a newer protocol", resealed(changed(plain, [](Bytes& b) { b[1] = 0x30; })),
+         "FIT file of an unknown protocol version"},
+        {"bytes after the end", changed(plain, [](Bytes& b) { b.resize(b.size() + 12, 0); }),
+         "FIT file has bytes after its end"},
+        {"a few bytes after the end", changed(plain, [](Bytes& b) { b.push_back(0); }),
+         "FIT file ends early"},
+        {"a GPX file", bytesOf("<?xml version=\"1.0\"?><gpx version=\"1.1\"></gpx>"),
+         "not a FIT file"},
+    };
+    for (const auto& c : cases) {
+        const ActivityFile file = readFit(c.bytes);
+        EXPECT_EQ(file.fault, c.fault) << c.name;
+        EXPECT_TRUE(file.activities.empty()) << c.name;
+    }
+}
+
+// Wherever a file is cut, what is left is a fault and never a crash or a run read in part.
+TEST(ReadFit, everyPrefixIsAFault) {
+    for (const Bytes& whole : {testing::plainRunFit(), testing::watchFit(false)}) {
+        for (std::size_t size = 0; size < whole.size(); ++size) {
+            const ActivityFile file = readFit(std::span(whole).first(size));
+            EXPECT_NE(file.fault, "") << size;
+            EXPECT_TRUE(file.activities.empty()) << size;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sm
