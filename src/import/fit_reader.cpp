@@ -171,7 +171,7 @@ class PartReader {
         definition.bigEndian = fixed[1] == 1;
         definition.global = static_cast<uint16_t>(readUnsigned(fixed + 2, 2, definition.bigEndian));
         const uint8_t* fields = nullptr;
-        if (!take(3U * fixed[4], fields)) return kEndsEarly;
+        if (!take(std::size_t{3} * fixed[4], fields)) return kEndsEarly;
         definition.fields.reserve(fixed[4]);
         for (std::size_t i = 0; i < fixed[4]; ++i) {
             definition.fields.push_back({fields[3 * i], fields[3 * i + 1], fields[3 * i + 2]});
@@ -179,7 +179,7 @@ class PartReader {
         if ((header & 0x20U) != 0) {
             const uint8_t* count = nullptr;
             const uint8_t* developer = nullptr;
-            if (!take(1, count) || !take(3U * count[0], developer)) return kEndsEarly;
+            if (!take(1, count) || !take(std::size_t{3} * count[0], developer)) return kEndsEarly;
             for (std::size_t i = 0; i < count[0]; ++i) {
                 definition.developerBytes += developer[3 * i + 1];
             }

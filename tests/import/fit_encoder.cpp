@@ -18,7 +18,7 @@ void put(std::vector<uint8_t>& out, uint64_t value, std::size_t size, bool bigEn
 }  // namespace
 
 void FitEncoder::define(uint8_t local, uint16_t global, std::vector<FitField> fields,
-                        bool bigEndian, std::vector<uint8_t> developerSizes) {
+                        bool bigEndian, const std::vector<uint8_t>& developerSizes) {
     const bool developer = !developerSizes.empty();
     records_.push_back(static_cast<uint8_t>(0x40U | (developer ? 0x20U : 0U) | local));
     records_.push_back(0);
@@ -55,7 +55,8 @@ void FitEncoder::data(uint8_t local, std::initializer_list<uint64_t> values) {
 
 void FitEncoder::compressed(uint8_t local, uint8_t timeOffset,
                             std::initializer_list<uint64_t> values) {
-    records_.push_back(static_cast<uint8_t>(0x80U | (local << 5U) | (timeOffset & 0x1FU)));
+    records_.push_back(
+        static_cast<uint8_t>(0x80U | (static_cast<unsigned>(local) << 5U) | (timeOffset & 0x1FU)));
     this->values(locals_[local], values);
 }
 

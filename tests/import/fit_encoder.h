@@ -30,7 +30,7 @@ class FitEncoder {
     // Defines a local message type. Each developer field is given by its size; a data message
     // then carries that many bytes of filler for it.
     void define(uint8_t local, uint16_t global, std::vector<FitField> fields,
-                bool bigEndian = false, std::vector<uint8_t> developerSizes = {});
+                bool bigEndian = false, const std::vector<uint8_t>& developerSizes = {});
     // A data message under a normal header, one value for each field as defined.
     void data(uint8_t local, std::initializer_list<uint64_t> values);
     // A data message under a compressed timestamp header (local types 0-3 only).

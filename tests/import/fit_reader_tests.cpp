@@ -26,7 +26,8 @@ Bytes bytesOf(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
-// A file of one session with the fields given, and a record at the start when `recordMeters`.
+// A file of one session with the fields given, after a record at the sample's start when
+// `recordCentimetres` is given.
 Bytes sessionFit(std::vector<FitField> fields, std::initializer_list<uint64_t> values,
                  std::optional<uint32_t> recordCentimetres = std::nullopt) {
     FitEncoder fit;
@@ -160,6 +161,9 @@ TEST(ReadFit, invalidValuesAreNotGiven) {
         {"distance from the record",
          sessionFit({{2}, {8}, {9}}, {start, 1000, testing::kFitInvalid32}, 700), kSampleStartUnix,
          1.0, 7.0},
+        {"a record before the start",
+         sessionFit({{2}, {8}, {9}}, {start + 10, 1000, testing::kFitInvalid32}, 700),
+         kSampleStartUnix + 10, 1.0, std::nullopt},
     };
     for (const auto& c : cases) {
         const ActivityFile file = readFit(c.bytes);

@@ -34,8 +34,8 @@ std::vector<uint8_t> watchFit(bool bigEndian) {
     fit.define(1, kRecord, {{253}, {5}, {3, 1, kFitUint8}}, bigEndian, {2, 4});
     fit.define(2, kRecord, {{5}, {3, 1, kFitUint8}}, bigEndian, {2, 4});
     fit.data(1, {start, 0, 120});
-    for (uint32_t step = 1; step <= 12; ++step) {
-        const uint32_t time = start + 10 * step;
+    for (uint64_t step = 1; step <= 12; ++step) {
+        const uint64_t time = start + 10 * step;
         fit.compressed(2, static_cast<uint8_t>(time & 0x1FU), {2500 * step, 130 + step});
     }
     // The first session ends at its own timestamp; the second has none, so it ends after
