@@ -88,6 +88,7 @@ ReplayRun::Picture ReplayRun::picture(const std::string& name) const {
     picture.rgb.resize(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return {};
     picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
     return picture;
 }
 

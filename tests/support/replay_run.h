@@ -26,6 +26,7 @@ struct ReplayRun {
     // The whole picture, read once, for tests that look at many pixels of one shot.
     struct Picture {
         int width = 0;
+        int height = 0;
         std::vector<unsigned char> rgb;
         std::vector<int> at(int x, int y) const;
     };

@@ -80,5 +80,51 @@ TEST(ReplayRunner, shotsGoToTheNamedFolder) {
     EXPECT_TRUE(std::filesystem::exists(run.folder / "pictures" / "t.png"));
 }
 
+TEST(ReplayRunner, pngSizeShowsTheCanvasAsTheWindowDoes) {
+    const std::vector<int> grey{0xAA, 0xAA, 0xAA};
+    const std::vector<int> blue{0x00, 0x00, 0xAA};
+    const std::vector<int> black{0x00, 0x00, 0x00};
+    // The menu's frame starts at canvas (40, 47); the blank cells around it show the blue.
+    {
+        const auto run = testing::runReplay("key x\nshot menu\n");
+        const auto picture = run.picture("menu");
+        EXPECT_EQ(picture.width, 640);
+        EXPECT_EQ(picture.height, 200);
+        EXPECT_EQ(picture.at(40, 47), grey);
+        EXPECT_EQ(picture.at(39, 47), blue);
+    }
+    {
+        // 4:3 at 1280 x 960: each canvas column twice, each row four or five times.
+        const auto run = testing::runReplay("key x\nshot menu\n", "--png-size 1280x960");
+        const auto picture = run.picture("menu");
+        EXPECT_EQ(picture.width, 1280);
+        EXPECT_EQ(picture.height, 960);
+        EXPECT_EQ(picture.at(80, 226), grey);
+        EXPECT_EQ(picture.at(81, 230), grey);
+        EXPECT_EQ(picture.at(79, 226), blue);
+        EXPECT_EQ(picture.at(100, 225), blue);
+        EXPECT_EQ(picture.at(100, 231), blue);
+    }
+    {
+        // A wider picture keeps the canvas at 4:3 in the middle, black bars at the sides.
+        const auto run = testing::runReplay("key x\nshot menu\n", "--png-size 1000x600");
+        const auto picture = run.picture("menu");
+        EXPECT_EQ(picture.width, 1000);
+        EXPECT_EQ(picture.at(99, 141), black);
+        EXPECT_EQ(picture.at(100, 141), blue);
+        EXPECT_EQ(picture.at(163, 141), grey);
+        EXPECT_EQ(picture.at(162, 140), blue);
+        EXPECT_EQ(picture.at(900, 141), black);
+    }
+}
+
+TEST(ReplayRunner, badPngSizesAreRefused) {
+    for (const char* size : {"0x960", "1280", "1280x", "x960", "1280x960x", "-4x3", "20000x10"}) {
+        const auto run = testing::runReplay("shot t\n", std::string("--png-size ") + size);
+        EXPECT_EQ(run.exitCode, 2) << size;
+        EXPECT_FALSE(std::filesystem::exists(run.folder / "t.png")) << size;
+    }
+}
+
 }  // namespace
 }  // namespace sm::replay

@@ -16,7 +16,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: stridemonitor-replay [--no-mouse] [--mono] [--no-graphics] [--shots DIR] "
-                 "[--timeout SECONDS] SCRIPT\n");
+                 "[--png-size WIDTHxHEIGHT] [--timeout SECONDS] SCRIPT\n");
     return 2;
 }
 
@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
             options.display.mono = false;
         } else if (arg == "--shots" && i + 1 < argc) {
             options.shotsFolder = argv[++i];
+        } else if (arg == "--png-size" && i + 1 < argc) {
+            const auto size = sm::replay::parsePngSize(argv[++i]);
+            if (!size) return usage();
+            options.pngSize = *size;
         } else if (arg == "--timeout" && i + 1 < argc) {
             const std::string_view value = argv[++i];
             const auto [end, error] =

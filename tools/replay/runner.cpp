@@ -120,7 +120,8 @@ class ScriptedBackend : public HeadlessBackend {
         std::filesystem::create_directories(folder, error);
         std::ofstream text(folder / (name + ".txt"), std::ios::binary);
         text << textDump(shownFrame());
-        if (!text || !writePng(shownFrame(), (folder / (name + ".png")).string())) {
+        if (!text ||
+            !writePng(shownFrame(), (folder / (name + ".png")).string(), options_.pngSize)) {
             std::fprintf(stderr, "stridemonitor-replay: could not write shot %s\n", name.c_str());
         }
     }

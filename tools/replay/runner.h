@@ -1,9 +1,11 @@
 // Running the whole program on the headless backend, fed by a script.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/headless/headless_backend.h"
+#include "replay/dump.h"
 #include "replay/script.h"
 
 namespace sm::replay {
@@ -11,6 +13,7 @@ namespace sm::replay {
 struct RunOptions {
     HeadlessBackend::Options display;
     std::string shotsFolder = ".";
+    std::optional<PngSize> pngSize;  // the canvas's own size when not given
     double timeoutSeconds = 20;
 };
 
