@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,10 +54,12 @@ ProgramRun runProgram(const fs::path& folder, std::vector<std::string> arguments
 
     arguments.insert(arguments.begin(), SM_PROGRAM_PATH);
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (std::string& entry : env)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -88,8 +91,8 @@ struct ExitCase {
 };
 
 // Test names show the case's name, not its bytes.
-void PrintTo(const ExitCase& c, std::ostream* out) {
-    *out << c.name;
+std::ostream& operator<<(std::ostream& out, const ExitCase& c) {
+    return out << c.name;
 }
 
 class ProgramExit : public ::testing::TestWithParam<ExitCase> {};

@@ -21,7 +21,7 @@ static_assert(wellFormed(), "each icon row holds 16 pixels: '.' or a colour digi
 
 std::vector<uint8_t> iconRgba(int scale) {
     scale = std::max(scale, 1);
-    const auto side = static_cast<std::size_t>(kIconSize * scale);
+    const std::size_t side = std::size_t{kIconSize} * static_cast<std::size_t>(scale);
     std::vector<uint8_t> rgba(side * side * 4, 0);
     for (std::size_t y = 0; y < side; ++y) {
         const std::string_view row = kIconRows[y / static_cast<std::size_t>(scale)];
