@@ -21,7 +21,9 @@ namespace {
 // a closed pipe) ends with 1 like any other failed command.
 int printed(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+    std::fputs("stridemonitor: cannot write to standard output\n", stderr);
+    return 1;
 }
 
 }  // namespace
