@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the layout, builds everything and runs every test: once in a
-# normal build (with the real window under Xvfb) followed by clang-tidy over its sources, a
-# short fuzzing run of the year-file and FIT readers, and once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the layout, builds the Debian package and looks inside it,
+# builds everything and runs every test: once in a normal build (with the real window under
+# Xvfb) followed by clang-tidy over its sources, a short fuzzing run of the year-file and FIT
+# readers, and once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 jobs=$(nproc)
@@ -14,6 +14,9 @@ echo "== layout of the tracked sources (clang-format)"
 echo "== the program alone, as ./run.sh builds it (no test packages needed)"
 cmake -S "$here" -B "$here/build-program" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSM_TESTS=OFF >/dev/null
 cmake --build "$here/build-program" -j "$jobs" --target stridemonitor
+
+echo "== the Debian package, built in a Release build of its own, unpacked and checked"
+"$here/scripts/check-package.sh" -j "$jobs" "$here/build-package"
 
 echo "== normal build"
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSM_TESTS=ON >/dev/null

@@ -1,23 +1,62 @@
-// The program's entry point: opens the window and runs the program on it.
+// The program's entry point: reads the command line, enters the folder of the year files,
+// opens the window or the terminal and runs the program on it.
 #include <clocale>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/terminal/terminal_backend.h"
+#include "shell/backend_choice.h"
+#include "shell/command_line.h"
 #include "shell/startup.h"
+#include "shell/year_folder.h"
 
-int main() {
+namespace {
+
+// Prints a text asked for on standard output; a text that could not be written (a full disk,
+// a closed pipe) ends with 1 like any other failed command.
+int printed(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+    std::fputs("stridemonitor: cannot write to standard output\n", stderr);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
     // Only the character type follows the user's locale; numbers never do.
     std::setlocale(LC_CTYPE, "");
-    std::string error;
-    std::unique_ptr<sm::Backend> window = sm::openSdlBackend(error);
-    if (!window) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const sm::CommandLine commandLine = sm::parseCommandLine(arguments);
+    switch (commandLine.action) {
+        case sm::CommandAction::Help:
+            return printed(sm::helpText());
+        case sm::CommandAction::Version:
+            return printed(std::string(sm::kVersionText) + "\n");
+        case sm::CommandAction::Error:
+            std::fprintf(stderr, "%s\n", commandLine.error.c_str());
+            return sm::kUsageStatus;
+        case sm::CommandAction::Run:
+            break;
     }
-    sm::installBackend(window.get());
+    std::string error;
+    // Before any window opens, so that a mistyped folder shows at once.
+    if (!sm::enterYearFolder(commandLine, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return sm::kUsageStatus;
+    }
+    sm::OpenedBackend opened = sm::openBackend(
+        commandLine.backend, {sm::openSdlBackend, sm::terminalAvailable, sm::openTerminalBackend});
+    if (!opened.backend) {
+        std::fprintf(stderr, "%s\n", opened.error.c_str());
+        return opened.exitStatus;
+    }
+    sm::installBackend(opened.backend.get());
     const int status = sm::runProgram();
     sm::installBackend(nullptr);
     return status;

@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 7> kNotice{{
     "shown as month graphs and tables, yearly averages, race results and coaching.",
     "",
     "Keys: type the letter shown beside a choice.   Mouse: point, then click.",
-    "Year files such as 88.DAT are kept in the folder the program was started in.",
+    "Year files such as 88.DAT are kept in the current folder, or as --help says.",
     "",
     "Version 4.1",
 }};

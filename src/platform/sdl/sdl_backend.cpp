@@ -15,6 +15,7 @@
 #include "platform/cp437.h"
 #include "platform/palette.h"
 #include "platform/pc_keys.h"
+#include "platform/sdl/app_icon.h"
 #include "platform/sdl/input_method.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/present_trace.h"
@@ -246,6 +247,8 @@ class SdlBackend final : public Backend {
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_RESTORED:
+                    // On another monitor the same window may take another number of pixels.
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                         needRepaint_ = true;
                         break;
                     default:
@@ -459,7 +462,10 @@ class SdlBackend final : public Backend {
             rows.set(static_cast<std::size_t>(y));
     }
 
-    // The window surface, with the letterbox and scaling tables made for its size.
+    // The window surface, with the letterbox and scaling tables made for its size. The surface
+    // holds the window's pixels, more of them than window units where the desktop draws at a
+    // high density: the 4:3 area is fitted to it, and pointer positions, which come in window
+    // units, are mapped onto it by toSurface.
     SDL_Surface* syncGeometry() {
         readAll_ = false;  // a new surface after a resize is made with the X server
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -649,6 +655,36 @@ void windowSize(int& width, int& height) {
     height = std::max(height, kMinimumHeight);
 }
 
+// The window's icon, the same picture the desktop's menus show. Four times the drawn size,
+// so that a window manager that scales it does so from sharp pixels.
+void setWindowIcon(SDL_Window* window) {
+    constexpr int kScale = 4;
+    constexpr int kSide = kIconSize * kScale;
+    std::vector<uint8_t> rgba = iconRgba(kScale);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kSide, kSide, 32, kSide * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) return;  // a window without its icon still works
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// A window that cannot be opened leaves the process as it found it: the terminal may run the
+// program next, and needs the stop signals delivered to it.
+class SignalMaskGuard {
+  public:
+    SignalMaskGuard() : previous_(StopSignals::block()) {}
+    ~SignalMaskGuard() {
+        if (!kept_) StopSignals::restore(previous_);
+    }
+    SignalMaskGuard(const SignalMaskGuard&) = delete;
+    SignalMaskGuard& operator=(const SignalMaskGuard&) = delete;
+    void keep() { kept_ = true; }
+
+  private:
+    sigset_t previous_;
+    bool kept_ = false;
+};
+
 }  // namespace
 
 std::unique_ptr<Backend> openSdlBackend(std::string& error) {
@@ -674,7 +710,7 @@ std::unique_ptr<Backend> openSdlBackend(std::string& error) {
     SDL_setenv("_XKB_CHARSET", "ISO8859-1", 1);
     // The stop signals go to a thread of ours; SDL's handlers would take only two of them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    StopSignals::block();
+    SignalMaskGuard signalMask;
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("stridemonitor: no display to open a window on (SDL: ") +
@@ -695,15 +731,18 @@ std::unique_ptr<Backend> openSdlBackend(std::string& error) {
     }
     int width = 0, height = 0;
     windowSize(width, height);
+    // High density where the desktop offers it: the canvas is then scaled once, nearest-
+    // neighbour, into the display's own pixels, and not again, blurred, by the desktop.
     SDL_Window* window =
         SDL_CreateWindow("STRIDEMONITOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                         height, SDL_WINDOW_RESIZABLE);
+                         height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         error = std::string("stridemonitor: cannot open a window (SDL: ") + SDL_GetError() + ")";
         SDL_Quit();
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
+    setWindowIcon(window);
     if (SDL_GetWindowSurface(window) == nullptr) {
         error =
             std::string("stridemonitor: cannot draw into the window (SDL: ") + SDL_GetError() + ")";
@@ -711,6 +750,7 @@ std::unique_ptr<Backend> openSdlBackend(std::string& error) {
         SDL_Quit();
         return nullptr;
     }
+    signalMask.keep();
     return std::make_unique<SdlBackend>(window);
 }
 

@@ -22,9 +22,15 @@ sigset_t stopSignals() {
 
 }  // namespace
 
-void StopSignals::block() {
+sigset_t StopSignals::block() {
     const sigset_t set = stopSignals();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &set, &previous);
+    return previous;
+}
+
+void StopSignals::restore(const sigset_t& mask) {
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
 }
 
 StopSignals::StopSignals(int wakeFd) : wakeFd_(wakeFd), thread_([this] { watch(); }) {}

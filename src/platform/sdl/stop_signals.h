@@ -1,6 +1,8 @@
 // The signals that ask a program to stop, turned into the window's close button.
 #pragma once
 
+#include <signal.h>
+
 #include <atomic>
 #include <thread>
 
@@ -13,8 +15,10 @@ namespace sm {
 class StopSignals {
   public:
     // Blocks the four signals in the calling thread and in every thread it starts later, so
-    // that only the waiting thread receives them. Call before SDL starts any thread.
-    static void block();
+    // that only the waiting thread receives them. Call before SDL starts any thread. Returns
+    // the mask as it was, for a window that could not be opened to give back (restore).
+    static sigset_t block();
+    static void restore(const sigset_t& mask);
 
     // Starts the waiting thread; SDL must be running. After posting an event the thread adds 1
     // to the eventfd counter `wakeFd` (when it is not -1), for a wait that SDL does not wake.

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a Release build of the program alone, unpacks it with
+# dpkg-deb into a scratch folder, and checks what lands there: the program, which runs, the
+# manual page, the desktop entry, the icons at every size, the licence, and nothing else.
+# Usage: scripts/check-package.sh [-j jobs] [BUILD_FOLDER]   (default: build-package)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+if [ "${1:-}" = -j ]; then
+  jobs=$2
+  shift 2
+fi
+build=${1:-$root/build-package}
+failed=0
+fail() {
+  echo "FAILED: $*"
+  failed=1
+}
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSM_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$jobs"
+rm -f "$build"/stridemonitor_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+package=$(ls "$build"/stridemonitor_4.1.0_*.deb)
+echo "package: ${package#"$build/"}"
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$package" "$unpacked"
+
+field() { dpkg-deb -f "$package" "$1"; }
+[ "$(field Package)" = stridemonitor ] || fail "the package is named $(field Package)"
+[ "$(field Version)" = 4.1.0 ] || fail "the package's version is $(field Version)"
+[ "$(field Maintainer)" = "the STRIDEMONITOR developers" ] || fail "maintainer: $(field Maintainer)"
+[ -n "$(field Section)" ] || fail "the package has no section"
+case "$(field Depends)" in
+  *libsdl2-2.0-0*) ;;
+  *) fail "the package does not depend on SDL: Depends: $(field Depends)" ;;
+esac
+
+icons=()
+for size in 16 32 48 64 128 256; do
+  icons+=("usr/share/icons/hicolor/${size}x${size}/apps/stridemonitor.png")
+done
+expected=$(printf '%s\n' usr/bin/stridemonitor usr/share/man/man1/stridemonitor.1.gz \
+  usr/share/applications/stridemonitor.desktop usr/share/doc/stridemonitor/copyright "${icons[@]}" |
+  sort)
+# The companion programs, where this tree has them.
+for companion in stridemonitor-import stridemonitor-export; do
+  [ -e "$build/$companion" ] && expected=$(printf '%s\nusr/bin/%s\n' "$expected" "$companion" | sort)
+done
+landed=$(cd "$unpacked" && find . -type f -o -type l | sed 's|^\./||' | sort)
+[ "$landed" = "$expected" ] || fail "the package holds:"$'\n'"$landed"$'\n'"instead of:"$'\n'"$expected"
+
+program=$unpacked/usr/bin/stridemonitor
+if [ -x "$program" ]; then
+  version=$("$program" --version) || fail "the packaged program fails with --version"
+  [ "$version" = "STRIDEMONITOR Version 4.1" ] || fail "the packaged program says: $version"
+else
+  fail "the program is not in usr/bin or cannot run"
+fi
+
+# A PNG's width and height stand in its header at bytes 16 to 23.
+for icon in "${icons[@]}"; do
+  [ -f "$unpacked/$icon" ] || continue
+  size=${icon#usr/share/icons/hicolor/}
+  size=${size%%x*}
+  signature=$(od -An -tx1 -N8 "$unpacked/$icon" | tr -d ' \n')
+  dimensions=$(od -An -tu1 -j16 -N8 "$unpacked/$icon" | awk '{print $3 * 256 + $4, $7 * 256 + $8}')
+  [ "$signature" = 89504e470d0a1a0a ] || fail "$icon is no PNG"
+  [ "$dimensions" = "$size $size" ] || fail "$icon is $dimensions pixels"
+done
+
+grep -q "MIT License" "$unpacked/usr/share/doc/stridemonitor/copyright" ||
+  fail "the copyright file is not the licence"
+"$root/scripts/check-shipped-files.sh" "$unpacked/usr/share/man/man1/stridemonitor.1.gz" \
+  "$unpacked/usr/share/applications/stridemonitor.desktop" >/dev/null || {
+  "$root/scripts/check-shipped-files.sh" "$unpacked/usr/share/man/man1/stridemonitor.1.gz" \
+    "$unpacked/usr/share/applications/stridemonitor.desktop" || true
+  fail "the packaged manual page or desktop entry"
+}
+
+[ "$failed" -eq 0 ] && echo "ok"
+exit "$failed"
