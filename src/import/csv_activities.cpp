@@ -67,9 +67,14 @@ std::string_view cell(const CsvRecord& row, std::size_t column) {
 
 // A number of a cell, not below 0; under semicolons a decimal comma is the point.
 std::optional<double> cellNumber(std::string_view text, char separator) {
-    std::string number(text);
-    if (separator == ';') std::replace(number.begin(), number.end(), ',', '.');
-    const auto value = fieldNumber(number);
+    std::optional<double> value;
+    if (separator == ';' && text.find(',') != std::string_view::npos) {
+        std::string number(text);
+        std::replace(number.begin(), number.end(), ',', '.');
+        value = fieldNumber(number);
+    } else {
+        value = fieldNumber(text);
+    }
     if (!value || *value < 0) return std::nullopt;
     return value;
 }
@@ -188,6 +193,8 @@ ActivityFile readCsv(std::string_view bytes) {
     }
     if (!file.fault.empty()) return file;
 
+    // A row a line, mostly: room for them all at once rather than moves as the list grows.
+    file.activities.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
     while (records.next(row)) {
         if (allEmpty(row)) continue;
         Activity activity;

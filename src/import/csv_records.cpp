@@ -82,8 +82,14 @@ bool CsvRecords::next(CsvRecord& record) {
             takeLineEnd();
             break;
         } else {
-            field += c;
-            ++at_;
+            // The rest of an unquoted field in one piece, up to its separator or line end.
+            std::size_t end = at_ + 1;
+            while (end < bytes_.size() && bytes_[end] != separator_ && bytes_[end] != '\r' &&
+                   bytes_[end] != '\n') {
+                ++end;
+            }
+            field.append(bytes_.substr(at_, end - at_));
+            at_ = end;
         }
     }
     record.fields.push_back(std::move(field));

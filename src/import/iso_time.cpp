@@ -121,8 +121,8 @@ std::optional<double> parseIsoInstant(std::string_view text) {
     if (at != text.size()) return std::nullopt;
 
     const int64_t days = daysFromCivil(date->year, date->month, date->day);
-    const int64_t seconds = days * 86400 + *hour * 3600 + *minute * 60 + *second -
-                            static_cast<int64_t>(offsetMinutes) * 60;
+    const int64_t minutes = static_cast<int64_t>(*hour) * 60 + *minute - offsetMinutes;
+    const int64_t seconds = days * 86400 + minutes * 60 + *second;
     return static_cast<double>(seconds) + fraction;
 }
 
