@@ -17,6 +17,7 @@ namespace {
 using testing::fixtureBytes;
 
 constexpr int64_t kMarch5At7Utc = 1772694000;  // 2026-03-05T07:00:00Z
+constexpr int64_t kHour = 3600;
 
 TEST(GpxReader, measuresEachTrackAlongItsSegments) {
     const ActivityFile file = readGpx(fixtureBytes("two_segments.gpx"));
@@ -39,7 +40,7 @@ TEST(GpxReader, measuresEachTrackAlongItsSegments) {
 
     const Activity& second = file.activities[1];
     EXPECT_EQ(second.where, "track 2");
-    EXPECT_EQ(second.startUtc, kMarch5At7Utc + 17 * 3600 + 1800);  // 19:30 at -05:00
+    EXPECT_EQ(second.startUtc, kMarch5At7Utc + 17 * kHour + 1800);  // 19:30 at -05:00
     EXPECT_DOUBLE_EQ(second.seconds.value_or(0), 360);
     EXPECT_NEAR(second.meters.value_or(0), 1111.9508, 1e-3);  // 0.01 degrees north
 }
@@ -123,7 +124,7 @@ TEST(TcxReader, sumsTheLapsOfEachActivity) {
     // No Id: the first lap's start, 18:00 at +01:00.
     const Activity& second = file.activities[1];
     EXPECT_EQ(second.where, "activity 2");
-    EXPECT_EQ(second.startUtc, kMarch5At7Utc + 24 * 3600 + 10 * 3600);
+    EXPECT_EQ(second.startUtc, kMarch5At7Utc + 34 * kHour);
     EXPECT_DOUBLE_EQ(second.seconds.value_or(0), 600);
     EXPECT_DOUBLE_EQ(second.meters.value_or(0), 2000);
 }
@@ -189,7 +190,7 @@ TEST(XmlActivityFiles, areRecognisedByTheirRootElement) {
         {"<gpxx/>", false, false},
         {"<kml><gpx/></kml>", false, false},
         {"date,miles,minutes,seconds\n", false, false},
-        {std::string("\x0e\x10\x00\x00.FIT", 9), false, false},
+        {std::string("\x0e\x10\x00\x00.FIT", 8), false, false},
         {"<?xml version=\"1.0\"", false, false},
         {"", false, false},
     };
