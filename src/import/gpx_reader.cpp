@@ -99,6 +99,12 @@ bool looksLikeGpx(std::string_view bytes) {
 
 ActivityFile readGpx(std::string_view bytes) {
     ActivityFile file;
+    // What pugixml forgives before the root (text, a second prolog) the recognition does not:
+    // the reader takes only what it would be chosen for.
+    if (!looksLikeGpx(bytes)) {
+        file.fault = "not a GPX file";
+        return file;
+    }
     pugi::xml_document document;
     if (!loadXml(bytes, document, file.fault)) return file;
     const pugi::xml_node root = document.document_element();

@@ -76,7 +76,8 @@ TEST(GpxReader, namesWhatItCannotRead) {
         {gpxOf("<trk><trkseg><trkpt lat=\"1\" lon=\"1\"></trkseg></trk>"),
          "not well-formed XML at byte", ""},
         {"<TrainingCenterDatabase/>", "not a GPX file", ""},
-        {"", "not well-formed XML", ""},
+        {"", "not a GPX file", ""},
+        {"text<gpx><trk/></gpx>", "not a GPX file", ""},
     };
     for (const XmlFaultCase& c : cases) {
         const ActivityFile file = readGpx(c.document);
