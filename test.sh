@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout, builds the Debian package and looks inside it,
 # builds everything and runs every test: once in a normal build (with the real window under
-# Xvfb) followed by clang-tidy over its sources, a short fuzzing run of the year-file and FIT
-# readers, and once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Xvfb) followed by clang-tidy over its sources, a short fuzzing run of the year-file and
+# activity readers, and once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 jobs=$(nproc)
@@ -27,18 +27,19 @@ echo "== clang-tidy over the normal build's sources"
 "$here/scripts/check-code.sh" tidy -p "$here/build" -j "$jobs"
 
 fuzzSeconds=${SM_FUZZ_SECONDS:-30}
-echo "== fuzzing the year-file and FIT readers for $fuzzSeconds s"
+echo "== fuzzing the year-file and activity readers for $fuzzSeconds s"
 cmake -S "$here" -B "$here/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DSM_FUZZ=ON -DSM_WITH_SDL=OFF >/dev/null
-cmake --build "$here/build-fuzz" -j "$jobs" --target year_file_fuzz fit_reader_fuzz make_fit_seeds
+cmake --build "$here/build-fuzz" -j "$jobs" --target year_file_fuzz fit_reader_fuzz activity_text_fuzz make_fit_seeds
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-mkdir "$corpus/year_file" "$corpus/fit_reader"
+mkdir "$corpus/year_file" "$corpus/fit_reader" "$corpus/activity_text"
 cp "$here"/tests/fuzz/corpus/* "$corpus/year_file"/ 2>/dev/null || true
 "$here/build-fuzz/make_fit_seeds" "$corpus/fit_reader"
-# The time is shared between the two fuzzers, so the step takes as long as it did with one.
-for target in year_file fit_reader; do
-  "$here/build-fuzz/${target}_fuzz" -max_total_time=$((fuzzSeconds / 2 > 0 ? fuzzSeconds / 2 : 1)) \
+cp "$here"/tests/files/*.gpx "$here"/tests/files/*.tcx "$here"/tests/files/*.csv "$corpus/activity_text"/
+# The time is shared between the fuzzers, so the step takes as long as it did with one.
+for target in year_file fit_reader activity_text; do
+  "$here/build-fuzz/${target}_fuzz" -max_total_time=$((fuzzSeconds / 3 > 0 ? fuzzSeconds / 3 : 1)) \
     -max_len=4096 -timeout=10 -print_final_stats=1 "$corpus/$target" 2>&1 | tail -n 4
 done
 

@@ -1,0 +1,128 @@
+// The GPX reader: tracks of timed points, measured along a sphere.
+#include <cmath>
+#include <optional>
+
+#include "import/field_text.h"
+#include "import/iso_time.h"
+#include "import/xml_activities.h"
+#include "import/xml_document.h"
+
+namespace sm {
+namespace {
+
+constexpr double kDegree = 3.14159265358979323846 / 180;
+
+struct Position {
+    double lat = 0;
+    double lon = 0;
+};
+
+// The great-circle distance by the haversine, which stays exact for the few metres between
+// the points of a track where the spherical law of cosines loses its digits.
+double sphereDistance(const Position& a, const Position& b) {
+    const double halfLat = std::sin((b.lat - a.lat) * kDegree / 2);
+    const double halfLon = std::sin((b.lon - a.lon) * kDegree / 2);
+    double h = halfLat * halfLat +
+               std::cos(a.lat * kDegree) * std::cos(b.lat * kDegree) * halfLon * halfLon;
+    if (h > 1) h = 1;  // rounding, for points at opposite ends of the earth
+    return 2 * kEarthRadiusMeters * std::asin(std::sqrt(h));
+}
+
+std::optional<double> coordinate(const pugi::xml_attribute& attribute, double limit) {
+    if (!attribute) return std::nullopt;
+    const auto value = fieldNumber(attribute.value());
+    if (!value || std::fabs(*value) > limit) return std::nullopt;
+    return value;
+}
+
+std::string pointName(std::size_t point, std::size_t segment) {
+    return "point " + std::to_string(point) + " of segment " + std::to_string(segment);
+}
+
+Activity readTrack(const pugi::xml_node& track) {
+    Activity activity;
+    bool anyPoint = false;
+    bool anyTime = false;
+    double meters = 0;
+    double seconds = 0;
+    std::size_t segmentNumber = 0;
+    for (const pugi::xml_node& segment : childElements(track, "trkseg")) {
+        ++segmentNumber;
+        std::optional<Position> previous;
+        std::optional<double> firstTime;
+        std::optional<double> lastTime;
+        std::size_t pointNumber = 0;
+        for (const pugi::xml_node& point : childElements(segment, "trkpt")) {
+            ++pointNumber;
+            const auto lat = coordinate(point.attribute("lat"), 90);
+            const auto lon = coordinate(point.attribute("lon"), 180);
+            if (!lat || !lon) {
+                activity.fault = pointName(pointNumber, segmentNumber) + ": bad lat or lon";
+                return activity;
+            }
+            const Position here{*lat, *lon};
+            if (previous) meters += sphereDistance(*previous, here);
+            previous = here;
+            anyPoint = true;
+
+            const pugi::xml_node timeNode = childElement(point, "time");
+            if (!timeNode) continue;
+            const auto time = parseIsoInstant(trimmed(timeNode.text().get()));
+            if (!time) {
+                activity.fault = pointName(pointNumber, segmentNumber) + ": bad time";
+                return activity;
+            }
+            if (!firstTime) firstTime = time;
+            lastTime = time;
+            if (!activity.startUtc) activity.startUtc = static_cast<int64_t>(std::floor(*time));
+        }
+        if (firstTime) {
+            if (*lastTime < *firstTime) {
+                activity.fault =
+                    "segment " + std::to_string(segmentNumber) + " ends before it starts";
+                return activity;
+            }
+            seconds += *lastTime - *firstTime;
+            anyTime = true;
+        }
+    }
+    if (anyPoint) activity.meters = meters;
+    if (anyTime) activity.seconds = seconds;
+    return activity;
+}
+
+}  // namespace
+
+bool looksLikeGpx(std::string_view bytes) {
+    return rootElementName(bytes) == "gpx";
+}
+
+ActivityFile readGpx(std::string_view bytes) {
+    ActivityFile file;
+    // What pugixml forgives before the root (text, a second prolog) the recognition does not:
+    // the reader takes only what it would be chosen for.
+    if (!looksLikeGpx(bytes)) {
+        file.fault = "not a GPX file";
+        return file;
+    }
+    pugi::xml_document document;
+    if (!loadXml(bytes, document, file.fault)) return file;
+    const pugi::xml_node root = document.document_element();
+    if (localName(root) != "gpx") {
+        file.fault = "not a GPX file";
+        return file;
+    }
+    const auto tracks = childElements(root, "trk");
+    if (tracks.empty()) {
+        file.fault = "no track in the file";
+        return file;
+    }
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        Activity activity = readTrack(tracks[i]);
+        if (tracks.size() > 1) activity.where = "track " + std::to_string(i + 1);
+        file.activities.push_back(std::move(activity));
+    }
+    return file;
+}
+
+}  // namespace sm

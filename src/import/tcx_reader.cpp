@@ -1,0 +1,108 @@
+// The TCX reader: activities of laps, each lap with its own time and distance.
+#include <cmath>
+#include <optional>
+
+#include "import/field_text.h"
+#include "import/iso_time.h"
+#include "import/xml_activities.h"
+#include "import/xml_document.h"
+
+namespace sm {
+namespace {
+
+// The activities of an `Activities` list, those of its multisport sessions' sports among
+// them, in document order. Only these places are searched: a walk of any depth would let a
+// deeply nested document exhaust the stack.
+void collectActivities(const pugi::xml_node& list, std::vector<pugi::xml_node>& found) {
+    for (const pugi::xml_node& child : list.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (localName(child) == "Activity") {
+            found.push_back(child);
+        } else if (localName(child) == "MultiSportSession") {
+            for (const pugi::xml_node& sport : child.children()) {
+                const std::string_view name = localName(sport);
+                if (name != "FirstSport" && name != "NextSport") continue;
+                for (const pugi::xml_node& activity : childElements(sport, "Activity")) {
+                    found.push_back(activity);
+                }
+            }
+        }
+    }
+}
+
+std::optional<int64_t> instantOf(std::string_view text) {
+    const auto time = parseIsoInstant(trimmed(text));
+    if (!time) return std::nullopt;
+    return static_cast<int64_t>(std::floor(*time));
+}
+
+// Adds the lap's value named `name` to `sum`; false (with the fault set) when the lap holds
+// one that is no number or is below 0.
+bool addLapValue(const pugi::xml_node& lap, std::string_view name, std::size_t lapNumber,
+                 std::optional<double>& sum, Activity& activity) {
+    const pugi::xml_node node = childElement(lap, name);
+    if (!node) return true;
+    const auto value = fieldNumber(node.text().get());
+    if (!value || *value < 0) {
+        activity.fault = "lap " + std::to_string(lapNumber) + ": bad " + std::string(name);
+        return false;
+    }
+    sum = sum.value_or(0) + *value;
+    return true;
+}
+
+Activity readActivity(const pugi::xml_node& node) {
+    Activity activity;
+    const pugi::xml_node id = childElement(node, "Id");
+    if (id) activity.startUtc = instantOf(id.text().get());
+    const auto laps = childElements(node, "Lap");
+    if (!activity.startUtc && !laps.empty()) {
+        activity.startUtc = instantOf(laps.front().attribute("StartTime").value());
+    }
+    for (std::size_t i = 0; i < laps.size(); ++i) {
+        if (!addLapValue(laps[i], "TotalTimeSeconds", i + 1, activity.seconds, activity) ||
+            !addLapValue(laps[i], "DistanceMeters", i + 1, activity.meters, activity)) {
+            return activity;
+        }
+    }
+    return activity;
+}
+
+}  // namespace
+
+bool looksLikeTcx(std::string_view bytes) {
+    return rootElementName(bytes) == "TrainingCenterDatabase";
+}
+
+ActivityFile readTcx(std::string_view bytes) {
+    ActivityFile file;
+    // What pugixml forgives before the root (text, a second prolog) the recognition does not:
+    // the reader takes only what it would be chosen for.
+    if (!looksLikeTcx(bytes)) {
+        file.fault = "not a TCX file";
+        return file;
+    }
+    pugi::xml_document document;
+    if (!loadXml(bytes, document, file.fault)) return file;
+    const pugi::xml_node root = document.document_element();
+    if (localName(root) != "TrainingCenterDatabase") {
+        file.fault = "not a TCX file";
+        return file;
+    }
+    std::vector<pugi::xml_node> activities;
+    for (const pugi::xml_node& list : childElements(root, "Activities")) {
+        collectActivities(list, activities);
+    }
+    if (activities.empty()) {
+        file.fault = "no activity in the file";
+        return file;
+    }
+    for (std::size_t i = 0; i < activities.size(); ++i) {
+        Activity activity = readActivity(activities[i]);
+        if (activities.size() > 1) activity.where = "activity " + std::to_string(i + 1);
+        file.activities.push_back(std::move(activity));
+    }
+    return file;
+}
+
+}  // namespace sm

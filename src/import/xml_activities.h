@@ -1,0 +1,35 @@
+// The GPX 1.1 and TCX readers: an activity file's bytes in, its activities out.
+#pragma once
+
+#include <string_view>
+
+#include "import/activity.h"
+
+namespace sm {
+
+// The mean radius of the WGS-84 ellipsoid, the sphere GPX distances are measured on.
+inline constexpr double kEarthRadiusMeters = 6371008.8;
+
+// Whether the bytes are an XML document whose root element is `gpx` (GPX) or
+// `TrainingCenterDatabase` (TCX), with or without a namespace prefix. Only the prolog and
+// the root's name are looked at, so a broken document can still look like one: its reader
+// then names the fault.
+bool looksLikeGpx(std::string_view bytes);
+bool looksLikeTcx(std::string_view bytes);
+
+// Each `trk` is one activity ("track 2" when the file holds more than one). Its start is the
+// time of its first point that has a time; its time the sum over its segments of the last
+// timed point's time less the first's; its distance the sum of the great-circle distances
+// between the points in turn within each segment (none across a gap between segments), on a
+// sphere of kEarthRadiusMeters. A point without a time still counts for the distance; a
+// point whose position or time cannot be read makes its track a fault. Elevation is left out,
+// as the watches' own totals leave it out.
+ActivityFile readGpx(std::string_view bytes);
+
+// Each `Activity` (in a multisport session too) is one activity ("activity 2" when the file
+// holds more than one). Its start is its `Id`, else its first lap's `StartTime`; its time the
+// sum of its laps' `TotalTimeSeconds`; its distance the sum of their `DistanceMeters`. A lap
+// without one of them adds nothing to that sum; one that cannot be read is a fault.
+ActivityFile readTcx(std::string_view bytes);
+
+}  // namespace sm
