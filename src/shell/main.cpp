@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/terminal/terminal_backend.h"
 #include "shell/startup.h"
 
 int main() {
@@ -13,6 +14,8 @@ int main() {
     std::setlocale(LC_CTYPE, "");
     std::string error;
     std::unique_ptr<sm::Backend> window = sm::openSdlBackend(error);
+    // Without a display, the terminal the program was started from.
+    if (!window && sm::terminalAvailable()) window = sm::openTerminalBackend(error);
     if (!window) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
