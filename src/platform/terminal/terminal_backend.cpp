@@ -272,7 +272,13 @@ class TerminalBackend final : public Backend {
                 const Rgb rgb = kPalette[c & 15u];
                 return rgb.r * 3 + rgb.g * 6 + rgb.b;
             };
-            if (light(cell.background) > light(cell.foreground)) attributes |= A_REVERSE;
+            // A light background is the terminal's light foreground reversed; one colour
+            // from edge to edge (a bar) counts as a background.
+            const bool same = cell.foreground == cell.background;
+            if (light(cell.background) > light(cell.foreground) ||
+                (same && light(cell.background) > light(8))) {
+                attributes |= A_REVERSE;
+            }
         } else {
             // A blank shows no foreground: keeping the one before spares the terminal a
             // change of colour between every two words.

@@ -67,7 +67,7 @@ constexpr std::array<std::array<uint8_t, 2>, 4> kBrailleBits{{
 char asciiDensity(int differing) {
     if (differing == 0) return ' ';
     if (differing <= 8) return '.';
-    if (differing <= 32) return ':';
+    if (differing <= 40) return ':';
     return '#';
 }
 
@@ -114,28 +114,39 @@ TerminalCell terminalCell(const Frame& frame, int row, int column, bool utf8) {
         return cell;
     }
 
+    if (!utf8) {
+        // Without braille, a cell has one mark for all its pixels: how many of them differ
+        // from the screen's background, so that a bar (one colour from edge to edge) shows
+        // as solid and not as the blank that its own most common colour would give.
+        const uint8_t screen = shownIndex(frame, 0);
+        std::array<int, 16> marks{};
+        int differing = 0;
+        for (const uint8_t colour : shown) {
+            if (colour == screen) continue;
+            ++marks[colour];
+            ++differing;
+        }
+        cell.background = screen;
+        cell.foreground = mostCommon(marks, screen);
+        cell.glyph = static_cast<char32_t>(asciiDensity(differing));
+        return cell;
+    }
     std::array<int, 16> all{};
     for (const uint8_t colour : shown)
         ++all[colour];
     cell.background = mostCommon(all, 0);
     std::array<int, 16> others{};
     uint8_t dots = 0;
-    int differing = 0;
     for (int y = 0; y < kCellHeight; ++y) {
         for (int x = 0; x < kCellWidth; ++x) {
             const uint8_t colour = shown[static_cast<std::size_t>(y * kCellWidth + x)];
             if (colour == cell.background) continue;
             ++others[colour];
-            ++differing;
             dots |= kBrailleBits[static_cast<std::size_t>(y / 2)][static_cast<std::size_t>(x / 4)];
         }
     }
     cell.foreground = mostCommon(others, cell.background);
-    if (!utf8) {
-        cell.glyph = static_cast<char32_t>(asciiDensity(differing));
-    } else {
-        cell.glyph = dots == 0 ? U' ' : static_cast<char32_t>(0x2800 + dots);
-    }
+    cell.glyph = dots == 0 ? U' ' : static_cast<char32_t>(0x2800 + dots);
     return cell;
 }
 

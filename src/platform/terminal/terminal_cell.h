@@ -18,8 +18,9 @@ struct TerminalCell {
 
 // The cell at `row`, `column` (1-based) of the frame. A printed cell shows its character in the
 // colour of the glyph's pixels on the colour of the others, as the canvas now stands; a cell
-// with drawing only shows its pixels as braille dots (or, with `utf8` false, as ' ', '.', ':'
-// or '#'). Every glyph is printable: never a control character.
+// with drawing only shows its pixels as braille dots, lit where a 4 x 2 block differs from
+// the cell's most common colour; with `utf8` false as ' ', '.', ':' or '#' by how many pixels
+// differ from the screen's background. Every glyph is printable: never a control character.
 TerminalCell terminalCell(const Frame& frame, int row, int column, bool utf8);
 
 // The nearest ASCII form of a code page 437 code, '?' where it has none; code 0 is a blank.
