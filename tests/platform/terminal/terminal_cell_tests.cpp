@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace sm {
@@ -73,6 +74,11 @@ const CellCase kCases[] = {
     {"asciiBarIsSolid", Mode::Color, 0, kFull, -1, 0, 0, false, U'#', 14, 0},
     {"asciiNothing", Mode::Color, 0, kNone, -1, 0, 0, false, U' ', 0, 0},
 };
+
+// Test names say enough; gtest would print the whole case as bytes.
+void PrintTo(const CellCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TerminalCellTest : public ::testing::TestWithParam<CellCase> {};
 
