@@ -45,7 +45,7 @@ constexpr int kEscapeDelayMs = 25;
 constexpr std::size_t kLongestSequence = 32;
 
 // How the canvas's colours reach the terminal, best first.
-enum class Colours { Direct, Defined, Cube, Sixteen, Eight, None };
+enum class Colours { Direct, Cube, Sixteen, Eight, None };
 
 sigset_t watchedSignals() {
     sigset_t set;
@@ -209,16 +209,11 @@ class TerminalBackend final : public Backend {
         if (!has_colors() || start_color() == ERR) return;
         if (COLORS >= 0x1000000 && tigetflag("RGB") > 0) {
             colours_ = Colours::Direct;
-        } else if (COLORS >= 32 && can_change_color() && hasCapability("oc")) {
-            // Colours 16 to 31 take the palette; the terminal's own are left alone, and the
-            // terminal's colours are set back when curses ends.
-            colours_ = Colours::Defined;
-            for (int c = 0; c < 16; ++c) {
-                const Rgb rgb = kPalette[static_cast<std::size_t>(c)];
-                init_extended_color(16 + c, rgb.r * 1000 / 255, rgb.g * 1000 / 255,
-                                    rgb.b * 1000 / 255);
-            }
         } else if (COLORS >= 256) {
+            // The fixed part of 256 colours, even where the terminal says it can change its
+            // colours: many that say so under xterm's name ignore the request (tmux among
+            // them), and those that honour it show the changed colours in other programs too
+            // while this one runs. The cube is within 10 of every level of the palette.
             colours_ = Colours::Cube;
         } else if (COLORS >= 16) {
             colours_ = Colours::Sixteen;
@@ -232,8 +227,6 @@ class TerminalBackend final : public Backend {
         switch (colours_) {
             case Colours::Direct:
                 return (rgb.r << 16) | (rgb.g << 8) | rgb.b;
-            case Colours::Defined:
-                return 16 + colour;
             case Colours::Cube:
                 return nearestOf256(rgb);
             case Colours::Sixteen:
