@@ -15,6 +15,7 @@
 #include <cctype>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <deque>
@@ -41,6 +42,8 @@ constexpr const char* kMouseOn = "\033[?1003h\033[?1006h";
 constexpr const char* kMouseOff = "\033[?1006l\033[?1003l";
 // An Escape alone is told from the start of a key's sequence by the time to the next byte.
 constexpr int kEscapeDelayMs = 25;
+// How long the rest of a sequence cut in two may take.
+constexpr int kSequenceRestMs = 50;
 // Longer than any mouse report or key sequence a terminal sends.
 constexpr std::size_t kLongestSequence = 32;
 
@@ -50,7 +53,7 @@ enum class Colours { Direct, Cube, Sixteen, Eight, None };
 sigset_t watchedSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGWINCH})
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP})
         sigaddset(&set, signal);
     return set;
 }
@@ -135,8 +138,11 @@ class TerminalBackend final : public Backend {
         keyok(KEY_MOUSE, FALSE);
         curs_set(0);
         chooseColours();
-        // Terminals that report the mouse name its report in their description.
-        hasPointer_ = hasCapability("kmous");
+        // Terminals that report the mouse name its report in their description; the Linux
+        // console names one but sends no motion in the SGR form.
+        const char* term = std::getenv("TERM");
+        hasPointer_ =
+            hasCapability("kmous") && (term == nullptr || std::strncmp(term, "linux", 5) != 0);
         std::string off = hasPointer_ ? kMouseOff : "";
         armTerminalRestore(off,
                            off + capability("sgr0") + capability("cnorm") + capability("rmcup"));
@@ -390,10 +396,23 @@ class TerminalBackend final : public Backend {
         while (read(signalFd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
             if (info.ssi_signo == SIGWINCH) {
                 resized();
+            } else if (info.ssi_signo == SIGTSTP) {
+                suspend();
             } else {
                 pushClose();
             }
         }
+    }
+
+    // Ctrl+Z: the shell's terminal back while the program is stopped, with no mouse reports
+    // to type into it, and the screen again once it goes on.
+    void suspend() {
+        if (hasPointer_) writeOut(kMouseOff);
+        endwin();
+        kill(getpid(), SIGSTOP);
+        refresh();
+        if (hasPointer_) writeOut(kMouseOn);
+        resized();
     }
 
     // Reads what the terminal sent. The terminal said there was something; when curses
@@ -477,12 +496,22 @@ class TerminalBackend final : public Backend {
         character(*next);
     }
 
+    static bool restArrives() {
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        return ::poll(&in, 1, kSequenceRestMs) > 0 && (in.revents & POLLIN) != 0;
+    }
+
     void sequence(char32_t introducer) {
         std::string body;
         while (body.size() < kLongestSequence) {
             std::string key;
-            const auto ch = following(key);
-            if (!ch) return;
+            auto ch = following(key);
+            // A report cut in two on its way (over a network) has the rest close behind.
+            if (!ch && key.empty() && restArrives()) ch = following(key);
+            if (!ch) {
+                pushKey(std::move(key));
+                return;
+            }
             if (*ch >= 0x80) return;
             body.push_back(static_cast<char>(*ch));
             // SS3 sequences have one letter; CSI ones end with a byte from '@' to '~'.
@@ -531,7 +560,7 @@ std::unique_ptr<Backend> openTerminalBackend(std::string& error) {
         error = "stridemonitor: standard input and output are not a terminal";
         return nullptr;
     }
-    // The stop signals and the resize come to the wait as data; blocked, they reach no
+    // The stop signals, the resize and Ctrl+Z come to the wait as data; blocked, they reach no
     // handler, curses' own included. The window's open may have blocked the first four already.
     const sigset_t signals = watchedSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
