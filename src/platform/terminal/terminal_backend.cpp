@@ -15,6 +15,7 @@
 #include <cctype>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -59,8 +60,10 @@ sigset_t watchedSignals() {
 }
 
 bool hasCapability(const char* name) {
-    char* value = tigetstr(name);
-    return value != nullptr && value != reinterpret_cast<char*>(-1) && value[0] != '\0';
+    // tigetstr gives (char*)-1 for a name that is not a string capability.
+    const char* value = tigetstr(name);
+    const auto address = reinterpret_cast<std::uintptr_t>(value);
+    return value != nullptr && address != UINTPTR_MAX && value[0] != '\0';
 }
 
 std::string capability(const char* name) {

@@ -12,8 +12,8 @@ namespace sm {
 
 namespace {
 
-constexpr int kCellWidth = kCanvasWidth / kTextColumns;
-constexpr int kCellHeight = kCanvasHeight / kTextRows;
+constexpr std::size_t kCellWidth = kCanvasWidth / kTextColumns;
+constexpr std::size_t kCellHeight = kCanvasHeight / kTextRows;
 
 // Codes 128 to 255: accented letters lose their accents, lines and corners become '|', '-',
 // '=' and '+', blocks '#'; '*' marks what has no likeness in ASCII, which shows as '?' (a run
@@ -82,14 +82,12 @@ char asciiForm(uint8_t code) {
 
 TerminalCell terminalCell(const Frame& frame, int row, int column, bool utf8) {
     std::array<uint8_t, kCellWidth * kCellHeight> shown{};
-    const int top = (row - 1) * kCellHeight;
-    const int left = (column - 1) * kCellWidth;
-    for (int y = 0; y < kCellHeight; ++y) {
-        for (int x = 0; x < kCellWidth; ++x) {
-            const auto at = static_cast<std::size_t>(top + y) * kCanvasWidth +
-                            static_cast<std::size_t>(left + x);
-            shown[static_cast<std::size_t>(y * kCellWidth + x)] =
-                shownIndex(frame, frame.pixels[at]);
+    const auto top = static_cast<std::size_t>(row - 1) * kCellHeight;
+    const auto left = static_cast<std::size_t>(column - 1) * kCellWidth;
+    for (std::size_t y = 0; y < kCellHeight; ++y) {
+        for (std::size_t x = 0; x < kCellWidth; ++x) {
+            const std::size_t at = (top + y) * kCanvasWidth + left + x;
+            shown[y * kCellWidth + x] = shownIndex(frame, frame.pixels[at]);
         }
     }
 
@@ -100,10 +98,10 @@ TerminalCell terminalCell(const Frame& frame, int row, int column, bool utf8) {
         const Glyph& glyph = kFont8x8[text.code];
         std::array<int, 16> ink{};
         std::array<int, 16> paper{};
-        for (int y = 0; y < kCellHeight; ++y) {
-            for (int x = 0; x < kCellWidth; ++x) {
-                const uint8_t colour = shown[static_cast<std::size_t>(y * kCellWidth + x)];
-                const bool set = (glyph[static_cast<std::size_t>(y)] & (0x80u >> x)) != 0;
+        for (std::size_t y = 0; y < kCellHeight; ++y) {
+            for (std::size_t x = 0; x < kCellWidth; ++x) {
+                const uint8_t colour = shown[y * kCellWidth + x];
+                const bool set = (glyph[y] & (0x80u >> x)) != 0;
                 ++(set ? ink : paper)[colour];
             }
         }
@@ -137,12 +135,12 @@ TerminalCell terminalCell(const Frame& frame, int row, int column, bool utf8) {
     cell.background = mostCommon(all, 0);
     std::array<int, 16> others{};
     uint8_t dots = 0;
-    for (int y = 0; y < kCellHeight; ++y) {
-        for (int x = 0; x < kCellWidth; ++x) {
-            const uint8_t colour = shown[static_cast<std::size_t>(y * kCellWidth + x)];
+    for (std::size_t y = 0; y < kCellHeight; ++y) {
+        for (std::size_t x = 0; x < kCellWidth; ++x) {
+            const uint8_t colour = shown[y * kCellWidth + x];
             if (colour == cell.background) continue;
             ++others[colour];
-            dots |= kBrailleBits[static_cast<std::size_t>(y / 2)][static_cast<std::size_t>(x / 4)];
+            dots |= kBrailleBits[y / 2][x / 4];
         }
     }
     cell.foreground = mostCommon(others, cell.background);

@@ -76,6 +76,7 @@ const CellCase kCases[] = {
 };
 
 // Test names say enough; gtest would print the whole case as bytes.
+// NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for.
 void PrintTo(const CellCase& c, std::ostream* out) {
     *out << c.name;
 }
