@@ -2,10 +2,10 @@
 # The program in a terminal, under a detached tmux session of its own: the screens as a user
 # sees them (compared with the expected captures), a click by an SGR mouse report, a terminal
 # too small until it is resized, the ASCII form under the C locale, and the ways out (E, a
-# stop signal, a hang-up) each giving the terminal back.
-# Usage: terminal_test.sh PROGRAM CASE   (CASE: screens, resize, ascii, ends)
+# stop signal, a hang-up, an error screen) each giving the terminal back.
+# Usage: terminal_test.sh PROGRAM CASE   (CASE: screens, resize, ascii, ends, failure)
 set -euo pipefail
-program=$1
+program=$(realpath "$1")
 case=$2
 here=$(cd "$(dirname "$0")" && pwd)
 expected=$here/expected
@@ -34,8 +34,8 @@ start() {
   local width=$1 height=$2 lang=$3 prefix=${4:-}
   rm -f "$work/status"
   tmux_ new-session -d -x "$width" -y "$height" -c "$work/run" \
-    "${prefix}env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LANG=$lang LC_ALL= '$program'; echo \$? >'$work/status'"
-  tmux_ set-option -t 0 remain-on-exit on >/dev/null
+    "${prefix}env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LANG=$lang LC_ALL= '$program'; echo \$? >'$work/status'" \; \
+    set-option remain-on-exit on >/dev/null
   local shell tries=200
   shell=$(tmux_ display-message -p -t 0 '#{pane_pid}')
   pid=
@@ -165,6 +165,24 @@ case $case in
       tries=$((tries - 1))
     done
     kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "the program kept running after the hang-up"; }
+    ;;
+  failure)
+    # The error screen's line for standard error waits until the terminal is given back, so
+    # that it neither lands in the middle of the screen nor vanishes with it.
+    cp "$here/../files/reader_bad_number.DAT" "$work/run/88.DAT"
+    start 80 25 C.UTF-8
+    wait_text "TYPE ANY KEY TO CONTINUE"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    tmux_ send-keys -t 0 T
+    wait_text "Enter the last two digits of the year"
+    tmux_ send-keys -t 0 8 8 Enter
+    wait_text "ERROR IN OPERATION, READ MANUAL"
+    ! grep -qF "stridemonitor: error" "$work/screen.txt" || fail "the message came on the screen"
+    tmux_ send-keys -t 0 x
+    expect_restored 1
+    grep -qF "stridemonitor: error 5 at 102, IN 88.DAT, LINE 3" "$work/screen.txt" ||
+      fail "the message was not written once the terminal was back"
     ;;
   *)
     fail "no such case"
