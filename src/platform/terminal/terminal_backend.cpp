@@ -22,6 +22,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -140,6 +141,9 @@ class TerminalBackend final : public Backend {
         // Mouse reports are read here, not by curses.
         keyok(KEY_MOUSE, FALSE);
         curs_set(0);
+        // Curses switches the keys to the keypad's form only at the first read; keys typed
+        // before it would come in the other.
+        if (hasCapability("smkx")) putp(tigetstr("smkx"));
         chooseColours();
         // Terminals that report the mouse name its report in their description; the Linux
         // console names one but sends no motion in the SGR form.
@@ -520,6 +524,17 @@ class TerminalBackend final : public Backend {
             // SS3 sequences have one letter; CSI ones end with a byte from '@' to '~'.
             if (introducer == U'O') return;
             if (*ch >= 0x40 && *ch <= 0x7e) break;
+        }
+        // The cursor keys in the form a terminal sends before curses has switched it to the
+        // keypad's form, which is the form curses knows.
+        if (body.size() == 1) {
+            static constexpr std::pair<char, const char*> kCursorKeys[] = {
+                {'A', "Up"},   {'B', "Down"}, {'C', "Right"},
+                {'D', "Left"}, {'H', "Home"}, {'F', "End"}};
+            for (const auto& [final, name] : kCursorKeys) {
+                if (body[0] == final) pushKey(keyTextNamed(name));
+            }
+            return;
         }
         if (body.size() < 2 || body[0] != '<') return;
         const auto report = parseSgrMouse(std::string_view(body).substr(1));
