@@ -3,7 +3,7 @@
 # sees them (compared with the expected captures), a click by an SGR mouse report, a terminal
 # too small until it is resized, the ASCII form under the C locale, and the ways out (E, a
 # stop signal, a hang-up, an error screen) each giving the terminal back.
-# Usage: terminal_test.sh PROGRAM CASE   (CASE: screens, resize, ascii, ends, failure)
+# Usage: terminal_test.sh PROGRAM CASE   (CASE: screens, resize, ascii, mono, ends, failure)
 set -euo pipefail
 program=$(realpath "$1")
 case=$2
@@ -82,13 +82,15 @@ wait_dead() {
   fail "the program did not end"
 }
 
-# The program ended with STATUS and gave the terminal back: main screen, no mouse reports.
+# The program ended with STATUS and gave the terminal back: main screen, no mouse reports
+# (a terminal without a second screen, given "stays", keeps the last one).
 expect_restored() {
   wait_dead
   [ "$(cat "$work/status")" = "$1" ] || fail "the program ended with $(cat "$work/status")"
   [ "$(flag alternate_on)" = 0 ] || fail "the terminal was left on the program's screen"
   [ "$(flag mouse_any_flag)" = 0 ] || fail "the terminal was left reporting the mouse"
   capture
+  [ "${2:-}" = stays ] && return 0
   ! grep -qF "STRIDEMONITOR Version" "$work/screen.txt" || fail "the menu stayed on the terminal"
 }
 
@@ -147,6 +149,17 @@ case $case in
     expect_screen menu_ascii "STRIDEMONITOR Version 4.1"
     tmux_ send-keys -t 0 E
     expect_restored 0
+    ;;
+  mono)
+    # A terminal without colours (nor mouse reports): the 2-colour canvas, light as reversed.
+    start 80 25 C.UTF-8 "TERM=vt100 "
+    wait_text "TYPE ANY KEY TO CONTINUE"
+    tmux_ send-keys -t 0 x
+    expect_screen menu_mono "For coaching advice,"
+    ! tmux_ capture-pane -p -e -t 0 | grep -q $'\e\\[[0-9;]*[34][0-9]m' ||
+      fail "colours were sent to a terminal that has none"
+    tmux_ send-keys -t 0 E
+    expect_restored 0 stays
     ;;
   ends)
     # A stop signal is the close button: the program ends as it does on close, with 0.
