@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program in a terminal, under a detached tmux session of its own: the screens as a user
 # sees them (compared with the expected captures), a click by an SGR mouse report, a terminal
-# too small until it is resized, the ASCII form under the C locale, and the ways out (E, a
-# stop signal, a hang-up, an error screen) each giving the terminal back.
+# too small until it is resized, the ASCII form under the C locale, a terminal without
+# colours, and the ways out (E, a stop signal, a crash, a hang-up, an error screen) each giving
+# the terminal back.
 # Usage: terminal_test.sh PROGRAM CASE   (CASE: screens, resize, ascii, mono, ends, failure)
 set -euo pipefail
 program=$(realpath "$1")
@@ -167,6 +168,12 @@ case $case in
     wait_text "TYPE ANY KEY TO CONTINUE"
     kill -TERM "$pid"
     expect_restored 0
+    tmux_ kill-server
+    # A crash (here a SIGSEGV from outside) still gives the terminal back before the end.
+    start 80 25 C.UTF-8
+    wait_text "TYPE ANY KEY TO CONTINUE"
+    kill -SEGV "$pid"
+    expect_restored 139
     tmux_ kill-server
     # A hang-up with SIGHUP ignored: the end of input alone ends it, and nothing spins.
     start 80 25 C.UTF-8 "trap '' HUP; "
