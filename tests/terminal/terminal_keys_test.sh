@@ -7,6 +7,8 @@ set -euo pipefail
 probe=$(realpath "$1")
 work=$(mktemp -d)
 socket="sm-terminal-keys-$$"
+# A session of its own even when the tests run inside tmux.
+unset TMUX
 tmux_() { timeout 10 tmux -L "$socket" -f /dev/null "$@"; }
 trap 'tmux_ kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 fail() {

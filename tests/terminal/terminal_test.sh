@@ -14,6 +14,8 @@ work=$(mktemp -d)
 mkdir -p "$work/run"
 cp "$here/../files/88.DAT" "$work/run/"
 socket="sm-terminal-$$-$case"
+# A session of its own even when the tests run inside tmux.
+unset TMUX
 tmux_() { timeout 10 tmux -L "$socket" -f /dev/null "$@"; }
 
 cleanup() {
