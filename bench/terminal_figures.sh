@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Figures of the program in a terminal, under tmux: CPU while the menu waits (beside
+# `sleep 10`), the bytes the program writes to the terminal for the menu and for moving the bar
+# one row (beside the bytes of the same screens as plain text), and the time from start to the
+# first drawn screen (beside /bin/echo, started and watched the same way).
+# Usage: bench/terminal_figures.sh [PROGRAM]   (default build/stridemonitor)
+set -euo pipefail
+program=$(realpath "${1:-build/stridemonitor}")
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+mkdir -p "$work/run"
+cp "$root/tests/files/88.DAT" "$work/run/"
+socket="sm-figures-$$"
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+trap 'tmux_ kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+
+# The pane starts COMMAND... after a pause in which its output is piped to FILE.
+start_piped() {
+  local file=$1
+  shift
+  : >"$file"
+  tmux_ new-session -d -x 80 -y 25 -c "$work/run" "sleep 0.5; exec $*"
+  tmux_ pipe-pane -O -t 0 "cat >>'$file'"
+}
+
+wait_for() {
+  local text=$1 tries=200
+  while ! tmux_ capture-pane -p -t 0 | grep -qF -- "$text"; do
+    sleep 0.05
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || { echo "no '$text' on the pane" >&2; exit 1; }
+  done
+  sleep 0.3
+}
+
+bytes() { stat -c %s "$1"; }
+plain() { tmux_ capture-pane -p -t 0 | wc -c; }
+
+env_run="env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 '$program'"
+
+# Bytes: the title, then the menu, then the pointer one row down over the menu.
+start_piped "$work/out" "$env_run"
+wait_for "TYPE ANY KEY TO CONTINUE"
+tmux_ send-keys -t 0 -l $'\e[<35;30;11M'
+sleep 0.3
+title=$(bytes "$work/out")
+tmux_ send-keys -t 0 x
+wait_for "For coaching advice,"
+menu=$(($(bytes "$work/out") - title))
+menu_plain=$(plain)
+before=$(bytes "$work/out")
+tmux_ send-keys -t 0 -l $'\e[<35;30;12M'
+sleep 0.5
+move=$(($(bytes "$work/out") - before))
+# The floor of a move: the two rows whose bar went and came, as plain text.
+rows_plain=$(tmux_ capture-pane -p -t 0 | sed -n 11,12p | wc -c)
+
+# Idle CPU: utime + stime of the program over 10 s at the menu, and of `sleep 10`.
+pid=$(tmux_ display-message -p -t 0 '#{pane_pid}')
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+cpu0=$(ticks "$pid")
+# The floor runs a little longer, so that it is still there to be read at the end.
+sleep 10.5 &
+sleeper=$!
+sleep_start=$(ticks "$sleeper")
+sleep 10
+cpu1=$(ticks "$pid")
+sleep_end=$(ticks "$sleeper")
+wait "$sleeper" || true
+tmux_ kill-server
+sleep 0.2
+
+# First screen: the time from exec to the first bytes of "CONTINUE" on the pane's output.
+cat >"$work/stamp.py" <<'PY'
+import os, sys, time
+open(sys.argv[1], "w").write(str(time.clock_gettime_ns(time.CLOCK_MONOTONIC)))
+os.execvp(sys.argv[2], sys.argv[2:])
+PY
+cat >"$work/watch.py" <<'PY'
+import sys, time
+seen = b""
+while True:
+    chunk = sys.stdin.buffer.read1(65536)
+    if not chunk:
+        break
+    seen += chunk
+    if b"CONTINUE" in seen:
+        open(sys.argv[1], "w").write(str(time.clock_gettime_ns(time.CLOCK_MONOTONIC)))
+        break
+sys.stdin.buffer.read()
+PY
+first_screen() {
+  rm -f "$work/t0" "$work/t1"
+  tmux_ new-session -d -x 80 -y 25 -c "$work/run" \
+    "sleep 0.5; exec env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 python3 '$work/stamp.py' '$work/t0' $*; sleep 5"
+  tmux_ pipe-pane -O -t 0 "python3 '$work/watch.py' '$work/t1'"
+  local tries=200
+  while [ ! -s "$work/t1" ] && [ "$tries" -gt 0 ]; do sleep 0.05; tries=$((tries - 1)); done
+  echo $((($(cat "$work/t1") - $(cat "$work/t0")) / 100000))
+  tmux_ kill-server >/dev/null 2>&1 || true
+  sleep 0.2
+}
+program_times=()
+floor_times=()
+for round in 1 2 3 4 5; do
+  program_times+=("$(first_screen "'$program'")")
+  floor_times+=("$(first_screen /bin/echo CONTINUE)")
+done
+tenths() { printf '%d.%d' $(($1 / 10)) $(($1 % 10)); }
+median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
+
+echo "bytes written for the title:              $title"
+echo "bytes written for the menu:               $menu (plain text of the screen: $menu_plain)"
+echo "bytes written for the bar one row down:   $move (plain text of its two rows: $rows_plain)"
+echo "CPU while the menu waits, 10 s:           $((cpu1 - cpu0)) ticks (sleep 10: $((sleep_end - sleep_start)) ticks; $(getconf CLK_TCK) ticks a second)"
+echo "start to the first drawn screen, ms:      $(for t in "${program_times[@]}"; do tenths "$t"; echo -n ' '; done)(median $(tenths "$(median "${program_times[@]}")"))"
+echo "/bin/echo the same way, ms:               $(for t in "${floor_times[@]}"; do tenths "$t"; echo -n ' '; done)(median $(tenths "$(median "${floor_times[@]}")"))"

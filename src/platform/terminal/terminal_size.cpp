@@ -1,0 +1,22 @@
+// The grid's place in the terminal.
+#include "platform/terminal/terminal_size.h"
+
+namespace sm {
+
+bool gridFits(int columns, int rows) {
+    return columns >= kTextColumns && rows >= kTextRows;
+}
+
+GridOrigin centredOrigin(int columns, int rows) {
+    return {rows > kTextRows ? (rows - kTextRows) / 2 : 0,
+            columns > kTextColumns ? (columns - kTextColumns) / 2 : 0};
+}
+
+std::string sizeRequest(int columns, int rows, bool utf8) {
+    const std::string by = utf8 ? " \u00D7 " : " x ";
+    return "STRIDEMONITOR needs a terminal of " + std::to_string(kTextColumns) + by +
+           std::to_string(kTextRows) + "; this one is " + std::to_string(columns) + by +
+           std::to_string(rows);
+}
+
+}  // namespace sm
