@@ -51,7 +51,8 @@ TEST_F(LocalTime, entriesTakeTheLocalDateAndRoundAsTheLineReadsBack) {
     typedRow.seconds = 1188;
     typedRow.miles = 3.1;
     typedRow.kind = 'R';
-    Activity lateEvening = timed(k20260305At14Utc + 13 * 3600, 2730, 9994.03);  // 03:00 UTC
+    Activity lateEvening =
+        timed(k20260305At14Utc + std::int64_t{13} * 3600, 2730, 9994.03);  // 03:00 UTC
     Activity summer = timed(1783000000, 59.5, 1609.344);  // 2026-07-02 13:46 UTC, EDT
     struct Case {
         const char* name;
@@ -100,7 +101,7 @@ TEST_F(LocalTime, activitiesThatCannotBeEntriesAreRefusedWithTheirFault) {
     Activity noDistance = timed(k20260305At14Utc, 60, 0);
     noDistance.meters.reset();
     Activity newYearsEveInUtc = timed(2524608000 - 3600, 60, 1000);  // 2049-12-31 23:00 UTC
-    Activity afterTheLastYear = timed(2524608000 + 6 * 3600, 60, 1000);
+    Activity afterTheLastYear = timed(2524608000 + std::int64_t{6} * 3600, 60, 1000);
     const struct {
         Activity activity;
         const char* fault;

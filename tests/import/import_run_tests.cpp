@@ -113,7 +113,7 @@ class Import : public ::testing::Test {
     }
 
     // Imports the named files of the folder into its "years" folder.
-    ImportResult import(std::vector<std::string> names, bool dryRun = false,
+    ImportResult import(const std::vector<std::string>& names, bool dryRun = false,
                         bool errIsTerminal = false) {
         ImportCommand command;
         command.dryRun = dryRun;
@@ -174,7 +174,7 @@ TEST_F(Import, aDryRunWritesNothingAndCreatesNoFile) {
 
 TEST_F(Import, goesToTheYearFileOnDiskWhateverTheCaseOfItsName) {
     writeFile(years / "26.dat", "");
-    writeFile(folder / "a.run", kMarch5Run + "utc=" + std::to_string(kMarch5 - 21 * 365 * kDay) +
+    writeFile(folder / "a.run", kMarch5Run + "utc=" + std::to_string(kMarch5 - kDay * 21 * 365) +
                                     " s=1200 m=3000\n");  // 2005
     const ImportResult run = import({"a.run"});
     EXPECT_EQ(run.out,
