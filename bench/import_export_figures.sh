@@ -38,13 +38,17 @@ PY
 awk 'BEGIN { for (i = 0; i < 32766; i++)
   printf "T, %d  %d 26 6.2  %d  30 \r\n", i % 12 + 1, i % 28 + 1, 30 + i % 60 }' > "$work/26.DAT"
 
-# "seconds peak-KiB" of one command, its output thrown away.
+# "milliseconds peak-KiB" of one command, its output thrown away: the wall time by the clock
+# around GNU time (whose own figure has 10 ms steps), the same start-up cost for every line.
 measure() {
-  /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" > /dev/null 2>> "$work/stderr.txt" || true
-  cat "$work/time.txt"
+  local start end
+  start=$(date +%s%N)
+  /usr/bin/time -f '%M' -o "$work/time.txt" "$@" > /dev/null 2>> "$work/stderr.txt" || true
+  end=$(date +%s%N)
+  echo "$(( (end - start) / 1000000 )).$(( (end - start) / 100000 % 10 ))" "$(tail -1 "$work/time.txt")"
 }
 
-printf '%-34s %10s %10s\n' "round: command" "seconds" "peak KiB"
+printf '%-34s %10s %10s\n' "round: command" "ms" "peak KiB"
 for round in $(seq "$rounds"); do
   printf '%-34s %10s %10s\n' "$round: cat of the 1000 files" $(measure cat "$work"/runs/*)
   rm -rf "$work/years" && mkdir "$work/years"

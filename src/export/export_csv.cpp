@@ -12,9 +12,19 @@ namespace {
 
 constexpr double kKmPerMile = 1.609344;
 
+// A whole number from 0 to 9 999 999 as the real form prints it, without the form's exact
+// decimal expansion: months, days, minutes and the parts of a pace almost always are one.
+bool smallWhole(Real value, std::string& text) {
+    if (!(value >= 0 && value < 1e7f) || value != std::floor(value) || std::signbit(value))
+        return false;
+    text = std::to_string(static_cast<long>(value));
+    return true;
+}
+
 // A number as read, in the real form without its blanks, and with a 0 before a point that
 // starts it: " .5 " is 0.5, "-.5 " is -0.5.
 std::string plainNumber(Real value) {
+    if (std::string whole; smallWhole(value, whole)) return whole;
     std::string text = realForm(value);
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
@@ -27,8 +37,11 @@ std::string plainNumber(Real value) {
 // "7:05": the pace split the program's way.
 std::string paceText(Real pace) {
     const PaceSplit split = splitPace(pace);
-    const std::string seconds = fixedForm(split.seconds, 0);
-    return fixedForm(split.minutes, 0) + ":" + (seconds.size() < 2 ? "0" : "") + seconds;
+    std::string minutes;
+    if (!smallWhole(split.minutes, minutes)) minutes = fixedForm(split.minutes, 0);
+    std::string seconds;
+    if (!smallWhole(split.seconds, seconds)) seconds = fixedForm(split.seconds, 0);
+    return minutes + ":" + (seconds.size() < 2 ? "0" : "") + seconds;
 }
 
 bool isLeap(int year) {
