@@ -56,6 +56,11 @@ for round in $(seq "$rounds"); do
     $(measure "$build/stridemonitor-import" --dry-run --dir "$work/years" "$work/runs")
   printf '%-34s %10s %10s\n' "$round: import" \
     $(measure "$build/stridemonitor-import" --dir "$work/years" "$work/runs")
+  printf '%-34s %10s %10s\n' "$round: 1000 lines, each flushed" \
+    $(measure python3 -c 'import os
+fd = os.open(os.path.join(os.sys.argv[1], "floor.DAT"), os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
+for _ in range(1000):
+    os.write(fd, b"T, 3  5 26 6.21  45  30 \r\n"); os.fsync(fd)' "$work")
   printf '%-34s %10s %10s\n' "$round: import again (all skipped)" \
     $(measure "$build/stridemonitor-import" --dir "$work/years" "$work/runs")
   printf '%-34s %10s %10s\n' "$round: cat of 26.DAT" $(measure cat "$work/26.DAT")
