@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -20,6 +21,7 @@
 #include "platform/failure.h"
 #include "platform/file_io.h"
 #include "platform/number_format.h"
+#include "platform/numeric.h"
 
 namespace sm {
 
@@ -34,12 +36,17 @@ struct InputFile {
     std::string shown;  // as the command line gave it
 };
 
-// What makes two entries the same run: month, day, miles, minutes and seconds as their lines
-// read back, whatever the kind.
-using RunKey = std::tuple<Real, Real, Real, Real, Real>;
+// What makes two entries the same run: month and day, and miles and time as an import writes
+// them, whatever the kind. An entry typed with more digits (6.214 miles, 29.6 seconds) is the
+// run an import of its exported row brings back (6.21, 30), so exporting a year and importing
+// it again adds nothing. Miles round as the export prints them, from the seven-digit form.
+using RunKey = std::tuple<Real, Real, double, double>;
 
 RunKey keyOf(const LogEntry& entry) {
-    return {entry.month, entry.day, entry.miles, entry.minutes, entry.seconds};
+    const double hundredths = std::strtod(fixedForm(entry.miles, 2).c_str(), nullptr) * 100;
+    const double seconds =
+        static_cast<double>(entry.minutes) * 60 + static_cast<double>(entry.seconds);
+    return {entry.month, entry.day, roundHalfEven(hundredths), roundHalfEven(seconds)};
 }
 
 // The failure as the error screen and the program's own standard-error line give it.
@@ -87,6 +94,8 @@ class Importer {
   private:
     void refuse(const std::string& what, const std::string& fault) {
         if (progress_) clearProgress();
+        // The lines before it first, so both streams into one place keep their order.
+        std::fflush(streams_.out);
         std::fprintf(streams_.err, "stridemonitor-import: %s: %s\n", what.c_str(), fault.c_str());
         ++refused_;
     }
@@ -169,7 +178,7 @@ class Importer {
         for (const Activity& activity : read.activities) {
             std::string shown = input.shown;
             if (!activity.where.empty()) shown += ", " + activity.where;
-            importActivity(activity, shown);
+            importActivity(activity, input.shown, shown);
         }
     }
 
@@ -210,10 +219,14 @@ class Importer {
         return false;
     }
 
-    void importActivity(const Activity& activity, const std::string& shown) {
+    void importActivity(const Activity& activity, const std::string& file,
+                        const std::string& shown) {
         const ImportedEntry imported = entryOfActivity(activity, command_.race);
         if (!imported.fault.empty()) {
-            refuse(shown, imported.fault);
+            // A reader may name the place in its fault already ("line 3: bad date").
+            const bool placed =
+                !activity.where.empty() && imported.fault.starts_with(activity.where + ":");
+            refuse(placed ? file : shown, imported.fault);
             return;
         }
         YearState& year = yearState(imported.yearField);

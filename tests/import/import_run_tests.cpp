@@ -139,7 +139,8 @@ class Import : public ::testing::Test {
 };
 
 TEST_F(Import, addsNewRunsAndSkipsThoseTheYearHoldsWhateverTheirKind) {
-    writeFile(years / "26.DAT", "R, 3  5 26 6.21  45  30 \r\n");  // the same run, as a race
+    // The same run, as a race typed with more digits than an import keeps.
+    writeFile(years / "26.DAT", "R, 3  5 26 6.214  45  29.6 \r\n");
     writeFile(folder / "a.run", kMarch5Run);
     writeFile(folder / "b.run",
               "RUNS\nutc=1772805600 s=1800 m=5000 where=track_1\n"
@@ -152,13 +153,13 @@ TEST_F(Import, addsNewRunsAndSkipsThoseTheYearHoldsWhateverTheirKind) {
               "skipped 2026-03-06  3.11 mi  30:00  already in 26.DAT  (b.run, track_2)\n"
               "1 added, 2 skipped, 0 refused\n");
     EXPECT_EQ(fileBytes(years / "26.DAT"),
-              "R, 3  5 26 6.21  45  30 \r\nT, 3  6 26 3.11  30  0 \r\n");
+              "R, 3  5 26 6.214  45  29.6 \r\nT, 3  6 26 3.11  30  0 \r\n");
 
     const ImportResult again = import({"a.run", "b.run"});
     EXPECT_EQ(again.out.substr(again.out.rfind('\n', again.out.size() - 2) + 1),
               "0 added, 3 skipped, 0 refused\n");
     EXPECT_EQ(fileBytes(years / "26.DAT"),
-              "R, 3  5 26 6.21  45  30 \r\nT, 3  6 26 3.11  30  0 \r\n");
+              "R, 3  5 26 6.214  45  29.6 \r\nT, 3  6 26 3.11  30  0 \r\n");
 }
 
 TEST_F(Import, aDryRunWritesNothingAndCreatesNoFile) {
@@ -192,7 +193,8 @@ TEST_F(Import, refusesWhatItCannotReadAndImportsTheRest) {
     writeFile(folder / "broken.run", "BAD\n");
     writeFile(folder / "faults.run",
               "RUNS\nutc=1772719200 s=60 fault=no_points where=track_1\n"
-              "utc=1772719200 m=1000 where=track_2\n");
+              "utc=1772719200 m=1000 where=track_2\n"
+              "fault=line_4:_bad_date where=line_4\n");
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
     {
         // Past the largest file read, without the disk space.
@@ -208,13 +210,14 @@ TEST_F(Import, refusesWhatItCannotReadAndImportsTheRest) {
               "stridemonitor-import: broken.run: ends early\n"
               "stridemonitor-import: faults.run, track_1: no_points\n"
               "stridemonitor-import: faults.run, track_2: no time\n"
+              "stridemonitor-import: faults.run: line_4:_bad_date\n"
               "stridemonitor-import: pipe: not a regular file\n"
               "stridemonitor-import: big.run: larger than 64 MiB\n"
               "stridemonitor-import: missing.run: No such file or directory\n"
               "stridemonitor-import: ../../../../../../dev/zero: not a regular file\n");
     EXPECT_EQ(run.out,
               "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (a.run)\n"
-              "1 added, 0 skipped, 8 refused\n");
+              "1 added, 0 skipped, 9 refused\n");
 }
 
 TEST_F(Import, aFolderGivesItsRegularFilesInNameOrderAndNeverWaitsOnAFifo) {
