@@ -104,6 +104,12 @@ class Importer {
         std::fprintf(streams_.err, "\rimporting file %zu of %zu", at, of);
         std::fflush(streams_.err);
     }
+    // On a terminal the lines of standard output would start behind the progress line.
+    void clearProgressForOutput() {
+        if (!progress_) return;
+        clearProgress();
+        std::fflush(streams_.out);
+    }
     void clearProgress() {
         std::fprintf(streams_.err, "\r\033[K");
         std::fflush(streams_.err);
@@ -239,6 +245,7 @@ class Importer {
                                 " mi  " + fixedForm(entry.minutes, 0) + ":" +
                                 (entry.seconds < 10 ? "0" : "") + fixedForm(entry.seconds, 0);
         if (year.runs.contains(keyOf(entry))) {
+            clearProgressForOutput();
             std::fprintf(streams_.out, "skipped %s  already in %s  (%s)\n", run.c_str(),
                          year.shownName.c_str(), shown.c_str());
             ++skipped_;
@@ -264,6 +271,7 @@ class Importer {
             }
         }
         year.runs.insert(keyOf(entry));
+        clearProgressForOutput();
         std::fprintf(streams_.out, "%s %s  to %s  (%s)\n", command_.dryRun ? "would add" : "added",
                      run.c_str(), year.shownName.c_str(), shown.c_str());
         ++added_;
