@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -102,13 +103,18 @@ class Import : public ::testing::Test {
         folder = testing::scratchFolder("import");
         years = folder / "years";
         std::filesystem::create_directory(years);
+        if (const char* tz = std::getenv("TZ")) oldTz_ = tz;
         ::setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
         ::tzset();
     }
     void TearDown() override {
         clearFileFaults();
         setYearFileLockWait(kYearFileLockWait);
-        ::unsetenv("TZ");
+        if (oldTz_) {
+            ::setenv("TZ", oldTz_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
         ::tzset();
     }
 
@@ -136,6 +142,9 @@ class Import : public ::testing::Test {
 
     std::filesystem::path folder;
     std::filesystem::path years;
+
+  private:
+    std::optional<std::string> oldTz_;
 };
 
 TEST_F(Import, addsNewRunsAndSkipsThoseTheYearHoldsWhateverTheirKind) {
