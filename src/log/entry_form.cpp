@@ -125,10 +125,9 @@ NextStep askNextStep() {
 // the file is cut back and opened again first, so a half-written line never stays.
 void writeEntry(AppendFile& file, const LogEntry& draft) {
     failureLocation = kAtFormWrite;
-    const std::string line = entryLine(draft, yearFieldOf(yearFileName));
     for (;;) {
         try {
-            appendLine(file, line);
+            appendEntry(file, draft, yearFieldOf(yearFileName));
             return;
         } catch (const Failure& failure) {
             if (failure.condition != kDriveNotReady) throw;

@@ -11,6 +11,7 @@
 #include "log/training_log.h"
 #include "log/year_file.h"
 #include "log/year_file_access.h"
+#include "log/year_load.h"
 #include "log/year_question.h"
 #include "platform/failure.h"
 #include "platform/file_io.h"
@@ -59,6 +60,19 @@ void clearSlots() {
     }
 }
 
+// The training log's slots for the load: one cleared slot past the last entry is always there
+// for the reports to visit, within the room reserved, so it neither moves the slots nor calls
+// out of line; entryCount counts each entry loaded.
+struct TrainingLogSlots {
+    LogEntry& slot(int n) {
+        while (static_cast<std::size_t>(n) + 1 >= trainingLog.slots.size()) {
+            trainingLog.slots.emplace_back();
+        }
+        return trainingLog.slots[static_cast<std::size_t>(n)];
+    }
+    void loaded(const LogEntry& /*entry*/) { ++entryCount; }
+};
+
 void load(const ReadFile& file) {
     setCursor(10, 20);
     printText("ACCESSING FILE: " + yearFileName, Ending::NewLine);
@@ -67,32 +81,8 @@ void load(const ReadFile& file) {
     if (off_t bytes = 0; fileSize(file.fd, bytes) == 0)
         trainingLog.slots.reserve(entriesThatFit(static_cast<std::uintmax_t>(bytes)) + 2);
     entryCount = 1;
-    YearFileReader reader(readSource(file));
-    try {
-        for (int slot = 1;; ++slot) {
-            failureLocation = kAtYearRead;
-            if (!reader.dataLeft()) break;
-            if (slot > kMostEntries) {
-                // Read the entry that does not fit first, so the message names its line.
-                LogEntry extra;
-                reader.readEntry(extra);
-                fail(kOutOfMemory);
-            }
-            // One cleared slot past the last entry is always there for the reports to visit.
-            // Within the room reserved, so it neither moves the slots nor calls out of line.
-            while (static_cast<std::size_t>(slot) + 1 >= trainingLog.slots.size()) {
-                trainingLog.slots.emplace_back();
-            }
-            LogEntry& entry = trainingLog.slots[static_cast<std::size_t>(slot)];
-            reader.readEntry(entry);
-            failureLocation = kAtYearPace;
-            derivePace(entry);
-            ++entryCount;
-        }
-    } catch (Failure& failure) {
-        failure.where = placeInYearFile(file.path, reader.lineNumber());
-        throw;
-    }
+    TrainingLogSlots slots;
+    loadYearEntries(file, slots);
 }
 
 // A drive that stops answering part way through the load, or at its close, leaves a log that

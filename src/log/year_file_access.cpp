@@ -57,6 +57,7 @@ constexpr std::size_t kTailBlockSize = std::size_t{64} * 1024;
 constexpr std::chrono::milliseconds kLongestLockPause{20};
 
 std::chrono::milliseconds lockWait = kYearFileLockWait;
+LockTimeout lockTimeout = LockTimeout::AskAtScreen;
 
 // Cuts a file back to a length, as far as the device lets us; the caller reports the failure
 // that made this necessary, not this one.
@@ -88,6 +89,7 @@ void waitForLock(int fd) {
             std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
             pause = std::min(pause * 2, kLongestLockPause);
         }
+        if (lockTimeout == LockTimeout::GiveUp) throw YearFileLocked{};
         // A failure after the retry belongs to the step that waited, not to the screen.
         const int16_t location = failureLocation;
         showFileInUseScreen();
@@ -284,6 +286,10 @@ void setYearFileLockWait(std::chrono::milliseconds wait) {
     lockWait = wait;
 }
 
+void setYearFileLockTimeout(LockTimeout timeout) {
+    lockTimeout = timeout;
+}
+
 AppendFile openYearFileForAppending(const std::string& yearFileName) {
     checkYearFileName(yearFileName);
     AppendFile file;
@@ -352,6 +358,11 @@ void appendLine(AppendFile& file, std::string_view line) {
     file.dataEnd = at + static_cast<off_t>(bytes.size());
     file.lookedAt = file.dataEnd;
     ++file.entries;
+}
+
+void appendEntry(AppendFile& file, const LogEntry& entry, std::string_view yearField) {
+    if (yearFileFull(file)) fail(kOutOfMemory);
+    appendLine(file, entryLine(entry, yearField));
 }
 
 // The lock was given back when the write failed, so another program may have added lines

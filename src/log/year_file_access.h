@@ -69,6 +69,13 @@ struct AppendFile {
 inline constexpr std::chrono::milliseconds kYearFileLockWait{5000};
 void setYearFileLockWait(std::chrono::milliseconds wait);
 
+// What a step does once the wait for the lock runs out: the program asks at the in-use screen
+// and waits again on C; a program without a screen gives the step up by throwing
+// YearFileLocked, with nothing of the step done.
+enum class LockTimeout { AskAtScreen, GiveUp };
+void setYearFileLockTimeout(LockTimeout timeout);
+struct YearFileLocked {};
+
 // Opens for appending, creating the file when it does not exist. ENOENT here means the folder
 // itself is gone: 76. Anything but a regular file is 75. Then, under the lock, one pass over
 // the file: data hidden behind a Ctrl-Z is 75, an entry cut short at the end is 62 naming the
@@ -87,6 +94,11 @@ bool yearFileFull(const AppendFile& file);
 // line end is supplied. When a write or flush fails the file is cut back to its length
 // before the line, then the failure is raised.
 void appendLine(AppendFile& file, std::string_view line);
+
+// The one way an entry goes into a year file, for the entry form and the importer alike: its
+// line as entryLine writes it with `yearField`, through appendLine. A file that holds as many
+// entries as a year file may takes no more: fails with 7, as the load of one more would.
+void appendEntry(AppendFile& file, const LogEntry& entry, std::string_view yearField);
 
 // After a failed write: opens the file again and cuts it back to its length before the line,
 // when what follows that length is still part of the failed write.

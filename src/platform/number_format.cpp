@@ -370,6 +370,18 @@ std::string maskedForm(std::string_view mask, const std::vector<MaskItem>& items
     return out;
 }
 
+std::string fixedForm(float value, int decimals) {
+    if (!std::isfinite(value)) return nonFiniteForm(value);
+    const Fixed fixed = toFixed(sevenDigits(value), decimals);
+    std::string out = fixed.zero || !std::signbit(value) ? "" : "-";
+    out += fixed.whole.empty() ? "0" : fixed.whole;
+    if (decimals > 0) {
+        out += '.';
+        out += fixed.fraction;
+    }
+    return out;
+}
+
 NumberScan scanNumber(std::string_view text) {
     NumberScan scan;
     const RealScan real = scanReal(text);

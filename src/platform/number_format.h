@@ -24,6 +24,12 @@ std::string realForm(float value);
 // been written to a year file and read again. Applying it twice changes nothing more.
 float asWritten(float value);
 
+// "6.21", "0.50", "-12.00", "10" for no decimals: the value to `decimals` places, rounded as
+// a mask rounds it (the decimal digits of its seven-significant-digit form, half away from
+// zero), with a 0 before the point of a value below 1 and no blanks, for tables that other
+// programs read. A value that rounds to zero has no sign; NaN and infinities as "NaN", "Inf".
+std::string fixedForm(float value, int decimals);
+
 // One item of masked printing: a number for a numeric field or a text for a text field.
 using MaskItem = std::variant<float, std::string>;
 

@@ -207,6 +207,23 @@ TEST(MaskedForm, roundsTheSevenDigitDecimalIntoTheField) {
     }
 }
 
+TEST(FixedForm, roundsLikeAMaskWithoutPadding) {
+    struct Case {
+        float value;
+        int decimals;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {6.21f, 2, "6.21"},   {2.345f, 2, "2.35"},  // 2.3450000 in seven digits, not 2.3449
+        {0.5f, 2, "0.50"},    {-0.5f, 2, "-0.50"}, {-0.004f, 2, "0.00"},
+        {9.996f, 2, "10.00"}, {26.2f, 0, "26"},    {1e10f, 2, "10000000000.00"},
+        {INFINITY, 2, "Inf"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fixedForm(c.value, c.decimals), c.expected) << c.value;
+    }
+}
+
 TEST(MaskedForm, marksAWholePartTooWideForTheField) {
     EXPECT_EQ(maskedForm("##", {100.0f}), "%100");
     EXPECT_EQ(maskedForm("#", {-5.0f}), "%-5");

@@ -1,0 +1,26 @@
+// The exporter's work: year files of a folder out as one CSV table.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace sm {
+
+struct ExportCommand {
+    std::string folder = ".";
+    std::vector<std::string> years;  // year texts ("26", "1988") or file names ("26.DAT")
+};
+
+// The command line after the program's name; nothing, with `error` set, for a bad one.
+std::optional<ExportCommand> parseExportCommand(std::span<const std::string> args,
+                                                std::string& error);
+
+// Writes the header and the rows of each year file in turn to `out`. A file that does not
+// load ends the run with the error screen's codes and file line on `err`, the rows before it
+// written: status 1. The current folder is the same again on return.
+int runExport(const ExportCommand& command, std::FILE* out, std::FILE* err);
+
+}  // namespace sm

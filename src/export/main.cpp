@@ -1,0 +1,35 @@
+// stridemonitor-export: year files out as one CSV table for spreadsheets.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "export/export_run.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto command = sm::parseExportCommand(args, error);
+    if (!command) {
+        std::fprintf(
+            stderr,
+            "stridemonitor-export: %s\nusage: stridemonitor-export [--dir FOLDER] YEAR...\n",
+            error.c_str());
+        return 2;
+    }
+    std::error_code folderError;
+    if (!std::filesystem::is_directory(command->folder, folderError) ||
+        ::access(command->folder.c_str(), R_OK | X_OK) != 0) {
+        std::fprintf(stderr, "stridemonitor-export: cannot use the folder %s\n",
+                     command->folder.c_str());
+        return 2;
+    }
+    try {
+        return sm::runExport(*command, stdout, stderr);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "stridemonitor-export: %s\n", failure.what());
+        return 1;
+    }
+}

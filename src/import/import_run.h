@@ -1,0 +1,49 @@
+// The importer's work: activity files in, entries appended to the year files of a folder.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/activity.h"
+
+namespace sm {
+
+// One kind of activity file, recognised by its content.
+struct ActivityFormat {
+    bool (*looksLike)(std::span<const std::uint8_t> bytes);
+    ActivityFile (*read)(std::span<const std::uint8_t> bytes);
+};
+
+struct ImportCommand {
+    bool race = false;
+    bool dryRun = false;
+    std::string folder = ".";
+    std::vector<std::string> files;
+};
+
+// The command line after the program's name; nothing, with `error` set, for a bad one.
+std::optional<ImportCommand> parseImportCommand(std::span<const std::string> args,
+                                                std::string& error);
+
+// The largest file read: larger ones are no activity of a run.
+inline constexpr std::uintmax_t kLargestActivityFile = std::uintmax_t{64} << 20;
+
+struct ImportStreams {
+    std::FILE* out;
+    std::FILE* err;
+    bool errIsTerminal = false;  // a progress line goes there for more than 20 files
+};
+
+// Imports the files (folders as their regular files in name order) through the first format
+// that recognises each, into the year files of the command's folder: one line per activity
+// and a summary on `out`, one line per refused file or activity on `err`. The exit status: 0
+// when nothing was refused, else 1. The current folder is the same again on return.
+int runImport(const ImportCommand& command, std::span<const ActivityFormat> formats,
+              const ImportStreams& streams);
+
+}  // namespace sm

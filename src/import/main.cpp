@@ -1,0 +1,86 @@
+// stridemonitor-import: activity files from a watch, a phone or a spreadsheet into year files.
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "import/import_run.h"
+
+// The readers, each linked in once it is part of the build.
+#if __has_include("import/fit_reader.h")
+#include "import/fit_reader.h"
+#define SM_HAVE_FIT_READER 1
+#endif
+#if __has_include("import/xml_activities.h")
+#include "import/xml_activities.h"
+#define SM_HAVE_XML_READERS 1
+#endif
+#if __has_include("import/csv_activities.h")
+#include "import/csv_activities.h"
+#define SM_HAVE_CSV_READER 1
+#endif
+
+namespace {
+
+using Bytes = std::span<const std::uint8_t>;
+
+// A reader may take the bytes as they are or as text; the table takes them as bytes.
+template <auto Function>
+auto overBytes(Bytes bytes) {
+    if constexpr (std::is_invocable_v<decltype(Function), Bytes>) {
+        return Function(bytes);
+    } else {
+        return Function(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+}
+
+// In the order they are tried: the binary form first, the loosest (a table) last.
+const sm::ActivityFormat kFormats[] = {
+#ifdef SM_HAVE_FIT_READER
+    {overBytes<&sm::looksLikeFit>, overBytes<&sm::readFit>},
+#endif
+#ifdef SM_HAVE_XML_READERS
+    {overBytes<&sm::looksLikeGpx>, overBytes<&sm::readGpx>},
+    {overBytes<&sm::looksLikeTcx>, overBytes<&sm::readTcx>},
+#endif
+#ifdef SM_HAVE_CSV_READER
+    {overBytes<&sm::looksLikeCsv>, overBytes<&sm::readCsv>},
+#endif
+    // Never recognises anything; keeps the table non-empty while a reader is missing.
+    {[](Bytes) { return false; }, [](Bytes) { return sm::ActivityFile{}; }},
+};
+
+constexpr const char* kUsage =
+    "usage: stridemonitor-import [--race] [--dir FOLDER] [--dry-run] FILE...";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto command = sm::parseImportCommand(args, error);
+    if (!command) {
+        std::fprintf(stderr, "stridemonitor-import: %s\n%s\n", error.c_str(), kUsage);
+        return 2;
+    }
+    std::error_code folderError;
+    if (!std::filesystem::is_directory(command->folder, folderError) ||
+        ::access(command->folder.c_str(), R_OK | W_OK | X_OK) != 0) {
+        std::fprintf(stderr, "stridemonitor-import: cannot use the folder %s\n",
+                     command->folder.c_str());
+        return 2;
+    }
+    tzset();
+    try {
+        return sm::runImport(*command, kFormats, {stdout, stderr, ::isatty(STDERR_FILENO) == 1});
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "stridemonitor-import: %s\n", failure.what());
+        return 1;
+    }
+}

@@ -1,0 +1,93 @@
+// The export program run as installed: a year's rows byte for byte, a year that does not load,
+// and the table read back by the importer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/program_run.h"
+#include "support/replay_run.h"
+#include "support/year_files.h"
+
+namespace sm {
+namespace {
+
+using testing::fileBytes;
+using testing::runProgram;
+using testing::writeFile;
+
+constexpr const char* kHeader =
+    "date,month,day,year,kind,miles,km,minutes,seconds,pace_per_mile,pace_per_km\r\n";
+const std::string k88Rows =
+    "1988-03-05,3,5,1988,T,6.20,9.98,45,30,7:20,4:34\r\n"
+    "1988-10-12,10,12,1988,R,3.10,4.99,19,48,6:23,3:58\r\n"
+    "1988-03-09,3,9,1988,T,5.00,8.05,39,59.7,8:00,4:58\r\n";
+
+TEST(ExportProgram, writesTheRowsOfEachYearByteForByte) {
+    const auto folder = testing::scratchFolder("export");
+    const auto years = folder / "years";
+    std::filesystem::create_directory(years);
+    testing::copyFixture("88.DAT", years);
+    // A day that no February has, one that 2024's has, a kind that needs quotes, and values
+    // below 1 and with decimals as typed.
+    writeFile(years / "24.dat", "T, 2  30 24 .5  4  5.5 \r\n\"R,x\", 2  29 24 3.1  19  48 \r\n");
+    const auto run = runProgram(SM_EXPORT_PATH, "--dir years 88 24.DAT", folder);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.out, kHeader + k88Rows +
+                           ",2,30,2024,T,0.50,0.80,4,5.5,8:11,5:05\r\n"
+                           "2024-02-29,2,29,2024,\"R,x\",3.10,4.99,19,48,6:23,3:58\r\n");
+}
+
+TEST(ExportProgram, aYearThatDoesNotLoadEndsTheTableAfterTheRowsBeforeIt) {
+    const auto folder = testing::scratchFolder("export");
+    testing::copyFixture("88.DAT", folder);
+    writeFile(folder / "25.DAT", "T, 1  1 25 3  30  0 \r\n\r\n");
+    writeFile(folder / "27.DAT", "T, 1  1 27 0  30  0 \r\n");
+    const struct {
+        const char* years;
+        const char* error;
+    } cases[] = {
+        {"88 25 89", "stridemonitor-export: error 62 at 102, IN 25.DAT, LINE 2\n"},
+        {"88 27", "stridemonitor-export: error 11 at 103, IN 27.DAT, LINE 1\n"},
+        {"88 1999", "stridemonitor-export: error 53 at 101\n"},
+        {"88 ../88", "stridemonitor-export: error 64 at 101\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = runProgram(SM_EXPORT_PATH, c.years, folder);
+        EXPECT_EQ(run.exitCode, 1) << c.years;
+        EXPECT_EQ(run.errors, c.error) << c.years;
+        EXPECT_EQ(run.out, kHeader + k88Rows) << c.years;
+    }
+}
+
+TEST(ExportProgram, aBadCommandLineIsStatusTwo) {
+    const auto folder = testing::scratchFolder("export");
+    for (const char* arguments : {"", "--dir", "--sort 88", "--dir missing 88"}) {
+        const auto run = runProgram(SM_EXPORT_PATH, arguments, folder);
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_EQ(run.out, "") << arguments;
+        EXPECT_NE(run.errors, "") << arguments;
+    }
+}
+
+// The export's own table imports again, and adds nothing to the year it came from.
+TEST(ExportProgram, exportingThenImportingAddsNothing) {
+#if __has_include("import/csv_activities.h")
+    const auto folder = testing::scratchFolder("export");
+    testing::copyFixture("88.DAT", folder);
+    const auto exported = runProgram(SM_EXPORT_PATH, "88", folder);
+    ASSERT_EQ(exported.exitCode, 0) << exported.errors;
+    writeFile(folder / "88.csv", exported.out);
+    const auto imported = runProgram(SM_IMPORT_PATH, "88.csv", folder);
+    EXPECT_EQ(imported.exitCode, 0) << imported.errors;
+    EXPECT_EQ(imported.out.substr(imported.out.rfind("0 added")),
+              "0 added, 3 skipped, 0 refused\n");
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), fileBytes(SM_SOURCE_DIR "/tests/files/88.DAT"));
+#else
+    GTEST_SKIP() << "the importer reads no CSV tables in this build";
+#endif
+}
+
+}  // namespace
+}  // namespace sm

@@ -1,0 +1,390 @@
+// The importer at work on a folder of year files: added and skipped lines, the dry run, files
+// that are refused, a full disk, a lock held by another program, the cap, and the read-back.
+#include "import/import_run.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "import/activity_entry.h"
+#include "log/year_file.h"
+#include "log/year_file_access.h"
+#include "platform/file_io.h"
+#include "support/replay_run.h"
+#include "support/year_files.h"
+
+namespace sm {
+namespace {
+
+using testing::fileBytes;
+using testing::writeFile;
+
+// A stand-in for the real readers: "RUNS" then one activity a line, as words "utc=N",
+// "s=SECONDS", "m=METERS", "kind=R", "fault=TEXT" (one word), "where=TEXT"; "BAD" is a file
+// that reads with a fault.
+ActivityFile readRuns(std::span<const std::uint8_t> bytes) {
+    ActivityFile file;
+    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+    std::string line;
+    std::getline(lines, line);
+    if (line == "BAD") file.fault = "ends early";
+    while (std::getline(lines, line)) {
+        Activity activity;
+        std::istringstream words(line);
+        for (std::string word; words >> word;) {
+            const std::string value = word.substr(word.find('=') + 1);
+            if (word.starts_with("utc=")) activity.startUtc = std::stoll(value);
+            if (word.starts_with("s=")) activity.seconds = std::stod(value);
+            if (word.starts_with("m=")) activity.meters = std::stod(value);
+            if (word.starts_with("kind=")) activity.kind = value[0];
+            if (word.starts_with("fault=")) activity.fault = value;
+            if (word.starts_with("where=")) activity.where = value;
+        }
+        file.activities.push_back(activity);
+    }
+    return file;
+}
+
+bool looksLikeRuns(std::span<const std::uint8_t> bytes) {
+    const std::string start(bytes.begin(),
+                            bytes.begin() + std::min<std::ptrdiff_t>(4, std::ssize(bytes)));
+    return start == "RUNS" || start == "BAD\n";
+}
+
+const ActivityFormat kRunsFormat[] = {{looksLikeRuns, readRuns}};
+
+constexpr std::int64_t kMarch5 = 1772719200;  // 2026-03-05 14:00 UTC, 09:00 in New York
+constexpr std::int64_t kDay = 86400;
+
+// 6.21 mi in 45:30 on March 5, 2026.
+const std::string kMarch5Run = "RUNS\nutc=1772719200 s=2730 m=9994.03\n";
+const std::string kMarch5Line = "T, 3  5 26 6.21  45  30 \r\n";
+
+std::string runAt(std::int64_t utc, double seconds, double meters) {
+    std::ostringstream text;
+    text << "RUNS\nutc=" << utc << " s=" << seconds << " m=" << meters << "\n";
+    return text.str();
+}
+
+std::string readStream(std::FILE* stream) {
+    std::fflush(stream);
+    std::rewind(stream);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0;)
+        text.append(buffer, got);
+    std::fclose(stream);
+    return text;
+}
+
+struct ImportResult {
+    int status;
+    std::string out;
+    std::string errors;
+};
+
+class Import : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = testing::scratchFolder("import");
+        years = folder / "years";
+        std::filesystem::create_directory(years);
+        if (const char* tz = std::getenv("TZ")) oldTz_ = tz;
+        ::setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+        ::tzset();
+    }
+    void TearDown() override {
+        clearFileFaults();
+        setYearFileLockWait(kYearFileLockWait);
+        if (oldTz_) {
+            ::setenv("TZ", oldTz_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+
+    // Imports the named files of the folder into its "years" folder.
+    ImportResult import(const std::vector<std::string>& names, bool dryRun = false,
+                        bool errIsTerminal = false) {
+        ImportCommand command;
+        command.dryRun = dryRun;
+        command.folder = years.string();
+        for (const std::string& name : names)
+            command.files.push_back((folder / name).string());
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        const int status = runImport(command, kRunsFormat, {out, err, errIsTerminal});
+        return {status, shortened(readStream(out)), shortened(readStream(err))};
+    }
+
+    // Output with the folder's path taken out, so the lines read as a runner sees them.
+    std::string shortened(std::string text) const {
+        const std::string prefix = folder.string() + "/";
+        for (std::size_t at; (at = text.find(prefix)) != std::string::npos;)
+            text.erase(at, prefix.size());
+        return text;
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path years;
+
+  private:
+    std::optional<std::string> oldTz_;
+};
+
+TEST_F(Import, addsNewRunsAndSkipsThoseTheYearHoldsWhateverTheirKind) {
+    // The same run, as a race typed with more digits than an import keeps.
+    writeFile(years / "26.DAT", "R, 3  5 26 6.214  45  29.6 \r\n");
+    writeFile(folder / "a.run", kMarch5Run);
+    writeFile(folder / "b.run",
+              "RUNS\nutc=1772805600 s=1800 m=5000 where=track_1\n"
+              "utc=1772805600 s=1800 m=5000 where=track_2\n");
+    const ImportResult first = import({"a.run", "b.run"});
+    EXPECT_EQ(first.status, 0) << first.errors;
+    EXPECT_EQ(first.out,
+              "skipped 2026-03-05  6.21 mi  45:30  already in 26.DAT  (a.run)\n"
+              "added 2026-03-06  3.11 mi  30:00  to 26.DAT  (b.run, track_1)\n"
+              "skipped 2026-03-06  3.11 mi  30:00  already in 26.DAT  (b.run, track_2)\n"
+              "1 added, 2 skipped, 0 refused\n");
+    EXPECT_EQ(fileBytes(years / "26.DAT"),
+              "R, 3  5 26 6.214  45  29.6 \r\nT, 3  6 26 3.11  30  0 \r\n");
+
+    const ImportResult again = import({"a.run", "b.run"});
+    EXPECT_EQ(again.out.substr(again.out.rfind('\n', again.out.size() - 2) + 1),
+              "0 added, 3 skipped, 0 refused\n");
+    EXPECT_EQ(fileBytes(years / "26.DAT"),
+              "R, 3  5 26 6.214  45  29.6 \r\nT, 3  6 26 3.11  30  0 \r\n");
+}
+
+TEST_F(Import, aDryRunWritesNothingAndCreatesNoFile) {
+    writeFile(folder / "a.run", kMarch5Run + "utc=1772719200 s=2730 m=9994.03\n");
+    const ImportResult run = import({"a.run"}, true);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.out,
+              "would add 2026-03-05  6.21 mi  45:30  to 26.DAT  (a.run)\n"
+              "skipped 2026-03-05  6.21 mi  45:30  already in 26.DAT  (a.run)\n"
+              "1 would be added, 1 skipped, 0 refused\n");
+    EXPECT_FALSE(std::filesystem::exists(years / "26.DAT"));
+}
+
+TEST_F(Import, goesToTheYearFileOnDiskWhateverTheCaseOfItsName) {
+    writeFile(years / "26.dat", "");
+    writeFile(folder / "a.run", kMarch5Run + "utc=" + std::to_string(kMarch5 - kDay * 21 * 365) +
+                                    " s=1200 m=3000\n");  // 2005
+    const ImportResult run = import({"a.run"});
+    EXPECT_EQ(run.out,
+              "added 2026-03-05  6.21 mi  45:30  to 26.dat  (a.run)\n"
+              "added 2005-03-10  1.86 mi  20:00  to 05.DAT  (a.run)\n"
+              "2 added, 0 skipped, 0 refused\n");
+    EXPECT_EQ(fileBytes(years / "26.dat"), kMarch5Line);
+    EXPECT_FALSE(std::filesystem::exists(years / "26.DAT"));
+    EXPECT_EQ(fileBytes(years / "05.DAT"), "T, 3  10 05 1.86  20  0 \r\n");
+}
+
+TEST_F(Import, refusesWhatItCannotReadAndImportsTheRest) {
+    writeFile(folder / "a.run", kMarch5Run);
+    writeFile(folder / "notes.txt", "hello\n");
+    writeFile(folder / "broken.run", "BAD\n");
+    writeFile(folder / "faults.run",
+              "RUNS\nutc=1772719200 s=60 fault=no_points where=track_1\n"
+              "utc=1772719200 m=1000 where=track_2\n"
+              "fault=line_4:_bad_date where=line_4\n");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    {
+        // Past the largest file read, without the disk space.
+        std::FILE* big = std::fopen((folder / "big.run").c_str(), "w");
+        ASSERT_EQ(::ftruncate(::fileno(big), (off_t{64} << 20) + 1), 0);
+        std::fclose(big);
+    }
+    const ImportResult run = import({"notes.txt", "broken.run", "faults.run", "pipe", "big.run",
+                                     "missing.run", "../../../../../../dev/zero", "a.run"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors,
+              "stridemonitor-import: notes.txt: not GPX, TCX or FIT\n"
+              "stridemonitor-import: broken.run: ends early\n"
+              "stridemonitor-import: faults.run, track_1: no_points\n"
+              "stridemonitor-import: faults.run, track_2: no time\n"
+              "stridemonitor-import: faults.run: line_4:_bad_date\n"
+              "stridemonitor-import: pipe: not a regular file\n"
+              "stridemonitor-import: big.run: larger than 64 MiB\n"
+              "stridemonitor-import: missing.run: No such file or directory\n"
+              "stridemonitor-import: ../../../../../../dev/zero: not a regular file\n");
+    EXPECT_EQ(run.out,
+              "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (a.run)\n"
+              "1 added, 0 skipped, 9 refused\n");
+}
+
+TEST_F(Import, aFolderGivesItsRegularFilesInNameOrderAndNeverWaitsOnAFifo) {
+    const std::filesystem::path runs = folder / "runs";
+    std::filesystem::create_directories(runs / "inner");
+    writeFile(runs / "b.run", runAt(kMarch5 + kDay, 1800, 5000));
+    writeFile(runs / "a.run", kMarch5Run);
+    writeFile(runs / "inner" / "c.run", runAt(kMarch5 + 2 * kDay, 1800, 5000));
+    ASSERT_EQ(::mkfifo((runs / "waits-for-a-writer").c_str(), 0600), 0);
+    const ImportResult run = import({"runs"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.out,
+              "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (runs/a.run)\n"
+              "added 2026-03-06  3.11 mi  30:00  to 26.DAT  (runs/b.run)\n"
+              "2 added, 0 skipped, 0 refused\n");
+}
+
+TEST_F(Import, aFullDiskRefusesTheRunAndLeavesNoPartOfItsLine) {
+    writeFile(years / "26.DAT", "T, 1  1 26 3  30  0 \r\n");
+    writeFile(folder / "a.run", kMarch5Run);
+    writeFile(folder / "b.run", runAt(kMarch5 + kDay, 1800, 5000));
+    injectFileFault({FileOp::Write, ENOSPC});
+    const ImportResult run = import({"a.run", "b.run"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "stridemonitor-import: a.run: year file 26.DAT: disk full\n");
+    EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 1  1 26 3  30  0 \r\nT, 3  6 26 3.11  30  0 \r\n");
+}
+
+TEST_F(Import, aFullYearFileTakesNoMoreEntries) {
+    writeFile(years / "26.DAT", testing::generatedYear(kMostEntries));
+    writeFile(folder / "a.run", kMarch5Run);
+    const ImportResult run = import({"a.run"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "stridemonitor-import: a.run: year file 26.DAT full\n");
+    EXPECT_EQ(fileBytes(years / "26.DAT").size(), testing::generatedYear(kMostEntries).size());
+}
+
+TEST_F(Import, aYearFileThatDoesNotLoadTakesNothing) {
+    writeFile(years / "26.DAT", "T, 1  1 26 3  30  0 \r\n\r\n");
+    writeFile(folder / "a.run", kMarch5Run);
+    const ImportResult run = import({"a.run"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors,
+              "stridemonitor-import: a.run: 26.DAT does not load: error 62 at 102, IN 26.DAT, "
+              "LINE 2\n");
+    EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 1  1 26 3  30  0 \r\n\r\n");
+}
+
+// Another program holding the year file's lock: a child that takes it and keeps it until told.
+class LockHolder {
+  public:
+    explicit LockHolder(const std::filesystem::path& path) {
+        int ready[2];
+        int release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0) std::abort();
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0644);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+            char byte = 'L';
+            if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+            while (::read(release[0], &byte, 1) > 0) {
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        char byte = 0;
+        if (::read(ready[0], &byte, 1) != 1) std::abort();
+        ::close(ready[0]);
+        release_ = release[1];
+    }
+    ~LockHolder() { letGo(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    void letGo() {
+        if (release_ < 0) return;
+        ::close(release_);
+        release_ = -1;
+        int status = 0;
+        ::waitpid(child_, &status, 0);
+    }
+
+  private:
+    pid_t child_ = -1;
+    int release_ = -1;
+};
+
+TEST_F(Import, aLockHeldPastTheWaitRefusesTheRunWithoutAScreen) {
+    writeFile(years / "26.DAT", "");
+    writeFile(folder / "a.run", kMarch5Run);
+    setYearFileLockWait(std::chrono::milliseconds(100));
+    LockHolder holder(years / "26.DAT");
+    const ImportResult locked = import({"a.run"});
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_EQ(locked.errors, "stridemonitor-import: a.run: year file 26.DAT locked\n");
+    EXPECT_EQ(fileBytes(years / "26.DAT"), "");
+    holder.letGo();
+    const ImportResult free = import({"a.run"});
+    EXPECT_EQ(free.status, 0) << free.errors;
+    EXPECT_EQ(fileBytes(years / "26.DAT"), kMarch5Line);
+}
+
+TEST_F(Import, showsProgressForMoreThanTwentyFilesOnATerminal) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 21; ++i) {
+        names.push_back("r" + std::to_string(i + 10) + ".run");
+        writeFile(folder / names.back(), runAt(kMarch5 + i * kDay, 1800, 5000));
+    }
+    EXPECT_NE(import(names, true, true).errors.find("\rimporting file 21 of 21"),
+              std::string::npos);
+    EXPECT_EQ(import(names, true, false).errors, "");
+    names.pop_back();
+    EXPECT_EQ(import(names, true, true).errors, "");
+}
+
+TEST_F(Import, everyEntryAddedReadsBackAsTheSameEntry) {
+    std::mt19937 random(20261221);
+    std::uniform_int_distribution<std::int64_t> start(1767225600, 1798761599);  // 2026 in UTC
+    std::uniform_real_distribution<double> seconds(60, 6 * 3600);
+    std::uniform_real_distribution<double> meters(100, 50000);
+    std::string runs = "RUNS\n";
+    std::vector<Activity> activities;
+    for (int i = 0; i < 300; ++i) {
+        Activity activity;
+        activity.startUtc = start(random);
+        activity.seconds = seconds(random);
+        activity.meters = meters(random);
+        activities.push_back(activity);
+        std::ostringstream line;
+        line.precision(17);
+        line << "utc=" << *activity.startUtc << " s=" << *activity.seconds
+             << " m=" << *activity.meters << "\n";
+        runs += line.str();
+    }
+    writeFile(folder / "many.run", runs);
+    const ImportResult run = import({"many.run"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<LogEntry> expected;
+    for (const Activity& activity : activities) {
+        const ImportedEntry imported = entryOfActivity(activity, false);
+        if (imported.date.year == 2026) expected.push_back(imported.entry);
+    }
+    const std::vector<LogEntry> written = readAllEntries(fileBytes(years / "26.DAT"));
+    ASSERT_EQ(written.size(), expected.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(written[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(written[i].month, expected[i].month) << i;
+        EXPECT_EQ(written[i].day, expected[i].day) << i;
+        EXPECT_EQ(written[i].year, expected[i].year) << i;
+        EXPECT_EQ(written[i].miles, expected[i].miles) << i;
+        EXPECT_EQ(written[i].minutes, expected[i].minutes) << i;
+        EXPECT_EQ(written[i].seconds, expected[i].seconds) << i;
+    }
+}
+
+}  // namespace
+}  // namespace sm
