@@ -29,9 +29,16 @@ std::string plainNumber(Real value) {
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-    if (text.starts_with('.')) text.insert(0, "0");
-    if (text.starts_with("-.")) text.insert(1, "0");
-    return text;
+    // Built anew rather than inserted into: GCC 12 warns falsely on a short insert at -O3.
+    std::string shown;
+    std::string_view rest = text;
+    if (rest.starts_with('-')) {
+        shown += '-';
+        rest.remove_prefix(1);
+    }
+    if (rest.starts_with('.')) shown += '0';
+    shown += rest;
+    return shown;
 }
 
 // "7:05": the pace split the program's way.

@@ -15,7 +15,10 @@ std::string refusal(std::string_view what) {
 }
 
 std::string quoted(std::string_view text) {
-    return "'" + printable(text) + "'";
+    std::string shown(1, '\'');
+    shown += printable(text);
+    shown += '\'';
+    return shown;
 }
 
 class Reader {

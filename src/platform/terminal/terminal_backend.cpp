@@ -121,7 +121,9 @@ std::string cursesKeyText(int key) {
             break;
     }
     if (key >= KEY_F(1) && key <= KEY_F(12)) {
-        return keyTextNamed("F" + std::to_string(key - KEY_F(0)));
+        std::string keyName(1, 'F');
+        keyName += std::to_string(key - KEY_F(0));
+        return keyTextNamed(keyName);
     }
     return name != nullptr ? keyTextNamed(name) : std::string{};
 }
