@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window's figures: time to the first frame, idle CPU at the menu, peak resident memory.
 # Usage: bench/window_figures.sh [PROGRAM]   (needs xvfb, xdotool, gcc); the locale is the
-# caller's (LC_ALL=C.UTF-8 or LC_ALL=C); FIRST_FRAME_ONLY=1 stops after the first frames.
+# caller's (LC_ALL=C.UTF-8 or LC_ALL=C); FIRST_FRAME_ONLY=1 stops after the first frames;
+# RUNS=N launches N times (5 by default).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$here/build/stridemonitor}")
@@ -15,7 +16,8 @@ xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-for run in 1 2 3 4 5; do
+runs=${RUNS:-5}
+for run in $(seq "$runs"); do
   (cd "$work" && PROBE_T0_NS=$(date +%s%N) LD_PRELOAD="$work/probe.so" exec "$program") 2>"$work/first$run.log" &
   app=$!
   timeout 10 xdotool search --sync --class '^stridemonitor$' >/dev/null
@@ -26,7 +28,7 @@ for run in 1 2 3 4 5; do
 done
 
 # The floor: /bin/true launched the same way, from the same clock reading to its end.
-for run in 1 2 3 4 5; do
+for run in $(seq "$runs"); do
   t0=$(date +%s%N); /bin/true; t1=$(date +%s%N)
   echo "floor: /bin/true after $(awk "BEGIN {printf \"%.1f\", ($t1 - $t0) / 1e6}") ms"
 done

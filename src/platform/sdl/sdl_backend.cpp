@@ -7,6 +7,7 @@
 #include <array>
 #include <bitset>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -20,7 +21,9 @@
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/present_trace.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/session_bus.h"
 #include "platform/sdl/stop_signals.h"
+#include "platform/sdl/surface_prefault.h"
 #include "platform/sdl/window_manager.h"
 #include "platform/sdl/window_wait.h"
 #include "platform/text_cursor.h"
@@ -69,13 +72,16 @@ inline void storePixel(uint8_t* at, int bytesPerPixel, Uint32 value) {
 
 class SdlBackend final : public Backend {
   public:
-    explicit SdlBackend(SDL_Window* window) : window_(window), windowWait_(window) {
+    SdlBackend(SDL_Window* window, SDL_Surface* surface) : window_(window), windowWait_(window) {
+        prefault_.start(surface->pixels, static_cast<std::size_t>(surface->pitch) *
+                                             static_cast<std::size_t>(surface->h));
         SDL_StartTextInput();
         needRepaint_ = true;
         stopSignals_.emplace(windowWait_.wakeFd());
     }
 
     ~SdlBackend() override {
+        prefault_.finish();
         stopSignals_.reset();
         inputMethod_.close();
         SDL_StopTextInput();
@@ -242,6 +248,8 @@ class SdlBackend final : public Backend {
                         pushKind(InputEvent::Kind::Close);
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        // The surface the pages were asked for is gone.
+                        prefault_.finish();
                         keepMinimumSize(e.window.data1, e.window.data2);
                         needRepaint_ = true;
                         break;
@@ -573,6 +581,8 @@ class SdlBackend final : public Backend {
         unshownRows_.reset();
         if (locked) SDL_UnlockSurface(surface);
         if (whole) {
+            // The whole surface is written: its pages are all there.
+            prefault_.finish();
             update(nullptr, 0, surface->h);
         } else {
             update(rects_.data(), static_cast<int>(rects_.size()), shownRows);
@@ -630,6 +640,7 @@ class SdlBackend final : public Backend {
     int buttons_ = 0;
     bool systemCursorShown_ = true;
 
+    SurfacePrefault prefault_;
     InputMethod inputMethod_;
     bool inputMethodDue_ = false;  // the first frame was sent: open the input method
     bool inputMethodTried_ = false;
@@ -712,7 +723,14 @@ std::unique_ptr<Backend> openSdlBackend(std::string& error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SignalMaskGuard signalMask;
 
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    // SDL tries the session bus once, as it starts (session_bus.h); the environment is put
+    // back as it was right after.
+    const bool noSessionBus = onlyAutolaunchFindsSessionBus(std::getenv("DBUS_SESSION_BUS_ADDRESS"),
+                                                            std::getenv("XDG_RUNTIME_DIR"));
+    if (noSessionBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
+    const int started = SDL_Init(SDL_INIT_VIDEO);
+    if (noSessionBus) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (started != 0) {
         error = std::string("stridemonitor: no display to open a window on (SDL: ") +
                 SDL_GetError() + ")";
         return nullptr;
@@ -743,7 +761,8 @@ std::unique_ptr<Backend> openSdlBackend(std::string& error) {
     }
     SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
     setWindowIcon(window);
-    if (SDL_GetWindowSurface(window) == nullptr) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) {
         error =
             std::string("stridemonitor: cannot draw into the window (SDL: ") + SDL_GetError() + ")";
         SDL_DestroyWindow(window);
@@ -751,7 +770,7 @@ std::unique_ptr<Backend> openSdlBackend(std::string& error) {
         return nullptr;
     }
     signalMask.keep();
-    return std::make_unique<SdlBackend>(window);
+    return std::make_unique<SdlBackend>(window, surface);
 }
 
 }  // namespace sm
