@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a Release build of the program alone, unpacks it with
-# dpkg-deb into a scratch folder, and checks what lands there: the program, which runs, the
-# manual page, the desktop entry, the icons at every size, the licence, and nothing else.
+# dpkg-deb into a scratch folder, and checks what lands there: the program and its two
+# companions, which run, their manual pages, the desktop entry, the icons at every size, the
+# licence, and nothing else.
 # Usage: scripts/check-package.sh [-j jobs] [BUILD_FOLDER]   (default: build-package)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,23 +43,16 @@ icons=()
 for size in 16 32 48 64 128 256; do
   icons+=("usr/share/icons/hicolor/${size}x${size}/apps/stridemonitor.png")
 done
-expected=$(printf '%s\n' usr/bin/stridemonitor usr/share/man/man1/stridemonitor.1.gz \
+programs=(stridemonitor stridemonitor-import stridemonitor-export)
+manuals=()
+for program in "${programs[@]}"; do
+  manuals+=("usr/share/man/man1/$program.1.gz")
+done
+expected=$(printf '%s\n' "${programs[@]/#/usr/bin/}" "${manuals[@]}" \
   usr/share/applications/stridemonitor.desktop usr/share/doc/stridemonitor/copyright "${icons[@]}" |
   sort)
-# The companion programs, where this tree has them.
-for companion in stridemonitor-import stridemonitor-export; do
-  [ -e "$build/$companion" ] && expected=$(printf '%s\nusr/bin/%s\n' "$expected" "$companion" | sort)
-done
 landed=$(cd "$unpacked" && find . -type f -o -type l | sed 's|^\./||' | sort)
 [ "$landed" = "$expected" ] || fail "the package holds:"$'\n'"$landed"$'\n'"instead of:"$'\n'"$expected"
-
-program=$unpacked/usr/bin/stridemonitor
-if [ -x "$program" ]; then
-  version=$("$program" --version) || fail "the packaged program fails with --version"
-  [ "$version" = "STRIDEMONITOR Version 4.1" ] || fail "the packaged program says: $version"
-else
-  fail "the program is not in usr/bin or cannot run"
-fi
 
 # A PNG's width and height stand in its header at bytes 16 to 23.
 for icon in "${icons[@]}"; do
@@ -73,12 +67,10 @@ done
 
 grep -q "MIT License" "$unpacked/usr/share/doc/stridemonitor/copyright" ||
   fail "the copyright file is not the licence"
-"$root/scripts/check-shipped-files.sh" "$unpacked/usr/share/man/man1/stridemonitor.1.gz" \
-  "$unpacked/usr/share/applications/stridemonitor.desktop" >/dev/null || {
-  "$root/scripts/check-shipped-files.sh" "$unpacked/usr/share/man/man1/stridemonitor.1.gz" \
-    "$unpacked/usr/share/applications/stridemonitor.desktop" || true
-  fail "the packaged manual page or desktop entry"
-}
+# The pages as man reads them, each beside the packaged program it describes, which runs.
+shipped=("${manuals[@]/#/$unpacked/}" "$unpacked/usr/share/applications/stridemonitor.desktop")
+said=$("$root/scripts/check-shipped-files.sh" --programs "$unpacked/usr/bin" "${shipped[@]}") ||
+  fail "the packaged manual pages, programs or desktop entry:"$'\n'"$said"
 
 [ "$failed" -eq 0 ] && echo "ok"
 exit "$failed"

@@ -84,6 +84,12 @@ std::optional<ExportCommand> parseExportCommand(std::span<const std::string> arg
             command.years.push_back(arg);
         } else if (arg == "--") {
             optionsDone = true;
+        } else if (arg == "--help" || arg == "-h") {
+            command.action = ExportAction::Help;
+            return command;
+        } else if (arg == "--version") {
+            command.action = ExportAction::Version;
+            return command;
         } else if (arg == "--dir") {
             if (i + 1 == args.size()) {
                 error = "--dir needs a folder";
@@ -102,6 +108,17 @@ std::optional<ExportCommand> parseExportCommand(std::span<const std::string> arg
         return std::nullopt;
     }
     return command;
+}
+
+std::string_view exportHelpText() {
+    return "Usage: stridemonitor-export [--dir FOLDER] YEAR...\n"
+           "Writes the entries of year files to standard output as one CSV table for a\n"
+           "spreadsheet (CR LF line ends), with a date, the miles and km, the time and the\n"
+           "paces of each run. YEAR is a year as the year question takes it (88, 1988) or\n"
+           "a year file's name (88.DAT).\n"
+           "  --dir FOLDER  the year files are in FOLDER, not in the current folder\n"
+           "  --help        shows this text; --version shows the version\n"
+           "See also: man stridemonitor-export\n";
 }
 
 int runExport(const ExportCommand& command, std::FILE* out, std::FILE* err) {

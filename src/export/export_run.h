@@ -5,18 +5,28 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sm {
 
+// What the command line asks for: an export, or a text that ends the program at once.
+enum class ExportAction { Run, Help, Version };
+
 struct ExportCommand {
+    ExportAction action = ExportAction::Run;
     std::string folder = ".";
     std::vector<std::string> years;  // year texts ("26", "1988") or file names ("26.DAT")
 };
 
-// The command line after the program's name; nothing, with `error` set, for a bad one.
+// The command line after the program's name; nothing, with `error` set, for a bad one. Read
+// left to right, as the main program's is: --help or --version settles it whatever follows,
+// and a fault met before it is the answer instead.
 std::optional<ExportCommand> parseExportCommand(std::span<const std::string> args,
                                                 std::string& error);
+
+// What --help prints, lines ending in a newline.
+std::string_view exportHelpText();
 
 // Writes the header and the rows of each year file in turn to `out`. A file that does not
 // load ends the run with the error screen's codes and file line on `err`, the rows before it

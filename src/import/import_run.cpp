@@ -335,6 +335,12 @@ std::optional<ImportCommand> parseImportCommand(std::span<const std::string> arg
             command.files.push_back(arg);
         } else if (arg == "--") {
             optionsDone = true;
+        } else if (arg == "--help" || arg == "-h") {
+            command.action = ImportAction::Help;
+            return command;
+        } else if (arg == "--version") {
+            command.action = ImportAction::Version;
+            return command;
         } else if (arg == "--race") {
             command.race = true;
         } else if (arg == "--dry-run") {
@@ -357,6 +363,19 @@ std::optional<ImportCommand> parseImportCommand(std::span<const std::string> arg
         return std::nullopt;
     }
     return command;
+}
+
+std::string_view importHelpText() {
+    return "Usage: stridemonitor-import [--race] [--dir FOLDER] [--dry-run] FILE...\n"
+           "Adds the runs of GPX, TCX and FIT activity files and of CSV tables to the year\n"
+           "files, one entry for each activity, on the date it started in local time (TZ).\n"
+           "Files are known by their content; a folder stands for the files directly in it.\n"
+           "A run its year file already holds is skipped.\n"
+           "  --race        adds races (R), not training runs (T), where a table gives no kind\n"
+           "  --dir FOLDER  the year files are in FOLDER, not in the current folder\n"
+           "  --dry-run     shows what would be added, and writes nothing\n"
+           "  --help        shows this text; --version shows the version\n"
+           "See also: man stridemonitor-import\n";
 }
 
 int runImport(const ImportCommand& command, std::span<const ActivityFormat> formats,

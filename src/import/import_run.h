@@ -19,16 +19,25 @@ struct ActivityFormat {
     ActivityFile (*read)(std::span<const std::uint8_t> bytes);
 };
 
+// What the command line asks for: an import, or a text that ends the program at once.
+enum class ImportAction { Run, Help, Version };
+
 struct ImportCommand {
+    ImportAction action = ImportAction::Run;
     bool race = false;
     bool dryRun = false;
     std::string folder = ".";
     std::vector<std::string> files;
 };
 
-// The command line after the program's name; nothing, with `error` set, for a bad one.
+// The command line after the program's name; nothing, with `error` set, for a bad one. Read
+// left to right, as the main program's is: --help or --version settles it whatever follows,
+// and a fault met before it is the answer instead.
 std::optional<ImportCommand> parseImportCommand(std::span<const std::string> args,
                                                 std::string& error);
+
+// What --help prints, lines ending in a newline.
+std::string_view importHelpText();
 
 // The largest file read: larger ones are no activity of a run.
 inline constexpr std::uintmax_t kLargestActivityFile = std::uintmax_t{64} << 20;

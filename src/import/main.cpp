@@ -1,6 +1,7 @@
 // stridemonitor-import: activity files from a watch, a phone or a spreadsheet into year files.
 #include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <span>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "import/import_run.h"
+#include "platform/version.h"
 
 // The readers, each linked in once it is part of the build.
 #if __has_include("import/fit_reader.h")
@@ -56,6 +58,15 @@ const sm::ActivityFormat kFormats[] = {
     {[](Bytes) { return false; }, [](Bytes) { return sm::ActivityFile{}; }},
 };
 
+// Prints --help's or --version's text; one that could not be written (a full disk, a closed
+// pipe) ends with 1 like any other failed command.
+int printed(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+    std::fputs("stridemonitor-import: cannot write to standard output\n", stderr);
+    return 1;
+}
+
 constexpr const char* kUsage =
     "usage: stridemonitor-import [--race] [--dir FOLDER] [--dry-run] FILE...";
 
@@ -68,6 +79,10 @@ int main(int argc, char** argv) {
     if (!command) {
         std::fprintf(stderr, "stridemonitor-import: %s\n%s\n", error.c_str(), kUsage);
         return 2;
+    }
+    if (command->action == sm::ImportAction::Help) return printed(sm::importHelpText());
+    if (command->action == sm::ImportAction::Version) {
+        return printed(std::string(sm::kVersionText) + "\n");
     }
     std::error_code folderError;
     if (!std::filesystem::is_directory(command->folder, folderError) ||

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/version.h"
+
 namespace sm {
 
 enum class CommandAction { Run, Help, Version, Error };
@@ -27,8 +29,6 @@ struct CommandLine {
 // The exit status for a command line the program cannot follow, or a folder or backend it
 // was told to use and cannot.
 inline constexpr int kUsageStatus = 2;
-
-inline constexpr std::string_view kVersionText = "STRIDEMONITOR Version 4.1";
 
 // Reads the arguments after the program's name, left to right: --help or --version ends the
 // reading and is done whatever follows; a fault met before it is the answer instead.

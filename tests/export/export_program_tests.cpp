@@ -71,6 +71,38 @@ TEST(ExportProgram, aBadCommandLineIsStatusTwo) {
     }
 }
 
+// --help and --version answer before anything else is looked at, the folder and the years
+// among them, as the main program's do; a fault met before them is still the answer.
+TEST(ExportProgram, helpAndVersionEndAtOnceWithStatusZero) {
+    const auto folder = testing::scratchFolder("export");
+    const struct {
+        const char* arguments;
+        const char* firstLine;
+    } cases[] = {
+        {"--help", "Usage: stridemonitor-export [--dir FOLDER] YEAR..."},
+        {"-h", "Usage: stridemonitor-export [--dir FOLDER] YEAR..."},
+        {"--dir missing 88 --help --sort", "Usage: stridemonitor-export"},
+        {"--version", "STRIDEMONITOR Version 4.1"},
+        {"99 --version", "STRIDEMONITOR Version 4.1"},
+    };
+    for (const auto& c : cases) {
+        const auto run = runProgram(SM_EXPORT_PATH, c.arguments, folder);
+        EXPECT_EQ(run.exitCode, 0) << c.arguments;
+        EXPECT_EQ(run.errors, "") << c.arguments;
+        EXPECT_TRUE(run.out.starts_with(c.firstLine)) << c.arguments << ": " << run.out;
+        EXPECT_TRUE(run.out.ends_with("\n")) << c.arguments;
+    }
+    EXPECT_EQ(runProgram(SM_EXPORT_PATH, "--version", folder).out, "STRIDEMONITOR Version 4.1\n");
+    EXPECT_EQ(runProgram(SM_EXPORT_PATH, "--help", folder).out,
+              runProgram(SM_EXPORT_PATH, "-h", folder).out);
+
+    // Before them a fault wins; after "--" they are years, here a file that is missing.
+    EXPECT_EQ(runProgram(SM_EXPORT_PATH, "--sort --help", folder).exitCode, 2);
+    const auto named = runProgram(SM_EXPORT_PATH, "-- --version", folder);
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_EQ(named.errors, "stridemonitor-export: error 53 at 101\n");
+}
+
 // The export's own table imports again, and adds nothing to the year it came from.
 TEST(ExportProgram, exportingThenImportingAddsNothing) {
 #if __has_include("import/csv_activities.h")

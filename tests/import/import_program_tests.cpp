@@ -28,6 +28,39 @@ TEST(ImportProgram, aBadCommandLineIsStatusTwo) {
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }
 
+// --help and --version answer before anything else is looked at, the folder among them, as
+// the main program's do; a fault met before them is still the answer.
+TEST(ImportProgram, helpAndVersionEndAtOnceWithStatusZero) {
+    const auto folder = testing::scratchFolder("import");
+    const struct {
+        const char* arguments;
+        const char* firstLine;
+    } cases[] = {
+        {"--help", "Usage: stridemonitor-import [--race] [--dir FOLDER] [--dry-run] FILE..."},
+        {"-h", "Usage: stridemonitor-import [--race] [--dir FOLDER] [--dry-run] FILE..."},
+        {"--race --dir missing --help --fast", "Usage: stridemonitor-import"},
+        {"--version", "STRIDEMONITOR Version 4.1"},
+        {"--dir missing --version a.gpx", "STRIDEMONITOR Version 4.1"},
+    };
+    for (const auto& c : cases) {
+        const auto run = runProgram(SM_IMPORT_PATH, c.arguments, folder);
+        EXPECT_EQ(run.exitCode, 0) << c.arguments;
+        EXPECT_EQ(run.errors, "") << c.arguments;
+        EXPECT_TRUE(run.out.starts_with(c.firstLine)) << c.arguments << ": " << run.out;
+        EXPECT_TRUE(run.out.ends_with("\n")) << c.arguments;
+    }
+    EXPECT_EQ(runProgram(SM_IMPORT_PATH, "--version", folder).out, "STRIDEMONITOR Version 4.1\n");
+    EXPECT_EQ(runProgram(SM_IMPORT_PATH, "--help", folder).out,
+              runProgram(SM_IMPORT_PATH, "-h", folder).out);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+    // Before them a fault wins; after "--" they are names of files.
+    EXPECT_EQ(runProgram(SM_IMPORT_PATH, "--fast --help", folder).exitCode, 2);
+    const auto named = runProgram(SM_IMPORT_PATH, "--dry-run -- --help", folder);
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_EQ(named.errors, "stridemonitor-import: --help: No such file or directory\n");
+}
+
 TEST(ImportProgram, refusesAFifoAndAFileOfNoKnownFormAndGoesOn) {
     const auto folder = testing::scratchFolder("import");
     std::filesystem::create_directory(folder / "years");
