@@ -8,7 +8,7 @@ packages=(g++ cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev lib
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev clang libclang-rt-14-dev clang-tidy-14 clang-format-14 xvfb xdotool
     x11-apps x11-utils x11-xkb-utils openbox valgrind locales tmux dbus-daemon dbus-bin
-    dpkg-dev desktop-file-utils groff-base man-db)
+    dpkg-dev file desktop-file-utils groff-base man-db)
 fi
 
 missing=()
