@@ -203,6 +203,8 @@ case $case in
     ! grep -qF "stridemonitor: error" "$work/screen.txt" || fail "the message came on the screen"
     tmux_ send-keys -t 0 x
     expect_restored 1
+    # With the history: tmux's "Pane is dead" line scrolls the top line of the pane off it.
+    tmux_ capture-pane -p -S - -t 0 >"$work/screen.txt"
     grep -qF "stridemonitor: error 5 at 102, IN 88.DAT, LINE 3" "$work/screen.txt" ||
       fail "the message was not written once the terminal was back"
     ;;

@@ -17,6 +17,7 @@
 #include "platform/palette.h"
 #include "platform/pc_keys.h"
 #include "platform/sdl/app_icon.h"
+#include "platform/sdl/display_reach.h"
 #include "platform/sdl/input_method.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/present_trace.h"
@@ -721,6 +722,14 @@ std::unique_ptr<Backend> openSdlBackend(std::string& error) {
     SDL_setenv("_XKB_CHARSET", "ISO8859-1", 1);
     // The stop signals go to a thread of ours; SDL's handlers would take only two of them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!displayMayBeReached({std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"),
+                              std::getenv("WAYLAND_SOCKET"), std::getenv("WAYLAND_DISPLAY"),
+                              std::getenv("XDG_RUNTIME_DIR")})) {
+        error =
+            "stridemonitor: no display to open a window on (neither DISPLAY nor a Wayland "
+            "socket is set)";
+        return nullptr;
+    }
     SignalMaskGuard signalMask;
 
     // SDL tries the session bus once, as it starts (session_bus.h); the environment is put
