@@ -6,6 +6,7 @@
 #include "export/export_csv.h"
 #include "log/full_year.h"
 #include "log/year_load.h"
+#include "platform/companion_programs.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 
@@ -76,37 +77,12 @@ int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
 
 std::optional<ExportCommand> parseExportCommand(std::span<const std::string> args,
                                                 std::string& error) {
+    const auto read = readCompanionArguments(args, {}, "no year to export", error);
+    if (!read) return std::nullopt;
     ExportCommand command;
-    bool optionsDone = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsDone || arg.empty() || arg[0] != '-') {
-            command.years.push_back(arg);
-        } else if (arg == "--") {
-            optionsDone = true;
-        } else if (arg == "--help" || arg == "-h") {
-            command.action = ExportAction::Help;
-            return command;
-        } else if (arg == "--version") {
-            command.action = ExportAction::Version;
-            return command;
-        } else if (arg == "--dir") {
-            if (i + 1 == args.size()) {
-                error = "--dir needs a folder";
-                return std::nullopt;
-            }
-            command.folder = args[++i];
-        } else if (arg.starts_with("--dir=")) {
-            command.folder = arg.substr(6);
-        } else {
-            error = "unknown option " + arg;
-            return std::nullopt;
-        }
-    }
-    if (command.years.empty()) {
-        error = "no year to export";
-        return std::nullopt;
-    }
+    command.action = read->action;
+    command.folder = read->folder;
+    command.years = read->operands;
     return command;
 }
 
@@ -122,17 +98,8 @@ std::string_view exportHelpText() {
 }
 
 int runExport(const ExportCommand& command, std::FILE* out, std::FILE* err) {
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(command.folder);
-    int status = 1;
-    try {
-        status = exportYears(command, out, err);
-    } catch (...) {
-        std::filesystem::current_path(before);
-        throw;
-    }
-    std::filesystem::current_path(before);
-    return status;
+    const InFolder inFolder(command.folder);
+    return exportYears(command, out, err);
 }
 
 }  // namespace sm

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/companion_programs.h"
+
 namespace sm {
 
 // What the command line asks for: an export, or a text that ends the program at once.
-enum class ExportAction { Run, Help, Version };
-
 struct ExportCommand {
-    ExportAction action = ExportAction::Run;
+    CompanionAction action = CompanionAction::Run;
     std::string folder = ".";
     std::vector<std::string> years;  // year texts ("26", "1988") or file names ("26.DAT")
 };

@@ -10,19 +10,6 @@
 #include "export/export_run.h"
 #include "platform/version.h"
 
-namespace {
-
-// Prints --help's or --version's text; one that could not be written (a full disk, a closed
-// pipe) ends with 1 like any other failed command.
-int printed(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
-    std::fputs("stridemonitor-export: cannot write to standard output\n", stderr);
-    return 1;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
@@ -34,9 +21,11 @@ int main(int argc, char** argv) {
             error.c_str());
         return 2;
     }
-    if (command->action == sm::ExportAction::Help) return printed(sm::exportHelpText());
-    if (command->action == sm::ExportAction::Version) {
-        return printed(std::string(sm::kVersionText) + "\n");
+    if (command->action == sm::CompanionAction::Help) {
+        return sm::printRequested("stridemonitor-export", sm::exportHelpText());
+    }
+    if (command->action == sm::CompanionAction::Version) {
+        return sm::printRequested("stridemonitor-export", std::string(sm::kVersionText) + "\n");
     }
     std::error_code folderError;
     if (!std::filesystem::is_directory(command->folder, folderError) ||

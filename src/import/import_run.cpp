@@ -17,6 +17,7 @@
 #include "import/activity_entry.h"
 #include "log/year_file_access.h"
 #include "log/year_load.h"
+#include "platform/companion_programs.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/file_io.h"
@@ -327,41 +328,18 @@ std::vector<InputFile> filesNamed(const std::vector<std::string>& names) {
 
 std::optional<ImportCommand> parseImportCommand(std::span<const std::string> args,
                                                 std::string& error) {
+    constexpr std::string_view kFlags[] = {"--race", "--dry-run"};
+    const auto read = readCompanionArguments(args, kFlags, "no file to import", error);
+    if (!read) return std::nullopt;
     ImportCommand command;
-    bool optionsDone = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsDone || arg.empty() || arg[0] != '-' || arg == "-") {
-            command.files.push_back(arg);
-        } else if (arg == "--") {
-            optionsDone = true;
-        } else if (arg == "--help" || arg == "-h") {
-            command.action = ImportAction::Help;
-            return command;
-        } else if (arg == "--version") {
-            command.action = ImportAction::Version;
-            return command;
-        } else if (arg == "--race") {
-            command.race = true;
-        } else if (arg == "--dry-run") {
-            command.dryRun = true;
-        } else if (arg == "--dir") {
-            if (i + 1 == args.size()) {
-                error = "--dir needs a folder";
-                return std::nullopt;
-            }
-            command.folder = args[++i];
-        } else if (arg.starts_with("--dir=")) {
-            command.folder = arg.substr(6);
-        } else {
-            error = "unknown option " + arg;
-            return std::nullopt;
-        }
-    }
-    if (command.files.empty()) {
-        error = "no file to import";
-        return std::nullopt;
-    }
+    command.action = read->action;
+    const auto given = [&](std::string_view flag) {
+        return std::find(read->flags.begin(), read->flags.end(), flag) != read->flags.end();
+    };
+    command.race = given("--race");
+    command.dryRun = given("--dry-run");
+    command.folder = read->folder;
+    command.files = read->operands;
     return command;
 }
 
@@ -381,8 +359,7 @@ std::string_view importHelpText() {
 int runImport(const ImportCommand& command, std::span<const ActivityFormat> formats,
               const ImportStreams& streams) {
     const std::vector<InputFile> files = filesNamed(command.files);
-    const fs::path before = fs::current_path();
-    fs::current_path(command.folder);
+    const InFolder inFolder(command.folder);
     // No screen to ask at: a year file locked past the wait refuses the activity.
     setYearFileLockTimeout(LockTimeout::GiveUp);
     int status = 1;
@@ -391,11 +368,9 @@ int runImport(const ImportCommand& command, std::span<const ActivityFormat> form
         status = importer.run(files);
     } catch (...) {
         setYearFileLockTimeout(LockTimeout::AskAtScreen);
-        fs::current_path(before);
         throw;
     }
     setYearFileLockTimeout(LockTimeout::AskAtScreen);
-    fs::current_path(before);
     return status;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "import/activity.h"
+#include "platform/companion_programs.h"
 
 namespace sm {
 
@@ -20,10 +21,8 @@ struct ActivityFormat {
 };
 
 // What the command line asks for: an import, or a text that ends the program at once.
-enum class ImportAction { Run, Help, Version };
-
 struct ImportCommand {
-    ImportAction action = ImportAction::Run;
+    CompanionAction action = CompanionAction::Run;
     bool race = false;
     bool dryRun = false;
     std::string folder = ".";

@@ -13,19 +13,9 @@
 #include "import/import_run.h"
 #include "platform/version.h"
 
-// The readers, each linked in once it is part of the build.
-#if __has_include("import/fit_reader.h")
-#include "import/fit_reader.h"
-#define SM_HAVE_FIT_READER 1
-#endif
-#if __has_include("import/xml_activities.h")
-#include "import/xml_activities.h"
-#define SM_HAVE_XML_READERS 1
-#endif
-#if __has_include("import/csv_activities.h")
 #include "import/csv_activities.h"
-#define SM_HAVE_CSV_READER 1
-#endif
+#include "import/fit_reader.h"
+#include "import/xml_activities.h"
 
 namespace {
 
@@ -44,28 +34,11 @@ auto overBytes(Bytes bytes) {
 
 // In the order they are tried: the binary form first, the loosest (a table) last.
 const sm::ActivityFormat kFormats[] = {
-#ifdef SM_HAVE_FIT_READER
     {overBytes<&sm::looksLikeFit>, overBytes<&sm::readFit>},
-#endif
-#ifdef SM_HAVE_XML_READERS
     {overBytes<&sm::looksLikeGpx>, overBytes<&sm::readGpx>},
     {overBytes<&sm::looksLikeTcx>, overBytes<&sm::readTcx>},
-#endif
-#ifdef SM_HAVE_CSV_READER
     {overBytes<&sm::looksLikeCsv>, overBytes<&sm::readCsv>},
-#endif
-    // Never recognises anything; keeps the table non-empty while a reader is missing.
-    {[](Bytes) { return false; }, [](Bytes) { return sm::ActivityFile{}; }},
 };
-
-// Prints --help's or --version's text; one that could not be written (a full disk, a closed
-// pipe) ends with 1 like any other failed command.
-int printed(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
-    std::fputs("stridemonitor-import: cannot write to standard output\n", stderr);
-    return 1;
-}
 
 constexpr const char* kUsage =
     "usage: stridemonitor-import [--race] [--dir FOLDER] [--dry-run] FILE...";
@@ -80,9 +53,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stridemonitor-import: %s\n%s\n", error.c_str(), kUsage);
         return 2;
     }
-    if (command->action == sm::ImportAction::Help) return printed(sm::importHelpText());
-    if (command->action == sm::ImportAction::Version) {
-        return printed(std::string(sm::kVersionText) + "\n");
+    if (command->action == sm::CompanionAction::Help) {
+        return sm::printRequested("stridemonitor-import", sm::importHelpText());
+    }
+    if (command->action == sm::CompanionAction::Version) {
+        return sm::printRequested("stridemonitor-import", std::string(sm::kVersionText) + "\n");
     }
     std::error_code folderError;
     if (!std::filesystem::is_directory(command->folder, folderError) ||

@@ -8,25 +8,13 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/companion_programs.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/terminal/terminal_backend.h"
 #include "shell/backend_choice.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
 #include "shell/year_folder.h"
-
-namespace {
-
-// Prints a text asked for on standard output; a text that could not be written (a full disk,
-// a closed pipe) ends with 1 like any other failed command.
-int printed(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
-    std::fputs("stridemonitor: cannot write to standard output\n", stderr);
-    return 1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     // Only the character type follows the user's locale; numbers never do.
@@ -35,9 +23,9 @@ int main(int argc, char** argv) {
     const sm::CommandLine commandLine = sm::parseCommandLine(arguments);
     switch (commandLine.action) {
         case sm::CommandAction::Help:
-            return printed(sm::helpText());
+            return sm::printRequested("stridemonitor", sm::helpText());
         case sm::CommandAction::Version:
-            return printed(std::string(sm::kVersionText) + "\n");
+            return sm::printRequested("stridemonitor", std::string(sm::kVersionText) + "\n");
         case sm::CommandAction::Error:
             std::fprintf(stderr, "%s\n", commandLine.error.c_str());
             return sm::kUsageStatus;

@@ -1,0 +1,57 @@
+// What the companion programs share: their command line, read one way for both, the folder
+// they work in, and the texts every program prints when asked.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sm {
+
+enum class CompanionAction { Run, Help, Version };
+
+struct CompanionArguments {
+    CompanionAction action = CompanionAction::Run;
+    std::string folder = ".";           // --dir FOLDER or --dir=FOLDER
+    std::vector<std::string> flags;     // those of the program's flags that were given
+    std::vector<std::string> operands;  // the files or years, in order
+};
+
+// Reads the arguments after the program's name, left to right: --help (-h) or --version
+// settles it whatever follows, and a fault met before it is the answer instead; "--" ends the
+// options, and a lone "-" is an operand. `flags` are the options the program takes without a
+// value. Nothing, with `error` set, for an unknown option, a --dir without its folder, or no
+// operand at all (`error` then is `noOperands`).
+std::optional<CompanionArguments> readCompanionArguments(std::span<const std::string> args,
+                                                         std::span<const std::string_view> flags,
+                                                         std::string_view noOperands,
+                                                         std::string& error);
+
+// Writes a text asked for (--help's, --version's) on standard output: 0, or 1 with a line on
+// standard error naming `program` when it could not be written (a full disk, a closed pipe),
+// as any other failed command ends.
+int printRequested(std::string_view program, std::string_view text);
+
+// The year files' folder made the current one for a run, and the folder before it made so
+// again however the run ends, so that a run called by a test leaves the test where it was.
+class InFolder {
+  public:
+    explicit InFolder(const std::filesystem::path& folder)
+        : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(before_, ignored);
+    }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+  private:
+    std::filesystem::path before_;
+};
+
+}  // namespace sm
