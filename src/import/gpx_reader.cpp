@@ -99,19 +99,9 @@ bool looksLikeGpx(std::string_view bytes) {
 
 ActivityFile readGpx(std::string_view bytes) {
     ActivityFile file;
-    // What pugixml forgives before the root (text, a second prolog) the recognition does not:
-    // the reader takes only what it would be chosen for.
-    if (!looksLikeGpx(bytes)) {
-        file.fault = "not a GPX file";
-        return file;
-    }
     pugi::xml_document document;
-    if (!loadXml(bytes, document, file.fault)) return file;
-    const pugi::xml_node root = document.document_element();
-    if (localName(root) != "gpx") {
-        file.fault = "not a GPX file";
-        return file;
-    }
+    const pugi::xml_node root = loadRoot(bytes, "gpx", "GPX", document, file.fault);
+    if (!root) return file;
     const auto tracks = childElements(root, "trk");
     if (tracks.empty()) {
         file.fault = "no track in the file";

@@ -76,19 +76,10 @@ bool looksLikeTcx(std::string_view bytes) {
 
 ActivityFile readTcx(std::string_view bytes) {
     ActivityFile file;
-    // What pugixml forgives before the root (text, a second prolog) the recognition does not:
-    // the reader takes only what it would be chosen for.
-    if (!looksLikeTcx(bytes)) {
-        file.fault = "not a TCX file";
-        return file;
-    }
     pugi::xml_document document;
-    if (!loadXml(bytes, document, file.fault)) return file;
-    const pugi::xml_node root = document.document_element();
-    if (localName(root) != "TrainingCenterDatabase") {
-        file.fault = "not a TCX file";
-        return file;
-    }
+    const pugi::xml_node root =
+        loadRoot(bytes, "TrainingCenterDatabase", "TCX", document, file.fault);
+    if (!root) return file;
     std::vector<pugi::xml_node> activities;
     for (const pugi::xml_node& list : childElements(root, "Activities")) {
         collectActivities(list, activities);

@@ -74,6 +74,9 @@ std::string_view rootElementName(std::string_view bytes) {
     return {};
 }
 
+namespace {
+
+// Parses `bytes` into `document`; on failure sets `fault` and gives false.
 bool loadXml(std::string_view bytes, pugi::xml_document& document, std::string& fault) {
     // The default options without parse_doctype: a DOCTYPE is passed over, its entities are
     // never defined, and a reference to one stays as the text "&name;". pugixml reads only
@@ -85,6 +88,24 @@ bool loadXml(std::string_view bytes, pugi::xml_document& document, std::string& 
     fault = "not well-formed XML at byte " + std::to_string(result.offset) + ": " +
             result.description();
     return false;
+}
+
+}  // namespace
+
+pugi::xml_node loadRoot(std::string_view bytes, std::string_view rootName, std::string_view kind,
+                        pugi::xml_document& document, std::string& fault) {
+    const std::string notIt = "not a " + std::string(kind) + " file";
+    if (rootElementName(bytes) != rootName) {
+        fault = notIt;
+        return {};
+    }
+    if (!loadXml(bytes, document, fault)) return {};
+    const pugi::xml_node root = document.document_element();
+    if (localName(root) != rootName) {
+        fault = notIt;
+        return {};
+    }
+    return root;
 }
 
 std::string_view localName(const pugi::xml_node& node) {

@@ -14,8 +14,12 @@ namespace sm {
 // the bytes do not open as an XML document.
 std::string_view rootElementName(std::string_view bytes);
 
-// Parses `bytes` into `document`; on failure sets `fault` and gives false.
-bool loadXml(std::string_view bytes, pugi::xml_document& document, std::string& fault);
+// Recognises and parses a document whose root element is `rootName`, and gives that root; an
+// empty node, with `fault` set ("not a GPX file" for `kind` GPX, or the parse's fault),
+// otherwise. The recognition comes first because pugixml forgives what it does not (text or a
+// second prolog before the root): a reader takes only what it would be chosen for.
+pugi::xml_node loadRoot(std::string_view bytes, std::string_view rootName, std::string_view kind,
+                        pugi::xml_document& document, std::string& fault);
 
 // The element's name without its namespace prefix.
 std::string_view localName(const pugi::xml_node& node);
