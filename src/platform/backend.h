@@ -5,8 +5,10 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace sm {
 
@@ -51,6 +53,30 @@ struct InputEvent {
     int x = 0;  // canvas pixels, clamped to the canvas
     int y = 0;
     int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+};
+
+// The events a backend has heard and the program has not yet taken, oldest first.
+class PendingEvents {
+  public:
+    bool empty() const { return events_.empty(); }
+    void push(InputEvent event) { events_.push_back(std::move(event)); }
+    // A key by its text; a key that gave no text is no key.
+    void pushKey(std::string text) {
+        if (text.empty()) return;
+        InputEvent event;
+        event.kind = InputEvent::Kind::Key;
+        event.key = std::move(text);
+        push(std::move(event));
+    }
+    bool take(InputEvent& event) {
+        if (events_.empty()) return false;
+        event = std::move(events_.front());
+        events_.pop_front();
+        return true;
+    }
+
+  private:
+    std::deque<InputEvent> events_;
 };
 
 class Backend {

@@ -132,7 +132,7 @@ class SdlBackend final : public Backend {
         // Right after a wait the window system has just been asked; asking again finds
         // nothing new and costs a round of reads on its socket.
         if (pending_.empty() && !justWoken_) drain(true);
-        if (take(event)) return true;
+        if (pending_.take(event)) return true;
         justWoken_ = false;
         repaintIfNeeded();
         if (updateDue_ && nowMs() >= nextUpdateMs_) paint();
@@ -147,7 +147,7 @@ class SdlBackend final : public Backend {
         justWoken_ = true;
         for (;;) {
             drain(false);
-            if (take(event)) return true;
+            if (pending_.take(event)) return true;
             // Resizes and exposes arrive in bursts; paint once the burst is over.
             repaintIfNeeded();
             uint64_t now = nowMs();
@@ -214,27 +214,13 @@ class SdlBackend final : public Backend {
         takeAltKey();
     }
 
-    bool take(InputEvent& event) {
-        if (pending_.empty()) return false;
-        event = std::move(pending_.front());
-        pending_.pop_front();
-        return true;
-    }
-
-    void pushKey(std::string text) {
-        InputEvent event;
-        event.kind = InputEvent::Kind::Key;
-        event.key = std::move(text);
-        pending_.push_back(std::move(event));
-    }
-
     void pushKind(InputEvent::Kind kind) {
         InputEvent event;
         event.kind = kind;
         event.x = pointerX_;
         event.y = pointerY_;
         event.buttons = buttons_;
-        pending_.push_back(std::move(event));
+        pending_.push(std::move(event));
     }
 
     void handle(const SDL_Event& e) {
@@ -304,7 +290,8 @@ class SdlBackend final : public Backend {
         const auto typed = decodeUtf8(text);
         if (!typed) return;
         for (const char32_t ch : *typed) {
-            if (auto code = unicodeToCp437(ch)) pushKey(std::string(1, static_cast<char>(*code)));
+            if (auto code = unicodeToCp437(ch))
+                pending_.pushKey(std::string(1, static_cast<char>(*code)));
         }
     }
 
@@ -326,7 +313,7 @@ class SdlBackend final : public Backend {
         }
         if (auto alt = altKeyText(key.keysym)) {
             if ((key.keysym.mod & KMOD_LALT) != 0) {
-                pushKey(std::move(*alt));
+                pending_.pushKey(std::move(*alt));
                 dropText_ = true;
             } else {
                 altKey_ = AltKey{std::move(*alt), key.keysym.sym};
@@ -335,7 +322,7 @@ class SdlBackend final : public Backend {
         }
         std::string text = keyPressText(key.keysym);
         if (!text.empty()) {
-            pushKey(std::move(text));
+            pending_.pushKey(std::move(text));
             dropText_ = true;
         }
     }
@@ -363,7 +350,7 @@ class SdlBackend final : public Backend {
 
     void takeAltKey() {
         if (!altKey_) return;
-        pushKey(std::move(altKey_->text));
+        pending_.pushKey(std::move(altKey_->text));
         altKey_.reset();
     }
 
@@ -625,7 +612,7 @@ class SdlBackend final : public Backend {
     int refusedWidth_ = -1;
     int refusedHeight_ = -1;
 
-    std::deque<InputEvent> pending_;
+    PendingEvents pending_;
     bool justWoken_ = false;  // a wait returned and no poll has come up empty since
     std::bitset<SDL_NUM_SCANCODES> held_;
     std::bitset<SDL_NUM_SCANCODES> stale_;

@@ -185,14 +185,14 @@ class TerminalBackend final : public Backend {
 
     bool poll(InputEvent& event) override {
         if (pending_.empty()) readWaiting(0);
-        return take(event);
+        return pending_.take(event);
     }
 
     bool holdsEvents() const override { return !pending_.empty(); }
 
     bool wait(InputEvent& event, std::optional<uint64_t> deadlineMs) override {
         for (;;) {
-            if (take(event)) return true;
+            if (pending_.take(event)) return true;
             const uint64_t now = nowMs();
             if (deadlineMs && now >= *deadlineMs) return false;
             int timeoutMs = -1;
@@ -365,28 +365,13 @@ class TerminalBackend final : public Backend {
         }
     }
 
-    bool take(InputEvent& event) {
-        if (pending_.empty()) return false;
-        event = std::move(pending_.front());
-        pending_.pop_front();
-        return true;
-    }
-
-    void pushKey(std::string text) {
-        if (text.empty()) return;
-        InputEvent event;
-        event.kind = InputEvent::Kind::Key;
-        event.key = std::move(text);
-        pending_.push_back(std::move(event));
-    }
-
     void pushClose() {
         InputEvent event;
         event.kind = InputEvent::Kind::Close;
         event.x = track_.x;
         event.y = track_.y;
         event.buttons = track_.buttons;
-        pending_.push_back(std::move(event));
+        pending_.push(std::move(event));
     }
 
     // Waits up to `timeoutMs` (-1: without end) for the terminal or a signal, and takes in
@@ -434,7 +419,7 @@ class TerminalBackend final : public Backend {
             if (kind == ERR) break;
             got = true;
             if (kind == KEY_CODE_YES) {
-                pushKey(cursesKeyText(static_cast<int>(ch)));
+                pending_.pushKey(cursesKeyText(static_cast<int>(ch)));
             } else {
                 character(static_cast<char32_t>(ch));
             }
@@ -465,14 +450,15 @@ class TerminalBackend final : public Backend {
             return;
         }
         if (ch == U'\n' || ch == U'\r') {
-            pushKey(keyTextNamed("Enter"));
+            pending_.pushKey(keyTextNamed("Enter"));
         } else if (ch == 0x7f || ch == 0x08) {
-            pushKey(keyTextNamed("Backspace"));
+            pending_.pushKey(keyTextNamed("Backspace"));
         } else if (ch < 0x20) {
             // Ctrl with a letter and Tab: their control code, as the window gives them.
-            pushKey(std::string(1, static_cast<char>(ch)));
+            pending_.pushKey(std::string(1, static_cast<char>(ch)));
         } else if (ch < 0x7f || utf8_) {
-            if (auto code = unicodeToCp437(ch)) pushKey(std::string(1, static_cast<char>(*code)));
+            if (auto code = unicodeToCp437(ch))
+                pending_.pushKey(std::string(1, static_cast<char>(*code)));
         }
     }
 
@@ -483,8 +469,8 @@ class TerminalBackend final : public Backend {
         const auto next = following(behind);
         if (!next) {
             // The Escape alone, or with a key right behind it: both count.
-            pushKey(keyTextNamed("Escape"));
-            pushKey(std::move(behind));
+            pending_.pushKey(keyTextNamed("Escape"));
+            pending_.pushKey(std::move(behind));
             return;
         }
         if (*next == U'[' || *next == U'O') {
@@ -496,12 +482,12 @@ class TerminalBackend final : public Backend {
             for (const PcKey& key : pcKeys()) {
                 if (key.character != typed || typed == 0) continue;
                 if (auto code = altKeyCode(key.scanCode)) {
-                    pushKey(extendedKey(*code));
+                    pending_.pushKey(extendedKey(*code));
                     return;
                 }
             }
         }
-        pushKey(keyTextNamed("Escape"));
+        pending_.pushKey(keyTextNamed("Escape"));
         character(*next);
     }
 
@@ -518,7 +504,7 @@ class TerminalBackend final : public Backend {
             // A report cut in two on its way (over a network) has the rest close behind.
             if (!ch && key.empty() && restArrives()) ch = following(key);
             if (!ch) {
-                pushKey(std::move(key));
+                pending_.pushKey(std::move(key));
                 return;
             }
             if (*ch >= 0x80) return;
@@ -534,7 +520,7 @@ class TerminalBackend final : public Backend {
                 {'A', "Up"},   {'B', "Down"}, {'C', "Right"},
                 {'D', "Left"}, {'H', "Home"}, {'F', "End"}};
             for (const auto& [final, name] : kCursorKeys) {
-                if (body[0] == final) pushKey(keyTextNamed(name));
+                if (body[0] == final) pending_.pushKey(keyTextNamed(name));
             }
             return;
         }
@@ -544,7 +530,7 @@ class TerminalBackend final : public Backend {
         std::vector<InputEvent> events;
         applySgrMouse(*report, origin_, track_, events);
         for (InputEvent& event : events)
-            pending_.push_back(std::move(event));
+            pending_.push(std::move(event));
     }
 
     SCREEN* screen_;
@@ -564,7 +550,7 @@ class TerminalBackend final : public Backend {
     bool small_ = false;
     GridOrigin origin_;
 
-    std::deque<InputEvent> pending_;
+    PendingEvents pending_;
     PointerTrack track_;
     bool inputEnded_ = false;
 };
