@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,26 @@ constexpr Letterbox fitCanvas(int surfaceWidth, int surfaceHeight) {
         height = static_cast<int>(int64_t{surfaceWidth} * 3 / 4);
     }
     return {(surfaceWidth - width) / 2, (surfaceHeight - height) / 2, width, height};
+}
+
+// One of the black bars around the canvas's area of a surface.
+struct Bar {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const Bar&) const = default;
+};
+
+// The bars above, below, left and right of the canvas's area; those of no size show nothing.
+constexpr std::array<Bar, 4> barsAround(const Letterbox& box, int surfaceWidth, int surfaceHeight) {
+    return {{
+        {0, 0, surfaceWidth, box.y},
+        {0, box.y + box.height, surfaceWidth, surfaceHeight - box.y - box.height},
+        {0, box.y, box.x, box.height},
+        {box.x + box.width, box.y, surfaceWidth - box.x - box.width, box.height},
+    }};
 }
 
 // The source pixel that shown pixel `index` (0 <= index < shownSize) takes, nearest-neighbour.

@@ -18,6 +18,7 @@
 #include "platform/pc_keys.h"
 #include "platform/sdl/app_icon.h"
 #include "platform/sdl/display_reach.h"
+#include "platform/sdl/first_frame.h"
 #include "platform/sdl/input_method.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/present_trace.h"
@@ -131,7 +132,10 @@ class SdlBackend final : public Backend {
         drain(false);
         // Right after a wait the window system has just been asked; asking again finds
         // nothing new and costs a round of reads on its socket.
-        if (pending_.empty() && !justWoken_) drain(true);
+        // Before the first frame is sent, the window system is not asked at all: its first
+        // read handles the window's whole set-up at length, and what was sent meanwhile stays
+        // queued for the next read.
+        if (pending_.empty() && !justWoken_ && firstFrameSent_) drain(true);
         if (pending_.take(event)) return true;
         justWoken_ = false;
         repaintIfNeeded();
@@ -477,15 +481,10 @@ class SdlBackend final : public Backend {
     }
 
     void fillBars(SDL_Surface* surface, Uint32 black) {
-        const Letterbox& b = box_;
-        const std::array<SDL_Rect, 4> bars{{
-            {0, 0, surface->w, b.y},
-            {0, b.y + b.height, surface->w, surface->h - b.y - b.height},
-            {0, b.y, b.x, b.height},
-            {b.x + b.width, b.y, surface->w - b.x - b.width, b.height},
-        }};
-        for (const SDL_Rect& bar : bars) {
-            if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+        for (const Bar& bar : barsAround(box_, surface->w, surface->h)) {
+            if (bar.width <= 0 || bar.height <= 0) continue;
+            const SDL_Rect rect{bar.x, bar.y, bar.width, bar.height};
+            SDL_FillRect(surface, &rect, black);
         }
     }
 
@@ -511,17 +510,27 @@ class SdlBackend final : public Backend {
             update(nullptr, 0, surface->h);
             return;
         }
-        if (whole) {
-            fillBars(surface, black);
-            unshownRows_.set();
-        }
-        if (unshownRows_.none()) return;
-
         std::array<Uint32, 16> colours{};
         for (size_t c = 0; c < colours.size(); ++c) {
             Rgb rgb = shownColour(frame_, static_cast<uint8_t>(c));
             colours[c] = SDL_MapRGB(surface->format, rgb.r, rgb.g, rgb.b);
         }
+        if (!firstFrameSent_) {
+            if (tracing_) present_trace::updateStarts();
+            if (sendFirstFrameByRows(window_, firstFrame(surface, black, colours))) {
+                // The window shows it all. The surface is written as rows change, and whole
+                // at the next whole repaint.
+                if (tracing_) present_trace::updateEnds(box_.height);
+                unshownRows_.reset();
+                afterUpdate();
+                return;
+            }
+        }
+        if (whole) {
+            fillBars(surface, black);
+            unshownRows_.set();
+        }
+        if (unshownRows_.none()) return;
 
         bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
         if (SDL_MUSTLOCK(surface) && !locked) return;
@@ -586,14 +595,33 @@ class SdlBackend final : public Backend {
             SDL_UpdateWindowSurfaceRects(window_, rects, count);
         }
         if (tracing_) present_trace::updateEnds(surfaceRows);
+        afterUpdate();
+    }
+
+    void afterUpdate() {
         nextUpdateMs_ = nowMs() + kUpdateSpacingMs;
+        firstFrameSent_ = true;
         if (!inputMethodTried_) inputMethodDue_ = true;
+    }
+
+    FirstFrame firstFrame(const SDL_Surface* surface, Uint32 black,
+                          const std::array<Uint32, 16>& colours) const {
+        FirstFrame frame;
+        frame.surface = surface;
+        frame.box = box_;
+        frame.columnSource = columnSource_;
+        frame.rowSource = rowSource_;
+        frame.canvas = shown_.data();
+        frame.colours = colours;
+        frame.black = black;
+        return frame;
     }
 
     SDL_Window* window_;
 
     Frame frame_;  // the mode and background of the frame shown; its pixels are in shown_
     bool hasFrame_ = false;
+    bool firstFrameSent_ = false;
     CanvasPixels shown_{};  // frame plus text cursor
     std::optional<CursorCell> cursor_;
     std::bitset<kCanvasHeight> unshownRows_;  // rows of shown_ the window does not show yet
