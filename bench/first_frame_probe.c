@@ -49,7 +49,8 @@ static int copied = 0;
 
 int XCopyArea(Display* display, Drawable from, Drawable to, GC gc, int fromX, int fromY,
               unsigned width, unsigned height, int toX, int toY) {
-    static int (*real)(Display*, Drawable, Drawable, GC, int, int, unsigned, unsigned, int, int) = 0;
+    static int (*real)(Display*, Drawable, Drawable, GC, int, int, unsigned, unsigned, int, int) =
+        0;
     if (!real)
         real = (int (*)(Display*, Drawable, Drawable, GC, int, int, unsigned, unsigned, int,
                         int))dlsym(RTLD_NEXT, "XCopyArea");

@@ -1,11 +1,8 @@
 // The first frame through a server pixmap and the server's own row copies.
 #include "platform/sdl/first_frame.h"
 
-#include <SDL_syswm.h>
-#if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#endif
 
 #include <cstddef>
 #include <vector>
@@ -14,38 +11,15 @@
 
 namespace sm {
 
-#if defined(SDL_VIDEO_DRIVER_X11)
-
-namespace {
-
-// The window's pixels take the surface's values as they are only where both are 32 bits of
-// the same channels.
-bool sameFormat(const XWindowAttributes& window, const SDL_Surface& surface) {
-    const Visual* visual = window.visual;
-    const SDL_PixelFormat* format = surface.format;
-    return visual != nullptr && format->BytesPerPixel == 4 &&
-           (window.depth == 24 || window.depth == 32) && visual->red_mask == format->Rmask &&
-           visual->green_mask == format->Gmask && visual->blue_mask == format->Bmask;
-}
-
-}  // namespace
-
-bool sendFirstFrameByRows(SDL_Window* window, const FirstFrame& frame) {
+bool sendFrameByRows(void* displayHandle, unsigned long window, void* visual, int depth,
+                     const FrameByRows& frame) {
     const Letterbox& box = frame.box;
-    if (frame.surface == nullptr || frame.canvas == nullptr || box.width <= 0 || box.height <= 0 ||
+    if (frame.canvas == nullptr || box.width <= 0 || box.height <= 0 ||
         frame.columnSource.size() != static_cast<std::size_t>(box.width) ||
-        frame.rowSource.size() != static_cast<std::size_t>(box.height))
+        frame.rowSource.size() != static_cast<std::size_t>(box.height) ||
+        (depth != 24 && depth != 32))
         return false;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-        return false;
-    Display* display = info.info.x11.display;
-    const Window xWindow = info.info.x11.window;
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, xWindow, &attributes) == 0 ||
-        !sameFormat(attributes, *frame.surface))
-        return false;
+    auto* display = static_cast<Display*>(displayHandle);
 
     // The canvas rows, each scaled across once, as the window's pixels.
     std::vector<uint32_t> rows(static_cast<std::size_t>(box.width) * kCanvasHeight);
@@ -53,31 +27,31 @@ bool sendFirstFrameByRows(SDL_Window* window, const FirstFrame& frame) {
     for (int y = 0; y < kCanvasHeight; ++y) {
         const uint8_t* in = frame.canvas + static_cast<std::ptrdiff_t>(y) * kCanvasWidth;
         for (const int column : frame.columnSource)
-            *out++ = frame.colours[in[column] & 15];
+            *out++ = static_cast<uint32_t>(frame.pixels[in[column] & 15]);
     }
     XImage* image =
-        XCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap,
+        XCreateImage(display, static_cast<Visual*>(visual), static_cast<unsigned>(depth), ZPixmap,
                      0, reinterpret_cast<char*>(rows.data()), static_cast<unsigned>(box.width),
                      kCanvasHeight, 32, box.width * 4);
     if (image == nullptr) return false;
-    const Pixmap pixmap = XCreatePixmap(display, xWindow, static_cast<unsigned>(box.width),
-                                        kCanvasHeight, static_cast<unsigned>(attributes.depth));
+    const Pixmap pixmap = XCreatePixmap(display, window, static_cast<unsigned>(box.width),
+                                        kCanvasHeight, static_cast<unsigned>(depth));
     XGCValues values{};
     values.graphics_exposures = False;
     values.foreground = frame.black;
-    const GC gc = XCreateGC(display, xWindow, GCGraphicsExposures | GCForeground, &values);
+    const GC gc = XCreateGC(display, window, GCGraphicsExposures | GCForeground, &values);
     XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(box.width),
               kCanvasHeight);
     image->data = nullptr;  // the rows are ours to free
     XDestroyImage(image);
 
-    for (const Bar& bar : barsAround(box, frame.surface->w, frame.surface->h)) {
+    for (const Bar& bar : barsAround(box, frame.windowWidth, frame.windowHeight)) {
         if (bar.width > 0 && bar.height > 0)
-            XFillRectangle(display, xWindow, gc, bar.x, bar.y, static_cast<unsigned>(bar.width),
+            XFillRectangle(display, window, gc, bar.x, bar.y, static_cast<unsigned>(bar.width),
                            static_cast<unsigned>(bar.height));
     }
     for (int y = 0; y < box.height; ++y) {
-        XCopyArea(display, pixmap, xWindow, gc, 0, frame.rowSource[static_cast<std::size_t>(y)],
+        XCopyArea(display, pixmap, window, gc, 0, frame.rowSource[static_cast<std::size_t>(y)],
                   static_cast<unsigned>(box.width), 1, box.x, box.y + y);
     }
     XFreeGC(display, gc);
@@ -86,13 +60,5 @@ bool sendFirstFrameByRows(SDL_Window* window, const FirstFrame& frame) {
     XSync(display, False);
     return true;
 }
-
-#else
-
-bool sendFirstFrameByRows(SDL_Window*, const FirstFrame&) {
-    return false;
-}
-
-#endif
 
 }  // namespace sm

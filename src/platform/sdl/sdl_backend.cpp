@@ -2,14 +2,19 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,26 +23,23 @@
 #include "platform/pc_keys.h"
 #include "platform/sdl/app_icon.h"
 #include "platform/sdl/display_reach.h"
-#include "platform/sdl/first_frame.h"
+#include "platform/sdl/early_window.h"
 #include "platform/sdl/input_method.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/present_trace.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/sdl/session_bus.h"
 #include "platform/sdl/stop_signals.h"
 #include "platform/sdl/surface_prefault.h"
 #include "platform/sdl/window_manager.h"
+#include "platform/sdl/window_size.h"
 #include "platform/sdl/window_wait.h"
 #include "platform/text_cursor.h"
 
 namespace sm {
 namespace {
 
-constexpr int kDefaultWidth = 1280;
-constexpr int kDefaultHeight = 960;
-// The smallest window that shows every canvas pixel at the canvas's 4:3 shape.
-constexpr int kMinimumWidth = 640;
-constexpr int kMinimumHeight = 480;
 // Updates of the window are spaced at least this far apart. The pointer moves at up to a few
 // hundred events a second and each move of a bar sends its rows of the window again; at this
 // spacing several moves share one update, and the last one still shows within a frame of a
@@ -72,17 +74,22 @@ inline void storePixel(uint8_t* at, int bytesPerPixel, Uint32 value) {
     }
 }
 
+SDL_Window* takeOverEarlyWindow(EarlyWindow& early, std::string& error);
+
 class SdlBackend final : public Backend {
   public:
-    SdlBackend(SDL_Window* window, SDL_Surface* surface) : window_(window), windowWait_(window) {
-        prefault_.start(surface->pixels, static_cast<std::size_t>(surface->pitch) *
-                                             static_cast<std::size_t>(surface->h));
-        SDL_StartTextInput();
+    // A window SDL made.
+    SdlBackend(SDL_Window* window, SDL_Surface* surface) {
+        attach(window, surface);
         needRepaint_ = true;
-        stopSignals_.emplace(windowWait_.wakeFd());
     }
 
+    // A window made before SDL was there: it shows the first frame, and SDL takes it over at
+    // the first look for input after that (takeOver).
+    explicit SdlBackend(std::unique_ptr<EarlyWindow> early) : early_(std::move(early)) {}
+
     ~SdlBackend() override {
+        if (window_ == nullptr) return;
         prefault_.finish();
         stopSignals_.reset();
         inputMethod_.close();
@@ -129,6 +136,12 @@ class SdlBackend final : public Backend {
     }
 
     bool poll(InputEvent& event) override {
+        // Before the first frame shows, nothing is asked of the window system; input that
+        // comes meanwhile waits in it.
+        if (window_ == nullptr) {
+            if (!firstFrameSent_) return false;
+            takeOver();
+        }
         drain(false);
         // Right after a wait the window system has just been asked; asking again finds
         // nothing new and costs a round of reads on its socket.
@@ -144,10 +157,12 @@ class SdlBackend final : public Backend {
     }
 
     bool holdsEvents() const override {
+        if (window_ == nullptr) return false;
         return !pending_.empty() || altKey_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
     bool wait(InputEvent& event, std::optional<uint64_t> deadlineMs) override {
+        if (window_ == nullptr) takeOver();
         justWoken_ = true;
         for (;;) {
             drain(false);
@@ -174,11 +189,16 @@ class SdlBackend final : public Backend {
         }
     }
 
-    uint64_t nowMs() override { return SDL_GetTicks64(); }
+    // Not SDL's clock: the first frame is timed before SDL is there.
+    uint64_t nowMs() override {
+        const auto since = std::chrono::steady_clock::now() - started_;
+        return static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    }
 
     // Blocks until input may have come, at most `timeoutMs`; false when SDL's wait failed.
     bool block(std::optional<int> timeoutMs) {
-        if (!windowWait_.available()) {
+        if (!windowWait_->available()) {
             SDL_Event e;
             const int got = timeoutMs ? SDL_WaitEventTimeout(&e, *timeoutMs) : SDL_WaitEvent(&e);
             if (got != 0) {
@@ -194,7 +214,7 @@ class SdlBackend final : public Backend {
             SDL_PumpEvents();
             if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
         }
-        windowWait_.block(timeoutMs);
+        windowWait_->block(timeoutMs);
         SDL_PumpEvents();
         readAll_ = true;
         return true;
@@ -389,13 +409,13 @@ class SdlBackend final : public Backend {
     // shrink it, so it grows back. A size that something insists on is left alone, as
     // asking again would only go round in circles with it.
     void keepMinimumSize(int width, int height) {
-        if (width >= kMinimumWidth && height >= kMinimumHeight) return;
+        if (width >= kMinimumWindowWidth && height >= kMinimumWindowHeight) return;
         if (refusedWidth_ == width && refusedHeight_ == height) return;
         refusedWidth_ = width;
         refusedHeight_ = height;
         readAll_ = false;
-        SDL_SetWindowSize(window_, std::max(width, kMinimumWidth),
-                          std::max(height, kMinimumHeight));
+        SDL_SetWindowSize(window_, std::max(width, kMinimumWindowWidth),
+                          std::max(height, kMinimumWindowHeight));
     }
 
     // Window coordinates to surface pixels: they differ where the system scales windows.
@@ -492,6 +512,10 @@ class SdlBackend final : public Backend {
     // the window; after a resize or an expose, the whole window with its bars.
     void paint() {
         updateDue_ = false;
+        if (window_ == nullptr) {
+            paintEarly();
+            return;
+        }
         readAll_ = false;
         SDL_Surface* surface = syncGeometry();
         if (surface == nullptr) return;
@@ -514,17 +538,6 @@ class SdlBackend final : public Backend {
         for (size_t c = 0; c < colours.size(); ++c) {
             Rgb rgb = shownColour(frame_, static_cast<uint8_t>(c));
             colours[c] = SDL_MapRGB(surface->format, rgb.r, rgb.g, rgb.b);
-        }
-        if (!firstFrameSent_) {
-            if (tracing_) present_trace::updateStarts();
-            if (sendFirstFrameByRows(window_, firstFrame(surface, black, colours))) {
-                // The window shows it all. The surface is written as rows change, and whole
-                // at the next whole repaint.
-                if (tracing_) present_trace::updateEnds(box_.height);
-                unshownRows_.reset();
-                afterUpdate();
-                return;
-            }
         }
         if (whole) {
             fillBars(surface, black);
@@ -604,20 +617,63 @@ class SdlBackend final : public Backend {
         if (!inputMethodTried_) inputMethodDue_ = true;
     }
 
-    FirstFrame firstFrame(const SDL_Surface* surface, Uint32 black,
-                          const std::array<Uint32, 16>& colours) const {
-        FirstFrame frame;
-        frame.surface = surface;
-        frame.box = box_;
-        frame.columnSource = columnSource_;
-        frame.rowSource = rowSource_;
-        frame.canvas = shown_.data();
-        frame.colours = colours;
-        frame.black = black;
-        return frame;
+    // The frames before SDL takes over go to the window made without it.
+    void paintEarly() {
+        if (!hasFrame_) return;
+        std::array<Rgb, 16> colours{};
+        for (size_t c = 0; c < colours.size(); ++c)
+            colours[c] = shownColour(frame_, static_cast<uint8_t>(c));
+        if (tracing_) present_trace::updateStarts();
+        const bool shown = early_->show(shown_.data(), colours);
+        if (tracing_) present_trace::updateEnds(early_->shownHeight());
+        if (shown) {
+            unshownRows_.reset();
+            earlyShown_ = true;
+        }
+        afterUpdate();
+        // Only now: loading SDL's libraries maps and relocates them in this same process, and
+        // that slows every step to the first frame beside it.
+        startLoadingSdl();
     }
 
-    SDL_Window* window_;
+    // SDL's part of the window: what both ways of opening it end with.
+    void attach(SDL_Window* window, SDL_Surface* surface) {
+        window_ = window;
+        windowWait_.emplace(window);
+        prefault_.start(surface->pixels, static_cast<std::size_t>(surface->pitch) *
+                                             static_cast<std::size_t>(surface->h));
+        SDL_StartTextInput();
+        stopSignals_.emplace(windowWait_->wakeFd());
+    }
+
+    // SDL takes over the window made without it. The window goes on showing what it shows;
+    // SDL's surface is written as rows change, and whole at the next whole repaint.
+    void takeOver() {
+        std::string error;
+        SDL_Window* window = takeOverEarlyWindow(*early_, error);
+        SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+        if (surface == nullptr) {
+            // Past the first frame there is no going back to the terminal: the program ends
+            // as a window that could not open does.
+            if (error.empty())
+                error = std::string("stridemonitor: cannot draw into the window (SDL: ") +
+                        SDL_GetError() + ")";
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(1);
+        }
+        attach(window, surface);
+        syncGeometry();
+        paintedSurface_ = surface;
+        const bool stillShown = earlyShown_ && surface->w == early_->shownWidth() &&
+                                surface->h == early_->shownHeight();
+        if (!stillShown) needRepaint_ = true;
+        if (!unshownRows_.none()) updateDue_ = true;
+    }
+
+    std::unique_ptr<EarlyWindow> early_;  // kept for as long as SDL shows its window
+    SDL_Window* window_ = nullptr;
+    bool earlyShown_ = false;  // the window made without SDL shows the frame
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 
     Frame frame_;  // the mode and background of the frame shown; its pixels are in shown_
     bool hasFrame_ = false;
@@ -660,7 +716,7 @@ class SdlBackend final : public Backend {
     InputMethod inputMethod_;
     bool inputMethodDue_ = false;  // the first frame was sent: open the input method
     bool inputMethodTried_ = false;
-    WindowWait windowWait_;
+    std::optional<WindowWait> windowWait_;
     // The last pump read the X connection dry, and nothing has talked to the X server since.
     bool readAll_ = false;
     std::optional<StopSignals> stopSignals_;
@@ -668,18 +724,10 @@ class SdlBackend final : public Backend {
 };
 
 // The default window, shrunk to stay 4:3 where the desktop is smaller than it.
-void windowSize(int& width, int& height) {
-    width = kDefaultWidth;
-    height = kDefaultHeight;
+WindowSize windowSize() {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
-    const int titleBar = 40;
-    int roomHeight = usable.h - titleBar;
-    if (usable.w >= width && roomHeight >= height) return;
-    width = std::min(usable.w, roomHeight * 4 / 3);
-    height = width * 3 / 4;
-    width = std::max(width, kMinimumWidth);
-    height = std::max(height, kMinimumHeight);
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {};
+    return openingWindowSize(usable.w, usable.h);
 }
 
 // The window's icon, the same picture the desktop's menus show. Four times the drawn size,
@@ -712,9 +760,8 @@ class SignalMaskGuard {
     bool kept_ = false;
 };
 
-}  // namespace
-
-std::unique_ptr<Backend> openSdlBackend(std::string& error) {
+// What SDL is told before it starts, whichever way the window opens.
+void prepareSdl() {
     // The window surface must stay a plain memory framebuffer: a GL-backed one loads a
     // driver stack many times the size of the whole program.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -723,30 +770,12 @@ std::unique_ptr<Backend> openSdlBackend(std::string& error) {
     // The close button already arrives as a window event; a second Close from SDL_QUIT
     // would reach the program twice.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-
-    // SDL 2.26 turns what Xlib's plain key lookup gives into UTF-8 as if it were Latin-1; when
-    // Xlib gives UTF-8 already, the result has no end and SDL reads past a heap buffer. It
-    // uses that lookup for every key release, and for presses too when it has no input
-    // context, which is always here: SDL is given an input method name that no server
-    // answers, so that it opens none (opening the local one reads the whole Compose table
-    // before any window exists), and the window opens the local compose method itself once
-    // its first frame shows (input_method.h). So Latin-1 for the plain lookup whatever the
-    // locale, which otherwise a change of keyboard layout turns to UTF-8 (a dead key's
-    // release then reads past the buffer).
-    SDL_setenv("XMODIFIERS", "@im=stridemonitor-opens-its-own", 1);
-    SDL_setenv("_XKB_CHARSET", "ISO8859-1", 1);
     // The stop signals go to a thread of ours; SDL's handlers would take only two of them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!displayMayBeReached({std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"),
-                              std::getenv("WAYLAND_SOCKET"), std::getenv("WAYLAND_DISPLAY"),
-                              std::getenv("XDG_RUNTIME_DIR")})) {
-        error =
-            "stridemonitor: no display to open a window on (neither DISPLAY nor a Wayland "
-            "socket is set)";
-        return nullptr;
-    }
-    SignalMaskGuard signalMask;
+}
 
+// Starts SDL's video; false with the message for the user in `error`.
+bool startSdlVideo(std::string& error) {
     // SDL tries the session bus once, as it starts (session_bus.h); the environment is put
     // back as it was right after.
     const bool noSessionBus = onlyAutolaunchFindsSessionBus(std::getenv("DBUS_SESSION_BUS_ADDRESS"),
@@ -757,8 +786,82 @@ std::unique_ptr<Backend> openSdlBackend(std::string& error) {
     if (started != 0) {
         error = std::string("stridemonitor: no display to open a window on (SDL: ") +
                 SDL_GetError() + ")";
+        return false;
+    }
+    return true;
+}
+
+// The window is made without SDL where SDL will show it through X: with DISPLAY set and no
+// other video driver asked for. SDL tries X before Wayland when both are there.
+bool earlyWindowFits() {
+    const char* display = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return display != nullptr && *display != '\0' &&
+           (driver == nullptr || *driver == '\0' || ::strcasecmp(driver, "x11") == 0);
+}
+
+SDL_Window* takeOverEarlyWindow(EarlyWindow& early, std::string& error) {
+    if (!sdlLoaded(error)) return nullptr;
+    prepareSdl();
+    SignalMaskGuard signalMask;
+    if (!startSdlVideo(error)) return nullptr;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
+        error = std::string("stridemonitor: cannot open a window (SDL started the \"") +
+                (driver != nullptr ? driver : "") + "\" video driver, not X)";
         return nullptr;
     }
+    early.holdInput();
+    // SDL takes the X window's id in the place of a pointer.
+    SDL_Window* window = SDL_CreateWindowFrom(
+        reinterpret_cast<const void*>(early.window()));  // NOLINT(performance-no-int-to-ptr)
+    if (window == nullptr) {
+        error = std::string("stridemonitor: cannot open a window (SDL: ") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
+    SDL_SetWindowResizable(window, SDL_TRUE);
+    setWindowIcon(window);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    const bool known =
+        SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11;
+    early.passOn(known ? info.info.x11.display : nullptr);
+    signalMask.keep();
+    return window;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> openSdlBackend(std::string& error) {
+    // SDL 2.26 turns what Xlib's plain key lookup gives into UTF-8 as if it were Latin-1; when
+    // Xlib gives UTF-8 already, the result has no end and SDL reads past a heap buffer. It
+    // uses that lookup for every key release, and for presses too when it has no input
+    // context, which is always here: SDL is given an input method name that no server
+    // answers, so that it opens none (opening the local one reads the whole Compose table
+    // before any window exists), and the window opens the local compose method itself once
+    // its first frame shows (input_method.h). So Latin-1 for the plain lookup whatever the
+    // locale, which otherwise a change of keyboard layout turns to UTF-8 (a dead key's
+    // release then reads past the buffer). Set before SDL's load starts on its thread.
+    ::setenv("XMODIFIERS", "@im=stridemonitor-opens-its-own", 1);
+    ::setenv("_XKB_CHARSET", "ISO8859-1", 1);
+    if (!displayMayBeReached({std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"),
+                              std::getenv("WAYLAND_SOCKET"), std::getenv("WAYLAND_DISPLAY"),
+                              std::getenv("XDG_RUNTIME_DIR")})) {
+        error =
+            "stridemonitor: no display to open a window on (neither DISPLAY nor a Wayland "
+            "socket is set)";
+        return nullptr;
+    }
+    if (earlyWindowFits()) {
+        if (std::unique_ptr<EarlyWindow> early = EarlyWindow::open())
+            return std::make_unique<SdlBackend>(std::move(early));
+    }
+
+    if (!sdlLoaded(error)) return nullptr;
+    prepareSdl();
+    SignalMaskGuard signalMask;
+    if (!startSdlVideo(error)) return nullptr;
     // With no desktop to show on, SDL falls back to drivers that draw nowhere; a window
     // nobody can see would leave the program waiting for keys that never come.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -771,8 +874,7 @@ std::unique_ptr<Backend> openSdlBackend(std::string& error) {
         SDL_Quit();
         return nullptr;
     }
-    int width = 0, height = 0;
-    windowSize(width, height);
+    const auto [width, height] = windowSize();
     // High density where the desktop offers it: the canvas is then scaled once, nearest-
     // neighbour, into the display's own pixels, and not again, blurred, by the desktop.
     SDL_Window* window =
@@ -783,7 +885,7 @@ std::unique_ptr<Backend> openSdlBackend(std::string& error) {
         SDL_Quit();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
+    SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
     setWindowIcon(window);
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) {

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The window shows its first frame before SDL is loaded, and SDL takes it over later: keys
+# typed before that are not lost, in their order, and the window manager's close button,
+# which comes to the window's maker, still reaches the program. SDL's load is slowed by a
+# preloaded library so that the keys come while the first frame shows and SDL is not there.
+# Usage: window_takeover_test.sh PROGRAM PROBE SHOT_FOLDER SLOW_LIBRARY
+. "$(dirname "$0")/window_lib.sh"
+slow=$4
+
+start_display openbox
+start_program env LD_PRELOAD="$slow" SLOW_SDL_MS=1500
+wait_screen title "TYPE ANY KEY TO CONTINUE"
+# Still within the slowed load: x ends the title, G on the menu asks for a year, 8 is typed
+# into it.
+xdotool type --delay 40 "xG8"
+[ "$(grep -c libSDL2 "/proc/$app/maps" || true)" -eq 0 ] ||
+  fail "SDL was loaded before the keys were typed: the test shows nothing"
+wait_screen year "(YR) 8" window 15
+
+# Alt+F4 is openbox's close: its message goes to the window's maker, which passes it on.
+xdotool key alt+F4
+wait_exit 10
+[ "$status" -eq 0 ] || fail "after the close button the program ended with $status"
+echo "ok"
