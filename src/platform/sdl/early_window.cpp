@@ -19,17 +19,21 @@
 #include "platform/backend.h"
 #include "platform/sdl/first_frame.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/window_manager.h"
 #include "platform/sdl/window_size.h"
 
 namespace sm {
 
 namespace {
 
-// The input SDL listens to on its own windows, which this connection listens to until SDL's
-// does (SDL's also takes property changes, and the keyboard's state on entry).
+// What SDL listens to on its own windows, which this connection listens to until SDL's does
+// (SDL's also takes the keyboard's state on entry). The window manager's moves and its frame's
+// size (a property) are among them: SDL must know where the window is before it is told
+// anything about the window's size, which it answers with a move.
 constexpr long kWindowInput = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                               PointerMotionMask | EnterWindowMask | LeaveWindowMask |
-                              FocusChangeMask | ExposureMask | StructureNotifyMask;
+                              FocusChangeMask | ExposureMask | StructureNotifyMask |
+                              PropertyChangeMask;
 
 enum AtomName {
     kWmProtocols,
@@ -157,6 +161,8 @@ long maskFor(const XEvent& event) {
             return FocusChangeMask;
         case Expose:
             return ExposureMask;
+        case PropertyNotify:
+            return PropertyChangeMask;
         case ConfigureNotify:
         case MapNotify:
         case UnmapNotify:
@@ -256,6 +262,9 @@ std::unique_ptr<EarlyWindow> EarlyWindow::open() {
     XEvent mapped;
     Window awaited = window;
     XIfEvent(display, &mapped, isMapNotify, reinterpret_cast<XPointer>(&awaited));
+    // With no window manager to give it, the window takes the keyboard itself, as SDL's own
+    // windows do.
+    if (!x11WindowManagerRuns(display)) XSetInputFocus(display, window, RevertToNone, CurrentTime);
     return std::unique_ptr<EarlyWindow>(new EarlyWindow(display, window));
 }
 
@@ -344,7 +353,7 @@ void EarlyWindow::passOn(void* sdlDisplay) {
     // what SDL asks of its own windows, and that is in place before anything is sent on or
     // thawed.
     if (auto* sdl = static_cast<Display*>(sdlDisplay); sdl != nullptr) {
-        XSelectInput(sdl, window_, kWindowInput | PropertyChangeMask | KeymapStateMask);
+        XSelectInput(sdl, window_, kWindowInput | KeymapStateMask);
         XSync(sdl, False);
     }
     for (const TakenEvent& taken : taken_) {

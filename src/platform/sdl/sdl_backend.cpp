@@ -819,14 +819,20 @@ SDL_Window* takeOverEarlyWindow(EarlyWindow& early, std::string& error) {
         error = std::string("stridemonitor: cannot open a window (SDL: ") + SDL_GetError() + ")";
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
-    SDL_SetWindowResizable(window, SDL_TRUE);
-    setWindowIcon(window);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     const bool known =
         SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11;
     early.passOn(known ? info.info.x11.display : nullptr);
+    // SDL takes the window's place within the window manager's frame for its place on the
+    // screen, and moves the window there when told it may be resized. What was sent on tells
+    // it the real place and the frame's size first; the input among it waits in SDL's queue.
+    SDL_PumpEvents();
+    // Resizable for SDL too: to a window it takes as fixed, SDL gives a fixed size whenever it
+    // sizes it (back from full screen, for one).
+    SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
+    SDL_SetWindowResizable(window, SDL_TRUE);
+    setWindowIcon(window);
     signalMask.keep();
     return window;
 }

@@ -45,14 +45,17 @@ bool listsAtom(Display* display, Window window, Atom property, Atom wanted) {
     return found;
 }
 
+#endif
+
+}  // namespace
+
+#if defined(SDL_VIDEO_DRIVER_X11)
 // A window manager announces itself by a child window named on the root that names itself
-// the same way (so a stale property left by one that has gone does not count), and lists
-// the states it supports on the root.
-bool x11WindowManagerDoesFullScreen(Display* display) {
+// the same way, so a stale property left by one that has gone does not count.
+bool x11WindowManagerRuns(void* xDisplay) {
+    auto* display = static_cast<Display*>(xDisplay);
     const Window root = DefaultRootWindow(display);
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
-    const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
     const Window child = windowProperty(display, root, check);
     if (child == None) return false;
     // The child may be gone already: its errors must not reach SDL's error handler.
@@ -61,11 +64,21 @@ bool x11WindowManagerDoesFullScreen(Display* display) {
     const Window self = windowProperty(display, child, check);
     XSync(display, False);
     XSetErrorHandler(previous);
-    return self == child && listsAtom(display, root, supported, fullScreen);
+    return self == child;
 }
-#endif
+
+namespace {
+
+// One that does full screen lists that state among those it supports, on the root.
+bool x11WindowManagerDoesFullScreen(Display* display) {
+    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+    const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    return x11WindowManagerRuns(display) &&
+           listsAtom(display, DefaultRootWindow(display), supported, fullScreen);
+}
 
 }  // namespace
+#endif
 
 bool windowManagerDoesFullScreen(SDL_Window* window) {
     SDL_SysWMinfo info;

@@ -10,4 +10,9 @@ namespace sm {
 // be as large as the display and sizes its surface so, while the window stays as it was.
 bool windowManagerDoesFullScreen(SDL_Window* window);
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Whether an EWMH window manager runs on the X display (an Xlib Display).
+bool x11WindowManagerRuns(void* xDisplay);
+#endif
+
 }  // namespace sm
