@@ -2,7 +2,8 @@
 # Installs what is missing, checks the layout, builds the Debian package and looks inside it,
 # builds everything and runs every test: once in a normal build (with the real window under
 # Xvfb) followed by clang-tidy over its sources, a short fuzzing run of the year-file and
-# activity readers, and once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# activity readers, the window tests under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# everything else once more under them.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 jobs=$(nproc)
@@ -42,6 +43,18 @@ for target in year_file fit_reader activity_text; do
   "$here/build-fuzz/${target}_fuzz" -max_total_time=$((fuzzSeconds / 3 > 0 ? fuzzSeconds / 3 : 1)) \
     -max_len=4096 -timeout=10 -print_final_stats=1 "$corpus/$target" 2>&1 | tail -n 4
 done
+
+echo "== the window under the sanitizers"
+# The window's own X code (the first frame, the change to SDL) runs under AddressSanitizer and
+# UndefinedBehaviorSanitizer too. SDL and the X libraries are not built with them: leaks are
+# not looked for, and the take-over test's preloaded library may come before the runtime.
+cmake -S "$here" -B "$here/build-sanitize-window" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DSM_SANITIZE=ON -DSM_WITH_SDL=ON -DSM_TESTS=ON >/dev/null
+cmake --build "$here/build-sanitize-window" -j "$jobs" --target stridemonitor window_probe \
+  stridemonitor-icon slow_window_library
+ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$here/build-sanitize-window" --output-on-failure -j "$jobs" -R '^Window\.' \
+  -E 'Valgrind'
 
 echo "== sanitizer build"
 cmake -S "$here" -B "$here/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSM_SANITIZE=ON \

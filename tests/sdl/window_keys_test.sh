@@ -17,7 +17,8 @@ start_program env LC_ALL=C.UTF-8 XMODIFIERS=@im=absent valgrind --quiet --error-
   --log-file="$work/valgrind.log"
 wait_screen title "TYPE ANY KEY TO CONTINUE" window 60
 xdotool key x
-wait_screen menu "STRIDEMONITOR Version 4.1" window 20
+# The title shows before SDL is loaded; the x waits for SDL's start, which valgrind slows most.
+wait_screen menu "STRIDEMONITOR Version 4.1" window 60
 
 # Alt+A would open the entry form and Alt+E end the program, were they the plain letters;
 # the right Alt is tried too. Then Y asks for a year, and the 1 typed there must be all that

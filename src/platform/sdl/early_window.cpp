@@ -116,8 +116,8 @@ unsigned long pixelOf(const Visual& visual, Rgb colour) {
         if (mask == 0) return 0;
         const int shift = std::countr_zero(mask);
         const int bits = std::popcount(mask);
-        const unsigned long scaled =
-            bits >= 8 ? static_cast<unsigned long>(value) << (bits - 8) : value >> (8 - bits);
+        const unsigned long scaled = bits >= 8 ? static_cast<unsigned long>(value) << (bits - 8)
+                                               : static_cast<unsigned long>(value >> (8 - bits));
         return (scaled << shift) & mask;
     };
     return channel(visual.red_mask, colour.r) | channel(visual.green_mask, colour.g) |
