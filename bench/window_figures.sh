@@ -6,15 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$here/build/stridemonitor}")
-work=$(mktemp -d)
-trap 'kill ${app:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
-
-gcc -shared -fPIC -O2 -o "$work/probe.so" "$here/bench/first_frame_probe.c" -ldl
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n 1 "$work/display")"
+. "$here/bench/probe_display.sh"
 
 runs=${RUNS:-5}
 for run in $(seq "$runs"); do

@@ -34,12 +34,12 @@ TEST(WindowSizeTest, opensAtTheDefaultUnlessTheDesktopIsSmaller) {
 TEST(WindowSizeTest, barsCoverWhatTheCanvasLeaves) {
     // Left and right of a wide window; above and below a tall one; none around the default.
     EXPECT_EQ(barsAround(fitCanvas(1920, 1080), 1920, 1080),
-              (std::array<Bar, 4>{
+              (std::array<Area, 4>{
                   {{0, 0, 1920, 0}, {0, 1080, 1920, 0}, {0, 0, 240, 1080}, {1680, 0, 240, 1080}}}));
     EXPECT_EQ(barsAround(fitCanvas(800, 1000), 800, 1000),
-              (std::array<Bar, 4>{
+              (std::array<Area, 4>{
                   {{0, 0, 800, 200}, {0, 800, 800, 200}, {0, 200, 0, 600}, {800, 200, 0, 600}}}));
-    for (const Bar& bar : barsAround(fitCanvas(1280, 960), 1280, 960))
+    for (const Area& bar : barsAround(fitCanvas(1280, 960), 1280, 960))
         EXPECT_TRUE(bar.width == 0 || bar.height == 0);
 }
 

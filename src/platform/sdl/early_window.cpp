@@ -36,7 +36,6 @@ constexpr long kWindowInput = KeyPressMask | KeyReleaseMask | ButtonPressMask | 
                               PropertyChangeMask;
 
 enum AtomName {
-    kWmProtocols,
     kWmDeleteWindow,
     kWmTakeFocus,
     kNetWmPing,
@@ -47,13 +46,6 @@ enum AtomName {
     kNetWmWindowTypeNormal,
     kNetWorkarea,
     kAtomCount
-};
-
-struct Area {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
 };
 
 // The monitor SDL counts as its first display: the primary one, else the first RandR lists;
@@ -190,9 +182,8 @@ std::unique_ptr<EarlyWindow> EarlyWindow::open() {
     const Window root = RootWindow(display, screen);
     std::array<char*, kAtomCount> names{};
     const std::array<const char*, kAtomCount> texts{
-        "WM_PROTOCOLS", "WM_DELETE_WINDOW",    "WM_TAKE_FOCUS",
-        "_NET_WM_PING", "_NET_WM_NAME",        "UTF8_STRING",
-        "_NET_WM_PID",  "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
+        "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING",        "_NET_WM_NAME",
+        "UTF8_STRING",      "_NET_WM_PID",   "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
         "_NET_WORKAREA"};
     for (std::size_t i = 0; i < names.size(); ++i)
         names[i] = const_cast<char*>(texts[i]);

@@ -45,7 +45,7 @@ bool sendFrameByRows(void* displayHandle, unsigned long window, void* visual, in
     image->data = nullptr;  // the rows are ours to free
     XDestroyImage(image);
 
-    for (const Bar& bar : barsAround(box, frame.windowWidth, frame.windowHeight)) {
+    for (const Area& bar : barsAround(box, frame.windowWidth, frame.windowHeight)) {
         if (bar.width > 0 && bar.height > 0)
             XFillRectangle(display, window, gc, bar.x, bar.y, static_cast<unsigned>(bar.width),
                            static_cast<unsigned>(bar.height));

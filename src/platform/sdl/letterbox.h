@@ -8,15 +8,18 @@
 
 namespace sm {
 
-// The area of a surface that shows the canvas; the rest is black bars.
-struct Letterbox {
+// A rectangle of a surface, or of the screen.
+struct Area {
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
 
-    bool operator==(const Letterbox&) const = default;
+    bool operator==(const Area&) const = default;
 };
+
+// The area of a surface that shows the canvas; the rest is black bars.
+using Letterbox = Area;
 
 // The largest 4:3 area centred in a surface: the canvas was drawn for a 4:3 monitor, so its
 // pixels are taller than wide and must stay so whatever shape the window takes.
@@ -32,18 +35,10 @@ constexpr Letterbox fitCanvas(int surfaceWidth, int surfaceHeight) {
     return {(surfaceWidth - width) / 2, (surfaceHeight - height) / 2, width, height};
 }
 
-// One of the black bars around the canvas's area of a surface.
-struct Bar {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    bool operator==(const Bar&) const = default;
-};
-
-// The bars above, below, left and right of the canvas's area; those of no size show nothing.
-constexpr std::array<Bar, 4> barsAround(const Letterbox& box, int surfaceWidth, int surfaceHeight) {
+// The black bars above, below, left and right of the canvas's area; those of no size show
+// nothing.
+constexpr std::array<Area, 4> barsAround(const Letterbox& box, int surfaceWidth,
+                                         int surfaceHeight) {
     return {{
         {0, 0, surfaceWidth, box.y},
         {0, box.y + box.height, surfaceWidth, surfaceHeight - box.y - box.height},

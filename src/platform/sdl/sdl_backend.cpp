@@ -501,7 +501,7 @@ class SdlBackend final : public Backend {
     }
 
     void fillBars(SDL_Surface* surface, Uint32 black) {
-        for (const Bar& bar : barsAround(box_, surface->w, surface->h)) {
+        for (const Area& bar : barsAround(box_, surface->w, surface->h)) {
             if (bar.width <= 0 || bar.height <= 0) continue;
             const SDL_Rect rect{bar.x, bar.y, bar.width, bar.height};
             SDL_FillRect(surface, &rect, black);
