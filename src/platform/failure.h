@@ -43,9 +43,13 @@ enum Condition : int16_t {
 //   2xx   entry form: 200 asking the year, 201 opening for appending, 202 the prompts,
 //         203 the confirmation screen, 204 writing a line, 205 the next-step screen,
 //         206 closing the file
-//   3xx   month reports (picker, graph, table)
-//   4xx   year reports (year graph, race table)
-//   5xx   coaching advice
+//   3xx   month reports: 300 the month picker, 301 the month question; 310 the table's
+//         rows, 311 its totals; 320 the graph's scale, 321 its bars, 322 its texts, 323 a
+//         month without runs
+//   4xx   year reports: 400 the year graph's sums, 401 its scales, 402 its drawing, 403 its
+//         wait; 410 the race list, 411 the racing average, 412 the race table's wait
+//   5xx   coaching advice: 500 the race time, 501 the distance, 502 the workings, 503 the
+//         advice
 enum Location : int16_t {
     kAtStartUp = 0,
     kAtDisplayChoice = 10,
@@ -65,6 +69,25 @@ enum Location : int16_t {
     kAtFormWrite = 204,
     kAtFormNextStep = 205,
     kAtFormClose = 206,
+    kAtMonthPicker = 300,
+    kAtMonthQuestion = 301,
+    kAtTableRows = 310,
+    kAtTableTotals = 311,
+    kAtGraphScale = 320,
+    kAtGraphBars = 321,
+    kAtGraphTexts = 322,
+    kAtGraphNoData = 323,
+    kAtYearGraphSums = 400,
+    kAtYearGraphScales = 401,
+    kAtYearGraphDrawing = 402,
+    kAtYearGraphWait = 403,
+    kAtRaceList = 410,
+    kAtRaceAverage = 411,
+    kAtRaceWait = 412,
+    kAtCoachingTime = 500,
+    kAtCoachingDistance = 501,
+    kAtCoachingWorkings = 502,
+    kAtCoachingAdvice = 503,
 };
 
 extern int16_t failureLocation;
