@@ -17,6 +17,8 @@ static void closeFocusedWindow(struct weston_keyboard* keyboard, const struct ti
     if (window != NULL) weston_desktop_surface_close(window);
 }
 
+/* Weston looks the plugin up by this name. */
+// NOLINTNEXTLINE(readability-identifier-naming)
 WL_EXPORT int wet_module_init(struct weston_compositor* compositor, int* argc, char* argv[]) {
     (void)argc;
     (void)argv;
