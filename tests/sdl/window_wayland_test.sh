@@ -2,8 +2,8 @@
 # The window where there is no X display but a Wayland one: weston's X11 backend nested in a
 # private Xvfb, its kiosk shell laying the window over its whole output (so that a dump of
 # weston's X window is a dump of the program's window), DISPLAY unset for the program. The
-# program opens its window through the SDL module, shows the title, takes keys, and ends with
-# 0 on SIGTERM and on the compositor's request to close (a key of the test's own weston
+# program opens its window through the SDL module, shows the title, takes keys and a click,
+# and ends with 0 on SIGTERM and on the compositor's request to close (a key of the test's own weston
 # plugin, weston_close_key.c). Skipped (77) where weston is not installed.
 # Usage: window_wayland_test.sh PROGRAM PROBE SHOT_FOLDER WESTON_CLOSE_KEY_PLUGIN
 set -euo pipefail
@@ -127,11 +127,17 @@ kill -s TERM "$app"
 wait_exit
 [ "$status" -eq 0 ] || fail "SIGTERM ended the program with $status"
 
-# The compositor asks the window to close.
+# A click on the menu's row 16 (canvas y 124 of 200, on weston's 768 rows) chooses another
+# year; then the compositor asks the window to close. The pointer first moves over the row,
+# as the bar follows the pointer before a click takes the row under it.
 start_program
 wait_screen close-title "TYPE ANY KEY TO CONTINUE"
 xdotool key x
 wait_screen close-menu "STRIDEMONITOR Version 4.1"
+xdotool mousemove --window "$output" 330 476
+xdotool mousemove --window "$output" 320 476
+xdotool click 1
+wait_screen close-year "Enter the last two digits of the year of new data (YR)"
 xdotool key F12
 wait_exit
 [ "$status" -eq 0 ] || fail "the compositor's close ended the program with $status"
