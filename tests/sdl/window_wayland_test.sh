@@ -3,8 +3,8 @@
 # private Xvfb, its kiosk shell laying the window over its whole output (so that a dump of
 # weston's X window is a dump of the program's window), DISPLAY unset for the program. The
 # program opens its window through the SDL module, shows the title, takes keys and a click,
-# and ends with 0 on SIGTERM and on the compositor's request to close (a key of the test's own weston
-# plugin, weston_close_key.c). Skipped (77) where weston is not installed.
+# and ends with 0 on the stop signals and on the compositor's request to close (a key of the
+# test's own weston plugin, weston_close_key.c). Skipped (77) where weston is not installed.
 # Usage: window_wayland_test.sh PROGRAM PROBE SHOT_FOLDER WESTON_CLOSE_KEY_PLUGIN
 set -euo pipefail
 program=$1
@@ -126,6 +126,17 @@ wait_screen not-found "Data file was not found."
 kill -s TERM "$app"
 wait_exit
 [ "$status" -eq 0 ] || fail "SIGTERM ended the program with $status"
+
+# The other stop signals, which reach SDL as SIGTERM, on the menu.
+for signal in INT HUP QUIT; do
+  start_program
+  wait_screen "title-$signal" "TYPE ANY KEY TO CONTINUE"
+  xdotool key x
+  wait_screen "menu-$signal" "STRIDEMONITOR Version 4.1"
+  kill -s "$signal" "$app"
+  wait_exit
+  [ "$status" -eq 0 ] || fail "SIG$signal ended the program with $status"
+done
 
 # A click on the menu's row 16 (canvas y 124 of 200, on weston's 768 rows) chooses another
 # year; then the compositor asks the window to close. The pointer first moves over the row,
