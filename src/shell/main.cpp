@@ -9,7 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/companion_programs.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl_module.h"
 #include "platform/terminal/terminal_backend.h"
 #include "shell/backend_choice.h"
 #include "shell/command_line.h"
@@ -38,8 +38,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return sm::kUsageStatus;
     }
-    sm::OpenedBackend opened = sm::openBackend(
-        commandLine.backend, {sm::openSdlBackend, sm::terminalAvailable, sm::openTerminalBackend});
+    sm::OpenedBackend opened =
+        sm::openBackend(commandLine.backend,
+                        {sm::openSdlModuleBackend, sm::terminalAvailable, sm::openTerminalBackend});
     if (!opened.backend) {
         std::fprintf(stderr, "%s\n", opened.error.c_str());
         return opened.exitStatus;

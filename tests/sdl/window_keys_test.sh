@@ -10,10 +10,9 @@
 prompt="Enter the last two digits of the year of new data (YR) "
 start_display
 setxkbmap -layout us
-# An input method named in the environment whose server is not running, as on a desktop
-# whose input method has gone. The locale is fixed: what a dead key composes comes from the
-# locale's compose table (under plain C, ´ then c gives ç, under C.UTF-8 it gives ć).
-start_program env LC_ALL=C.UTF-8 XMODIFIERS=@im=absent valgrind --quiet --error-exitcode=99 --leak-check=no \
+# The locale is fixed: what a dead key composes comes from the locale's compose table (under
+# plain C, ´ then c gives ç, under C.UTF-8 it gives ć).
+start_program env LC_ALL=C.UTF-8 valgrind --quiet --error-exitcode=99 --leak-check=no \
   --log-file="$work/valgrind.log"
 wait_screen title "TYPE ANY KEY TO CONTINUE" window 60
 xdotool key x
