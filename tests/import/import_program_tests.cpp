@@ -72,7 +72,7 @@ TEST(ImportProgram, refusesAFifoAndAFileOfNoKnownFormAndGoesOn) {
               "stridemonitor-import: pipe: not a regular file\n"
               "stridemonitor-import: notes.txt: not GPX, TCX or FIT\n"
               "stridemonitor-import: /dev/zero: not a regular file\n");
-    EXPECT_EQ(run.out, "0 added, 0 skipped, 3 refused\n");
+    EXPECT_EQ(run.out, "0 added, 0 skipped, 0 passed over, 3 refused\n");
     EXPECT_TRUE(std::filesystem::is_empty(folder / "years"));
 }
 

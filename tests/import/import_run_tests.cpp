@@ -159,14 +159,14 @@ TEST_F(Import, addsNewRunsAndSkipsThoseTheYearHoldsWhateverTheirKind) {
     EXPECT_EQ(first.out,
               "skipped 2026-03-05  6.21 mi  45:30  already in 26.DAT  (a.run)\n"
               "added 2026-03-06  3.11 mi  30:00  to 26.DAT  (b.run, track_1)\n"
-              "skipped 2026-03-06  3.11 mi  30:00  already in 26.DAT  (b.run, track_2)\n"
-              "1 added, 2 skipped, 0 refused\n");
+              "skipped 2026-03-06  3.11 mi  30:00  already in 26.DAT from b.run  (b.run, track_2)\n"
+              "1 added, 2 skipped, 0 passed over, 0 refused\n");
     EXPECT_EQ(fileBytes(years / "26.DAT"),
               "R, 3  5 26 6.214  45  29.6 \r\nT, 3  6 26 3.11  30  0 \r\n");
 
     const ImportResult again = import({"a.run", "b.run"});
     EXPECT_EQ(again.out.substr(again.out.rfind('\n', again.out.size() - 2) + 1),
-              "0 added, 3 skipped, 0 refused\n");
+              "0 added, 3 skipped, 0 passed over, 0 refused\n");
     EXPECT_EQ(fileBytes(years / "26.DAT"),
               "R, 3  5 26 6.214  45  29.6 \r\nT, 3  6 26 3.11  30  0 \r\n");
 }
@@ -178,7 +178,7 @@ TEST_F(Import, aDryRunWritesNothingAndCreatesNoFile) {
     EXPECT_EQ(run.out,
               "would add 2026-03-05  6.21 mi  45:30  to 26.DAT  (a.run)\n"
               "skipped 2026-03-05  6.21 mi  45:30  already in 26.DAT  (a.run)\n"
-              "1 would be added, 1 skipped, 0 refused\n");
+              "1 would be added, 1 skipped, 0 passed over, 0 refused\n");
     EXPECT_FALSE(std::filesystem::exists(years / "26.DAT"));
 }
 
@@ -190,7 +190,7 @@ TEST_F(Import, goesToTheYearFileOnDiskWhateverTheCaseOfItsName) {
     EXPECT_EQ(run.out,
               "added 2026-03-05  6.21 mi  45:30  to 26.dat  (a.run)\n"
               "added 2005-03-10  1.86 mi  20:00  to 05.DAT  (a.run)\n"
-              "2 added, 0 skipped, 0 refused\n");
+              "2 added, 0 skipped, 0 passed over, 0 refused\n");
     EXPECT_EQ(fileBytes(years / "26.dat"), kMarch5Line);
     EXPECT_FALSE(std::filesystem::exists(years / "26.DAT"));
     EXPECT_EQ(fileBytes(years / "05.DAT"), "T, 3  10 05 1.86  20  0 \r\n");
@@ -226,7 +226,7 @@ TEST_F(Import, refusesWhatItCannotReadAndImportsTheRest) {
               "stridemonitor-import: ../../../../../../dev/zero: not a regular file\n");
     EXPECT_EQ(run.out,
               "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (a.run)\n"
-              "1 added, 0 skipped, 9 refused\n");
+              "1 added, 0 skipped, 0 passed over, 9 refused\n");
 }
 
 TEST_F(Import, aFolderGivesItsRegularFilesInNameOrderAndNeverWaitsOnAFifo) {
@@ -241,7 +241,7 @@ TEST_F(Import, aFolderGivesItsRegularFilesInNameOrderAndNeverWaitsOnAFifo) {
     EXPECT_EQ(run.out,
               "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (runs/a.run)\n"
               "added 2026-03-06  3.11 mi  30:00  to 26.DAT  (runs/b.run)\n"
-              "2 added, 0 skipped, 0 refused\n");
+              "2 added, 0 skipped, 0 passed over, 0 refused\n");
 }
 
 TEST_F(Import, aFullDiskRefusesTheRunAndLeavesNoPartOfItsLine) {
@@ -350,14 +350,15 @@ TEST_F(Import, everyEntryAddedReadsBackAsTheSameEntry) {
     std::mt19937 random(20261221);
     std::uniform_int_distribution<std::int64_t> start(1767225600, 1798761599);  // 2026 in UTC
     std::uniform_real_distribution<double> seconds(60, 6 * 3600);
-    std::uniform_real_distribution<double> meters(100, 50000);
+    std::uniform_real_distribution<double> secondsPerMile(215, 1200);
     std::string runs = "RUNS\n";
     std::vector<Activity> activities;
     for (int i = 0; i < 300; ++i) {
         Activity activity;
         activity.startUtc = start(random);
         activity.seconds = seconds(random);
-        activity.meters = meters(random);
+        // At least 0.1 mile, at a pace a runner can run.
+        activity.meters = std::max(170.0, *activity.seconds / secondsPerMile(random) * 1609.344);
         activities.push_back(activity);
         std::ostringstream line;
         line.precision(17);
