@@ -586,18 +586,22 @@ std::optional<ImportCommand> parseImportCommand(std::span<const std::string> arg
     command.race = given("--race");
     command.dryRun = given("--dry-run");
     command.folder = read->folder;
+    command.dataFolder = read->dataFolder;
     command.files = read->operands;
     return command;
 }
 
 std::string_view importHelpText() {
-    return "Usage: stridemonitor-import [--race] [--dir FOLDER] [--dry-run] FILE...\n"
+    return "Usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run] FILE...\n"
            "Adds the runs of GPX, TCX and FIT activity files and of CSV tables to the year\n"
-           "files, one entry for each activity, on the date it started in local time (TZ).\n"
-           "Files are known by their content; a folder stands for the files directly in it.\n"
-           "A run its year file already holds is skipped.\n"
+           "files, one entry for each run, on the date it started where it was run (the\n"
+           "file's own local time, else TZ). Other sports, fragments and files of other\n"
+           "kinds are passed over. Files are known by their content; a folder stands for\n"
+           "the files directly in it. A run added before, from any file, is skipped: the\n"
+           "record imports.csv beside the year files says what was added.\n"
            "  --race        adds races (R), not training runs (T), where a table gives no kind\n"
            "  --dir FOLDER  the year files are in FOLDER, not in the current folder\n"
+           "  --data        the year files are in the data folder the program's --data uses\n"
            "  --dry-run     shows what would be added, and writes nothing\n"
            "  --help        shows this text; --version shows the version\n"
            "See also: man stridemonitor-import\n";

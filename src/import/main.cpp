@@ -41,14 +41,14 @@ const sm::ActivityFormat kFormats[] = {
 };
 
 constexpr const char* kUsage =
-    "usage: stridemonitor-import [--race] [--dir FOLDER] [--dry-run] FILE...";
+    "usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run] FILE...";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    const auto command = sm::parseImportCommand(args, error);
+    auto command = sm::parseImportCommand(args, error);
     if (!command) {
         std::fprintf(stderr, "stridemonitor-import: %s\n%s\n", error.c_str(), kUsage);
         return 2;
@@ -59,6 +59,12 @@ int main(int argc, char** argv) {
     if (command->action == sm::CompanionAction::Version) {
         return sm::printRequested("stridemonitor-import", std::string(sm::kVersionText) + "\n");
     }
+    std::string folder = command->folder;
+    if (std::string why; !sm::companionFolder(command->dataFolder, folder, why)) {
+        std::fprintf(stderr, "stridemonitor-import: %s\n", why.c_str());
+        return 2;
+    }
+    command->folder = folder;
     std::error_code folderError;
     if (!std::filesystem::is_directory(command->folder, folderError) ||
         ::access(command->folder.c_str(), R_OK | W_OK | X_OK) != 0) {

@@ -79,8 +79,8 @@ TEST(ExportProgram, helpAndVersionEndAtOnceWithStatusZero) {
         const char* arguments;
         const char* firstLine;
     } cases[] = {
-        {"--help", "Usage: stridemonitor-export [--dir FOLDER] YEAR..."},
-        {"-h", "Usage: stridemonitor-export [--dir FOLDER] YEAR..."},
+        {"--help", "Usage: stridemonitor-export [--dir FOLDER | --data] YEAR..."},
+        {"-h", "Usage: stridemonitor-export [--dir FOLDER | --data] YEAR..."},
         {"--dir missing 88 --help --sort", "Usage: stridemonitor-export"},
         {"--version", "STRIDEMONITOR Version 4.1"},
         {"99 --version", "STRIDEMONITOR Version 4.1"},

@@ -36,8 +36,8 @@ TEST(ImportProgram, helpAndVersionEndAtOnceWithStatusZero) {
         const char* arguments;
         const char* firstLine;
     } cases[] = {
-        {"--help", "Usage: stridemonitor-import [--race] [--dir FOLDER] [--dry-run] FILE..."},
-        {"-h", "Usage: stridemonitor-import [--race] [--dir FOLDER] [--dry-run] FILE..."},
+        {"--help", "Usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run] FILE..."},
+        {"-h", "Usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run] FILE..."},
         {"--race --dir missing --help --fast", "Usage: stridemonitor-import"},
         {"--version", "STRIDEMONITOR Version 4.1"},
         {"--dir missing --version a.gpx", "STRIDEMONITOR Version 4.1"},
