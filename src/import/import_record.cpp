@@ -2,6 +2,7 @@
 #include "import/import_record.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -147,17 +148,24 @@ void ImportRecord::read() {
     (void)fileClose(fd);
 }
 
-void ImportRecord::locked(const std::function<void()>& step) {
+// Opens the record for reading and appending; false when there is none yet.
+bool ImportRecord::open() {
+    if (fd_ >= 0) return true;
+    fd_ = fileOpen(kRecordFileName, O_RDWR | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0) {
-        fd_ = fileOpen(kRecordFileName, O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY);
-        if (fd_ < 0) failWithErrno(errno);
-        bool regular = false;
-        if (fileIsRegular(fd_, regular) < 0 || !regular) {
-            (void)fileClose(fd_);
-            fd_ = -1;
-            fail(kPathFileAccessError);
-        }
+        if (errno == ENOENT) return false;
+        failWithErrno(errno);
     }
+    bool regular = false;
+    if (fileIsRegular(fd_, regular) < 0 || !regular) {
+        (void)fileClose(fd_);
+        fd_ = -1;
+        fail(kPathFileAccessError);
+    }
+    return true;
+}
+
+void ImportRecord::lock() {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + kYearFileLockWait;
     std::chrono::milliseconds pause{1};
@@ -167,31 +175,68 @@ void ImportRecord::locked(const std::function<void()>& step) {
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, kLongestLockPause);
     }
+    locked_ = true;
+    readFrom(fd_, true);
+}
+
+void ImportRecord::locked(const std::function<void()>& step) {
+    // A record not made yet has nothing to read; it is made with its first line.
     struct Release {
         ImportRecord& record;
         ~Release() {
             record.held_ = false;
-            fileUnlock(record.fd_);
+            if (record.locked_) fileUnlock(record.fd_);
+            record.locked_ = false;
         }
     } release{*this};
+    if (open()) lock();
     held_ = true;
-    readFrom(fd_, true);
     step();
 }
 
 void ImportRecord::append(const RecordLine& line) {
     if (!held_) return;
+    if (fd_ < 0) {
+        // Made whole with its header and first line, under its name only once written, so
+        // that a full disk leaves no empty record and two imports at once make it once.
+        const std::string bytes = std::string(kRecordHeader) + "\n" + recordLineText(line);
+        const std::string unnamed =
+            "." + std::string(kRecordFileName) + ".new-" + std::to_string(::getpid());
+        (void)::unlink(unnamed.c_str());
+        const int fd = fileOpen(unnamed, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY);
+        if (fd < 0) failWithErrno(errno);
+        int error = 0;
+        if (fileWriteAt(fd, bytes.data(), bytes.size(), 0) < 0 || fileSync(fd) < 0) error = errno;
+        if (fileClose(fd) < 0 && error == 0) error = errno;
+        bool made = false;
+        if (error == 0) {
+            if (::link(unnamed.c_str(), kRecordFileName) == 0) {
+                made = true;
+            } else if (errno != EEXIST) {
+                error = errno;
+            }
+        }
+        (void)::unlink(unnamed.c_str());
+        if (error != 0) failWithErrno(error);
+        if (made) {
+            if (syncCurrentFolder() < 0) failWithErrno(errno);
+            // Its lines, this one among them, are read from the start once it is opened.
+            lines_.clear();
+            seen_ = 0;
+            return;
+        }
+        // Made by another import meanwhile: appended to as it stands.
+        if (!open()) fail(kPathNotFound);
+        lock();
+    }
     std::string bytes;
     if (tornEnd_) bytes += "\n";
-    if (seen_ == 0) bytes += std::string(kRecordHeader) + "\n";
     bytes += recordLineText(line);
-    const bool made = seen_ == 0;
     if (fileWriteAt(fd_, bytes.data(), bytes.size(), seen_) < 0 || fileSync(fd_) < 0) {
         const int error = errno;
         (void)fileTruncate(fd_, seen_);
         failWithErrno(error);
     }
-    if (made && syncCurrentFolder() < 0) failWithErrno(errno);
     seen_ += static_cast<off_t>(bytes.size());
     tornEnd_ = false;
     lines_.push_back(line);

@@ -56,12 +56,12 @@ class ImportRecord {
     // being written is not ended yet and is read later.
     void read();
 
-    // Runs `step` holding the record's lock (made on first use), the lines other programs
-    // added since read first. A last line without its line end is torn, and passed over.
+    // Runs `step` holding the record's lock, the lines other programs added since read first.
+    // A last line without its line end is torn, and passed over.
     void locked(const std::function<void()>& step);
 
-    // Appends a line and flushes it to the disk, inside `locked`; the header goes first into
-    // a new record.
+    // Appends a line and flushes it to the disk, inside `locked`. A record not there yet is
+    // made with the header and the line, and with the year files' permissions.
     void append(const RecordLine& line);
 
     // The first recorded line that is the same run, else null.
@@ -71,11 +71,14 @@ class ImportRecord {
 
   private:
     void readFrom(int fd, bool underLock);
+    bool open();
+    void lock();
 
     int fd_ = -1;  // open once the record was locked
     off_t seen_ = 0;
     bool tornEnd_ = false;  // the last line read under the lock has no line end
-    bool held_ = false;
+    bool held_ = false;    // inside `locked`
+    bool locked_ = false;  // the lock itself is held (there is a record to lock)
     std::vector<RecordLine> lines_;
 };
 

@@ -139,7 +139,7 @@ class Importer {
         say(std::to_string(added_) + (command_.dryRun ? " would be added, " : " added, ") +
             std::to_string(skipped_) + " skipped, " + std::to_string(passedOver_) +
             " passed over, " + std::to_string(refused_) + " refused");
-        return refused_ > 0 || outFailed_ ? 1 : 0;
+        return refused_ > 0 || warned_ > 0 || outFailed_ ? 1 : 0;
     }
 
   private:
@@ -151,6 +151,13 @@ class Importer {
                      escapedText(fault, false).c_str());
         std::fflush(streams_.err);
         ++refused_;
+    }
+
+    // A fault that refuses nothing, but that the exit status tells of.
+    void warn(const std::string& what, const std::string& fault) {
+        refuse(what, fault);
+        --refused_;
+        ++warned_;
     }
 
     // One line on standard output, flushed before anything else is read, so that a stop by a
@@ -370,6 +377,16 @@ class Importer {
         return {*activity.startUtc, *activity.seconds, *activity.meters, year.shownName, file};
     }
 
+    // The record line of a run whose entry is on the disk. Its entry stays when the line
+    // cannot be written: the run is added, and today's rule knows it again.
+    void recordAdded(const Activity& activity, const YearState& year, const std::string& file) {
+        try {
+            record_.append(recordLineOf(activity, year, file));
+        } catch (const Failure& failure) {
+            recordFailure_ = failure.condition == kDiskFull ? "disk full" : failureText(failure);
+        }
+    }
+
     // The step under the record's lock when the run has a start, else at once.
     void withRecord(const Activity& activity, const std::function<void()>& step) {
         if (activity.startUtc) {
@@ -397,7 +414,7 @@ class Importer {
             appendEntryHeld(*year.file, imported.entry, imported.yearField);
             year.seenUpTo = year.file->dataEnd;
             year.add(imported.entry);
-            if (activity.startUtc) record_.append(recordLineOf(activity, year, file));
+            if (activity.startUtc) recordAdded(activity, year, file);
         };
         if (!year.file) {
             std::string path;
@@ -410,7 +427,7 @@ class Importer {
                                                    path);
                     if (!made) return;
                     year.shownName = path;
-                    if (activity.startUtc) record_.append(recordLineOf(activity, year, file));
+                    if (activity.startUtc) recordAdded(activity, year, file);
                 }
             });
             if (made || verdict != Verdict::Add) {
@@ -518,6 +535,11 @@ class Importer {
                 ++added_;
                 break;
         }
+        if (!recordFailure_.empty()) {
+            warn(shown, std::string("added, but not to the record ") + kRecordFileName + ": " +
+                            recordFailure_);
+            recordFailure_.clear();
+        }
     }
 
     void closeYearFiles() {
@@ -544,6 +566,8 @@ class Importer {
     int skipped_ = 0;
     int passedOver_ = 0;
     int refused_ = 0;
+    int warned_ = 0;
+    std::string recordFailure_;  // the record line of the run just added could not be written
 };
 
 // The files named, with each folder as the regular files directly in it in name order; a
