@@ -423,11 +423,11 @@ class Importer {
                 if (!nameExists(resolveYearFileName(year.name))) {
                     verdict = check(activity, imported, year, recorded);
                     if (verdict != Verdict::Add) return;
-                    made = createYearFileWithEntry(year.name, imported.entry, imported.yearField,
-                                                   path);
-                    if (!made) return;
-                    year.shownName = path;
-                    if (activity.startUtc) recordAdded(activity, year, file);
+                    made = createYearFileWithEntry(
+                        year.name, imported.entry, imported.yearField, path, [&] {
+                            year.shownName = path;
+                            if (activity.startUtc) recordAdded(activity, year, file);
+                        });
                 }
             });
             if (made || verdict != Verdict::Add) {

@@ -389,7 +389,8 @@ void appendEntryHeld(AppendFile& file, const LogEntry& entry, std::string_view y
 }
 
 bool createYearFileWithEntry(const std::string& yearFileName, const LogEntry& entry,
-                             std::string_view yearField, std::string& path) {
+                             std::string_view yearField, std::string& path,
+                             const std::function<void()>& whileLocked) {
     checkYearFileName(yearFileName);
     path = resolveYearFileName(yearFileName);
     if (nameExists(path)) return false;
@@ -402,20 +403,34 @@ bool createYearFileWithEntry(const std::string& yearFileName, const LogEntry& en
         if (error == ENOENT) fail(kPathNotFound);
         failOpening(error);
     }
+    // Locked before it has its name, so that a program that opens it once it has waits until
+    // `whileLocked` is done, as it would wait for any other step.
     int error = 0;
-    if (fileWriteAt(fd, line.data(), line.size(), 0) < 0 || fileSync(fd) < 0) error = errno;
-    if (fileClose(fd) < 0 && error == 0) error = errno;
-    if (error == 0 && ::link(unnamed.c_str(), path.c_str()) != 0) {
+    if (fileTryLock(fd) < 0 || fileWriteAt(fd, line.data(), line.size(), 0) < 0 ||
+        fileSync(fd) < 0) {
         error = errno;
-        if (error == EEXIST) {
-            (void)::unlink(unnamed.c_str());
-            return false;
+    }
+    bool made = false;
+    if (error == 0) {
+        if (::link(unnamed.c_str(), path.c_str()) == 0) {
+            made = true;
+        } else if (errno != EEXIST) {
+            error = errno;
         }
     }
     (void)::unlink(unnamed.c_str());
+    if (made && syncCurrentFolder() < 0) error = errno;
+    if (error == 0 && made) {
+        try {
+            whileLocked();
+        } catch (...) {
+            (void)fileClose(fd);
+            throw;
+        }
+    }
+    if (fileClose(fd) < 0 && error == 0) error = errno;
     if (error != 0) failWithErrno(error);
-    if (syncCurrentFolder() < 0) failWithErrno(errno);
-    return true;
+    return made;
 }
 
 namespace {

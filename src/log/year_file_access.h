@@ -117,10 +117,12 @@ void appendEntryHeld(AppendFile& file, const LogEntry& entry, std::string_view y
 // Makes a year file that is not there yet with its first entry in it, so that a failed write
 // leaves no empty year file behind: the line is written and flushed to a hidden file of the
 // folder, which then takes the year file's name only if no other program has made that file
-// meanwhile. `path` is the name on disk. False, with nothing made, when the year file exists:
-// the caller opens it for appending as usual.
+// meanwhile. `path` is the name on disk. `whileLocked` runs once the file has its name and
+// before its lock is given back (the importer writes its record there). False, with nothing
+// made, when the year file exists: the caller opens it for appending as usual.
 bool createYearFileWithEntry(const std::string& yearFileName, const LogEntry& entry,
-                             std::string_view yearField, std::string& path);
+                             std::string_view yearField, std::string& path,
+                             const std::function<void()>& whileLocked);
 
 // After a failed write: opens the file again and cuts it back to its length before the line,
 // when what follows that length is still part of the failed write.
