@@ -256,3 +256,40 @@ TEST(ImportProgram, standardOutputThatCannotBeWrittenIsStatusOne) {
 
 }  // namespace
 }  // namespace sm
+
+namespace sm {
+namespace {
+
+// --data in both companions: the main program's data folder, made on first use.
+TEST(CompanionPrograms, dataIsTheMainProgramsDataFolder) {
+    const fs::path folder = testing::scratchFolder("data");
+    writeRuns(folder / "runs", 1);
+    const std::string home = (folder / "home").string();
+    const std::string inHome = "-u XDG_DATA_HOME HOME='" + home + "' ";
+    const auto imported =
+        testing::runProgram("/usr/bin/env", inHome + "'" SM_IMPORT_PATH "' --data runs", folder);
+    EXPECT_EQ(imported.exitCode, 0) << imported.errors;
+    const fs::path data = folder / "home/.local/share/stridemonitor";
+    EXPECT_EQ(testing::fileBytes(data / "25.DAT"), "T, 12  1 25 3.11  25  0 \r\n");
+    EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    const auto exported =
+        testing::runProgram("/usr/bin/env", inHome + "'" SM_EXPORT_PATH "' --data 25", folder);
+    EXPECT_EQ(exported.exitCode, 0) << exported.errors;
+    EXPECT_NE(exported.out.find("2025-12-01"), std::string::npos) << exported.out;
+
+    const std::string other = (folder / "xdg").string();
+    const auto xdg = testing::runProgram(
+        "/usr/bin/env", "XDG_DATA_HOME='" + other + "' '" SM_IMPORT_PATH "' --data runs", folder);
+    EXPECT_EQ(xdg.exitCode, 0) << xdg.errors;
+    EXPECT_TRUE(fs::exists(folder / "xdg/stridemonitor/25.DAT"));
+
+    for (const char* program : {SM_IMPORT_PATH, SM_EXPORT_PATH}) {
+        const auto both = testing::runProgram(program, "--dir . --data 25", folder);
+        EXPECT_EQ(both.exitCode, 2) << program;
+        EXPECT_NE(both.errors.find("--dir and --data"), std::string::npos) << both.errors;
+    }
+}
+
+}  // namespace
+}  // namespace sm
