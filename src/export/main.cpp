@@ -15,10 +15,10 @@ int main(int argc, char** argv) {
     std::string error;
     auto command = sm::parseExportCommand(args, error);
     if (!command) {
-        std::fprintf(
-            stderr,
-            "stridemonitor-export: %s\nusage: stridemonitor-export [--dir FOLDER | --data] YEAR...\n",
-            error.c_str());
+        std::fprintf(stderr,
+                     "stridemonitor-export: %s\nusage: stridemonitor-export [--dir FOLDER | "
+                     "--data] YEAR...\n",
+                     error.c_str());
         return 2;
     }
     if (command->action == sm::CompanionAction::Help) {

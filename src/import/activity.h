@@ -38,8 +38,9 @@ struct Activity {
 // What a reader made of one file: its activities, or a fault for the whole file.
 struct ActivityFile {
     std::vector<Activity> activities;
-    std::string notActivities;  // not empty: a file of another kind, passed over ("a settings file")
-    std::string fault;          // not empty: nothing of the file can be used, and why
+    std::string
+        notActivities;  // not empty: a file of another kind, passed over ("a settings file")
+    std::string fault;  // not empty: nothing of the file can be used, and why
 };
 
 }  // namespace sm

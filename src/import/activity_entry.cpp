@@ -69,7 +69,8 @@ ImportedEntry entryOfActivity(const Activity& activity, bool race) {
     if (!activity.fault.empty()) return refuse(activity.fault);
 
     if (activity.startUtc) {
-        if (!localDate(*activity.startUtc, activity.utcOffsetSeconds, imported.date)) return refuse("no start time");
+        if (!localDate(*activity.startUtc, activity.utcOffsetSeconds, imported.date))
+            return refuse("no start time");
     } else if (activity.date) {
         imported.date = *activity.date;
     } else {

@@ -17,7 +17,7 @@ struct ImportedEntry {
     // The kind, month, day, miles, minutes and seconds as its line reads back, and the year
     // field read as a number; the pace fields are left at 0.
     LogEntry entry;
-    CivilDate date;  // the date of the start in local time (the file's own, else under TZ)
+    CivilDate date;         // the date of the start in local time (the file's own, else under TZ)
     std::string yearField;  // the year's last two digits: "26", "05"
     std::string fault;      // not empty: the activity cannot become an entry, and why
 };

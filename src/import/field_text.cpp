@@ -35,11 +35,11 @@ SportWord sportOfWord(std::string_view word) {
     // The stems of the sports that apps write in words, in English as the apps write them;
     // a stem matches inside a longer word ("mountain_biking", "e_bike_ride", "nordic_ski").
     constexpr std::array<std::string_view, 34> kOtherSports = {
-        "ride",  "cycl",  "bik",   "hik",    "walk",     "swim",      "ski",
-        "row",   "paddl", "kayak", "canoe",  "skat",     "driv",      "motor",
-        "sail",  "surf",  "golf",  "climb",  "snowboard", "snowshoe",  "mountaineer",
-        "boat",  "yoga",  "ellipt", "transition", "horse", "fly",     "flight",
-        "wheelchair", "workout", "strength", "tennis", "soccer", "football"};
+        "ride",       "cycl",    "bik",      "hik",        "walk",      "swim",     "ski",
+        "row",        "paddl",   "kayak",    "canoe",      "skat",      "driv",     "motor",
+        "sail",       "surf",    "golf",     "climb",      "snowboard", "snowshoe", "mountaineer",
+        "boat",       "yoga",    "ellipt",   "transition", "horse",     "fly",      "flight",
+        "wheelchair", "workout", "strength", "tennis",     "soccer",    "football"};
     for (const std::string_view stem : kOtherSports) {
         if (lower.find(stem) != std::string::npos) return SportWord::Other;
     }

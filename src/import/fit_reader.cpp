@@ -108,53 +108,129 @@ struct Record {
 
 // What the file says of itself beside its sessions and records.
 struct FileFacts {
-    std::optional<uint32_t> fileType;      // of the first file id message that gives one
-    std::optional<int64_t> utcOffset;      // local_timestamp less timestamp of an activity
+    std::optional<uint32_t> fileType;  // of the first file id message that gives one
+    std::optional<int64_t> utcOffset;  // local_timestamp less timestamp of an activity
 };
 
 // The sports as the FIT profile numbers them, in words for the output lines.
-constexpr std::array<const char*, 85> kSportNames = {
-    "generic", "running", "cycling", "transition", "fitness equipment", "swimming",
-    "basketball", "soccer", "tennis", "american football", "training", "walking",
-    "cross-country skiing", "alpine skiing", "snowboarding", "rowing", "mountaineering",
-    "hiking", "multisport", "paddling", "flying", "e-biking", "motorcycling", "boating",
-    "driving", "golf", "hang gliding", "horseback riding", "hunting", "fishing",
-    "inline skating", "rock climbing", "sailing", "ice skating", "sky diving", "snowshoeing",
-    "snowmobiling", "stand-up paddleboarding", "surfing", "wakeboarding", "water skiing",
-    "kayaking", "rafting", "windsurfing", "kitesurfing", "tactical", "jumpmaster", "boxing",
-    "floor climbing", "sport 49", "sport 50", "sport 51", "sport 52", "diving", "sport 54",
-    "sport 55", "sport 56", "sport 57", "sport 58", "sport 59", "sport 60", "sport 61",
-    "hiit", "sport 63", "racket sports", "wheelchair push walk", "wheelchair push run",
-    "meditation", "sport 68", "disc golf", "sport 70", "cricket", "rugby", "hockey",
-    "lacrosse", "volleyball", "water tubing", "wakesurfing", "sport 78", "sport 79",
-    "mixed martial arts", "sport 81", "snorkeling", "dance", "jump rope"};
+struct SportName {
+    uint32_t number;
+    const char* name;
+};
+constexpr SportName kSportNames[] = {
+    {0, "generic"},
+    {1, "running"},
+    {2, "cycling"},
+    {3, "transition"},
+    {4, "fitness equipment"},
+    {5, "swimming"},
+    {6, "basketball"},
+    {7, "soccer"},
+    {8, "tennis"},
+    {9, "american football"},
+    {10, "training"},
+    {11, "walking"},
+    {12, "cross-country skiing"},
+    {13, "alpine skiing"},
+    {14, "snowboarding"},
+    {15, "rowing"},
+    {16, "mountaineering"},
+    {17, "hiking"},
+    {18, "multisport"},
+    {19, "paddling"},
+    {20, "flying"},
+    {21, "e-biking"},
+    {22, "motorcycling"},
+    {23, "boating"},
+    {24, "driving"},
+    {25, "golf"},
+    {26, "hang gliding"},
+    {27, "horseback riding"},
+    {28, "hunting"},
+    {29, "fishing"},
+    {30, "inline skating"},
+    {31, "rock climbing"},
+    {32, "sailing"},
+    {33, "ice skating"},
+    {34, "sky diving"},
+    {35, "snowshoeing"},
+    {36, "snowmobiling"},
+    {37, "stand-up paddleboarding"},
+    {38, "surfing"},
+    {39, "wakeboarding"},
+    {40, "water skiing"},
+    {41, "kayaking"},
+    {42, "rafting"},
+    {43, "windsurfing"},
+    {44, "kitesurfing"},
+    {45, "tactical"},
+    {46, "jumpmaster"},
+    {47, "boxing"},
+    {48, "floor climbing"},
+    {53, "diving"},
+    {62, "hiit"},
+    {64, "racket sports"},
+    {65, "wheelchair push walk"},
+    {66, "wheelchair push run"},
+    {67, "meditation"},
+    {69, "disc golf"},
+    {71, "cricket"},
+    {72, "rugby"},
+    {73, "hockey"},
+    {74, "lacrosse"},
+    {75, "volleyball"},
+    {76, "water tubing"},
+    {77, "wakesurfing"},
+    {80, "mixed martial arts"},
+    {82, "snorkeling"},
+    {83, "dance"},
+    {84, "jump rope"},
+};
 
 std::string sportName(uint32_t sport) {
-    if (sport < kSportNames.size()) return kSportNames[sport];
+    for (const SportName& known : kSportNames) {
+        if (known.number == sport) return known.name;
+    }
     return "sport " + std::to_string(sport);
 }
 
 // What a file of another type than an activity is called when it is passed over.
 std::string fileTypeName(uint32_t type) {
     switch (type) {
-        case 1: return "a device file";
-        case 2: return "a settings file";
-        case 3: return "a sport settings file";
-        case 5: return "a workout file";
-        case 6: return "a course file";
-        case 7: return "a schedules file";
-        case 9: return "a weight file";
-        case 10: return "a totals file";
-        case 11: return "a goals file";
-        case 14: return "a blood pressure file";
+        case 1:
+            return "a device file";
+        case 2:
+            return "a settings file";
+        case 3:
+            return "a sport settings file";
+        case 5:
+            return "a workout file";
+        case 6:
+            return "a course file";
+        case 7:
+            return "a schedules file";
+        case 9:
+            return "a weight file";
+        case 10:
+            return "a totals file";
+        case 11:
+            return "a goals file";
+        case 14:
+            return "a blood pressure file";
         case 15:
         case 28:
-        case 32: return "a monitoring file";
-        case 20: return "an activity summary file";
-        case 34: return "a segment file";
-        case 35: return "a segment list file";
-        case 40: return "an exd configuration file";
-        default: return "a file of type " + std::to_string(type);
+        case 32:
+            return "a monitoring file";
+        case 20:
+            return "an activity summary file";
+        case 34:
+            return "a segment file";
+        case 35:
+            return "a segment list file";
+        case 40:
+            return "an exd configuration file";
+        default:
+            return "a file of type " + std::to_string(type);
     }
 }
 

@@ -77,7 +77,8 @@ std::string recordLineText(const RecordLine& line) {
     const auto time = static_cast<std::time_t>(line.start);
     std::tm utc{};
     char start[40] = "";
-    if (gmtime_r(&time, &utc) != nullptr) std::strftime(start, sizeof start, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    if (gmtime_r(&time, &utc) != nullptr)
+        std::strftime(start, sizeof start, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return std::string(start) + "," + numberText(line.seconds) + "," + numberText(line.metres) +
            "," + csvField(line.yearFile) + "," + csvField(line.source) + "\n";
 }

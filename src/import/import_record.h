@@ -77,8 +77,8 @@ class ImportRecord {
     int fd_ = -1;  // open once the record was locked
     off_t seen_ = 0;
     bool tornEnd_ = false;  // the last line read under the lock has no line end
-    bool held_ = false;    // inside `locked`
-    bool locked_ = false;  // the lock itself is held (there is a record to lock)
+    bool held_ = false;     // inside `locked`
+    bool locked_ = false;   // the lock itself is held (there is a record to lock)
     std::vector<RecordLine> lines_;
 };
 

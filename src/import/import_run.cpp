@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
-#include <functional>
 #include <utility>
 
 #include "import/activity_entry.h"
@@ -87,9 +87,9 @@ std::string yearFileNameOf(const std::string& yearField) {
 // One year file of the folder, as far as this import has come with it.
 struct YearState {
     int fullYear = 0;
-    std::string name;       // the name of the rule: "26.DAT"
-    std::string shownName;  // the name on disk once known, else the name of the rule
-    std::string loadFault;  // not empty: it does not load, so nothing goes into it
+    std::string name;        // the name of the rule: "26.DAT"
+    std::string shownName;   // the name on disk once known, else the name of the rule
+    std::string loadFault;   // not empty: it does not load, so nothing goes into it
     bool lockedOut = false;  // held by another program past the wait once: refused from then on
     std::unique_ptr<AppendFile> file;
     off_t seenUpTo = 0;  // the entries before this byte are in `runs`
@@ -398,8 +398,8 @@ class Importer {
 
     // Checks the run and writes its entry and record line, all under the year file's lock
     // (and the record's), so that another import at the same time cannot add it too.
-    Verdict checkAndWrite(const Activity& activity, const ImportedEntry& imported,
-                          YearState& year, const std::string& file, const RecordLine*& recorded) {
+    Verdict checkAndWrite(const Activity& activity, const ImportedEntry& imported, YearState& year,
+                          const std::string& file, const RecordLine*& recorded) {
         Verdict verdict = Verdict::Add;
         const auto decideAndWrite = [&] {
             verdict = check(activity, imported, year, recorded);
@@ -423,11 +423,12 @@ class Importer {
                 if (!nameExists(resolveYearFileName(year.name))) {
                     verdict = check(activity, imported, year, recorded);
                     if (verdict != Verdict::Add) return;
-                    made = createYearFileWithEntry(
-                        year.name, imported.entry, imported.yearField, path, [&] {
-                            year.shownName = path;
-                            if (activity.startUtc) recordAdded(activity, year, file);
-                        });
+                    made = createYearFileWithEntry(year.name, imported.entry, imported.yearField,
+                                                   path, [&] {
+                                                       year.shownName = path;
+                                                       if (activity.startUtc)
+                                                           recordAdded(activity, year, file);
+                                                   });
                 }
             });
             if (made || verdict != Verdict::Add) {
@@ -452,8 +453,8 @@ class Importer {
                         const std::string& shown) {
         const ImportedEntry imported = entryOfActivity(activity, command_.race);
         if (!activity.otherSport.empty()) {
-            passOver(escapedText(activity.otherSport), imported.fault.empty() ? runText(imported) : "",
-                     shown);
+            passOver(escapedText(activity.otherSport),
+                     imported.fault.empty() ? runText(imported) : "", shown);
             return;
         }
         if (!imported.fault.empty()) {
@@ -491,8 +492,9 @@ class Importer {
             refuse(shown, recordFault_);
             return;
         }
-        const std::string note =
-            activity.typeNote.empty() ? "" : "  " + escapedText(activity.typeNote) + " taken as a run";
+        const std::string note = activity.typeNote.empty()
+                                     ? ""
+                                     : "  " + escapedText(activity.typeNote) + " taken as a run";
         const RecordLine* recorded = nullptr;
         Verdict verdict = Verdict::Add;
         if (command_.dryRun) {
@@ -559,7 +561,8 @@ class Importer {
     const ImportStreams& streams_;
     std::map<std::string, YearState> years_;
     ImportRecord record_;
-    std::string recordFault_;  // not empty: the record does not read, so no run with a start goes in
+    std::string
+        recordFault_;  // not empty: the record does not read, so no run with a start goes in
     bool progress_ = false;
     bool outFailed_ = false;
     int added_ = 0;

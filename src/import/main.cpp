@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     }
     tzset();
     try {
-        return sm::runImport(*command, sm::activityFormats(), {stdout, stderr, ::isatty(STDERR_FILENO) == 1});
+        return sm::runImport(*command, sm::activityFormats(),
+                             {stdout, stderr, ::isatty(STDERR_FILENO) == 1});
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "stridemonitor-import: %s\n", failure.what());
         return 1;

@@ -45,7 +45,8 @@ TEST(ImportProgram, helpAndVersionEndAtOnceWithStatusZero) {
         const char* arguments;
         const char* firstLine;
     } cases[] = {
-        {"--help", "Usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run] FILE..."},
+        {"--help",
+         "Usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run] FILE..."},
         {"-h", "Usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run] FILE..."},
         {"--race --dir missing --help --fast", "Usage: stridemonitor-import"},
         {"--version", "STRIDEMONITOR Version 4.1"},
@@ -133,7 +134,8 @@ std::vector<std::string> entriesIn(const fs::path& years) {
 std::set<std::string> recordedStarts(const fs::path& years) {
     std::set<std::string> starts;
     const std::vector<std::string> lines = linesOf(testing::fileBytes(years / "imports.csv"));
-    for (std::size_t i = 1; i < lines.size(); ++i) starts.insert(lines[i].substr(0, 20));
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        starts.insert(lines[i].substr(0, 20));
     return starts;
 }
 
@@ -148,7 +150,8 @@ pid_t startImport(const std::vector<std::string>& arguments, const fs::path& fol
         if (err < 0 || ::dup2(err, 2) < 0 || ::dup2(outFd, 1) < 0) ::_exit(126);
         ::signal(SIGPIPE, ignorePipe ? SIG_IGN : SIG_DFL);
         std::vector<char*> argv{const_cast<char*>(SM_IMPORT_PATH)};
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         ::execv(SM_IMPORT_PATH, argv.data());
         ::_exit(127);
@@ -169,7 +172,8 @@ TEST(ImportProgram, twoImportsAtOnceAddEachRunOnce) {
         fs::create_directory(folder / "years");
         const int devNull = ::open("/dev/null", O_WRONLY);
         const pid_t first = startImport({"--dir", "years", "runs"}, folder, devNull, folder / "e1");
-        const pid_t second = startImport({"--dir", "years", "runs"}, folder, devNull, folder / "e2");
+        const pid_t second =
+            startImport({"--dir", "years", "runs"}, folder, devNull, folder / "e2");
         ::close(devNull);
         const int firstStatus = waitFor(first);
         const int secondStatus = waitFor(second);
@@ -199,7 +203,8 @@ TEST(ImportProgram, killedMidImportThenImportedAgainHasEveryRunOnce) {
     char byte = 0;
     while (added < 50 && ::read(out[0], &byte, 1) == 1) {
         said += byte;
-        if (byte == '\n' && said.rfind("added ", said.rfind('\n', said.size() - 2) + 1) != std::string::npos)
+        if (byte == '\n' &&
+            said.rfind("added ", said.rfind('\n', said.size() - 2) + 1) != std::string::npos)
             ++added;
     }
     ::kill(child, SIGKILL);
@@ -225,7 +230,8 @@ TEST(ImportProgram, standardOutputThatCannotBeWrittenIsStatusOne) {
     fs::create_directory(folder / "years");
     const int full = ::open("/dev/full", O_WRONLY);
     ASSERT_GE(full, 0);
-    const int fullStatus = waitFor(startImport({"--dir", "years", "runs"}, folder, full, folder / "err"));
+    const int fullStatus =
+        waitFor(startImport({"--dir", "years", "runs"}, folder, full, folder / "err"));
     ::close(full);
     ASSERT_TRUE(WIFEXITED(fullStatus));
     EXPECT_EQ(WEXITSTATUS(fullStatus), 1);

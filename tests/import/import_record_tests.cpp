@@ -29,11 +29,11 @@ TEST(RecordLine, readsBackAsWritten) {
 }
 
 TEST(RecordLine, theHeaderAndTornOrForeignLinesAreNoLines) {
-    for (const char* line : {kRecordHeader, "", "2026-03-05T14:00:00Z,2730,9994.03,26.DAT",
-                             "2026-03-05T14:00:00Z,2730,9994.03,26.DAT,\"a.fit",
-                             "2026-03-05T14:00,27", "yesterday,2730,9994,26.DAT,a.fit",
-                             "2026-03-05T14:00:00Z,x,9994,26.DAT,a.fit",
-                             "2026-03-05T14:00:00Z,2730,9994,,a.fit"}) {
+    for (const char* line :
+         {kRecordHeader, "", "2026-03-05T14:00:00Z,2730,9994.03,26.DAT",
+          "2026-03-05T14:00:00Z,2730,9994.03,26.DAT,\"a.fit", "2026-03-05T14:00,27",
+          "yesterday,2730,9994,26.DAT,a.fit", "2026-03-05T14:00:00Z,x,9994,26.DAT,a.fit",
+          "2026-03-05T14:00:00Z,2730,9994,,a.fit"}) {
         EXPECT_FALSE(parseRecordLine(line)) << line;
     }
     EXPECT_TRUE(parseRecordLine("2026-03-05T14:00:00Z,2730,9994.03,26.DAT,a.fit\r"));
@@ -46,9 +46,15 @@ TEST(SameRun, startsTwoMinutesApartAndDistancesThreePercentApart) {
         double metres;
         bool same;
     } cases[] = {
-        {1000000, 10000, true},   {1000120, 10000, true},  {999880, 10000, true},
-        {1000121, 10000, false},  {999879, 10000, false},  {1000000, 10300, true},
-        {1000000, 9700, true},    {1000000, 10310, false}, {1000000, 9690, false},
+        {1000000, 10000, true},
+        {1000120, 10000, true},
+        {999880, 10000, true},
+        {1000121, 10000, false},
+        {999879, 10000, false},
+        {1000000, 10300, true},
+        {1000000, 9700, true},
+        {1000000, 10310, false},
+        {1000000, 9690, false},
         {1000000 + 8 * 3600, 10000, false},  // the same miles and time in the evening
     };
     for (const auto& c : cases) {

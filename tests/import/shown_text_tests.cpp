@@ -15,14 +15,16 @@ TEST(EscapedText, nothingInANameReachesTheTerminalRaw) {
         std::string shown;
     } cases[] = {
         {"plain run.fit", "plain run.fit"},
-        {"Caf\xC3\xA9 loop.gpx", "Caf\xC3\xA9 loop.gpx"},      // UTF-8 stays
-        {"\x1B[31mred.fit", "\\033[31mred.fit"},                // an escape sequence
-        {"two\nlines.gpx", "two\\nlines.gpx"},                  // a newline would split a line
+        {"Caf\xC3\xA9 loop.gpx", "Caf\xC3\xA9 loop.gpx"},  // UTF-8 stays
+        {"\x1B[31mred.fit", "\\033[31mred.fit"},           // an escape sequence
+        {"two\nlines.gpx", "two\\nlines.gpx"},             // a newline would split a line
         {"cr\rtab\t", "cr\\rtab\\t"},
         {"bell\x07 del\x7F", "bell\\007 del\\177"},
         {"back\\slash", "back\\\\slash"},
-        {"latin1 \xE9.fit", "latin1 \\351.fit"},                // not UTF-8
-        {"c1 \xC2\x9B" "2J", "c1 \\302\\2332J"},                 // a C1 control in UTF-8
+        {"latin1 \xE9.fit", "latin1 \\351.fit"},  // not UTF-8
+        {"c1 \xC2\x9B"
+         "2J",
+         "c1 \\302\\2332J"},  // a C1 control in UTF-8
         {"cut \xE2\x82", "cut \\342\\202"},
         {"overlong \xC0\xAF", "overlong \\300\\257"},
         {"surrogate \xED\xA0\x80", "surrogate \\355\\240\\200"},
@@ -35,7 +37,8 @@ TEST(EscapedText, nothingInANameReachesTheTerminalRaw) {
 
 std::vector<std::uint8_t> bytes(std::initializer_list<int> values) {
     std::vector<std::uint8_t> out;
-    for (const int value : values) out.push_back(static_cast<std::uint8_t>(value));
+    for (const int value : values)
+        out.push_back(static_cast<std::uint8_t>(value));
     return out;
 }
 
@@ -50,8 +53,7 @@ TEST(DecodeUtf16, readsEitherByteOrderWithOrWithoutItsMark) {
         {"little endian",
          bytes({0xFF, 0xFE, '<', 0, 'a', 0, '>', 0, 0xE9, 0, 0x3C, 0xD8, 0xC3, 0xDF}),
          Utf16::Decoded, expected},
-        {"big endian",
-         bytes({0xFE, 0xFF, 0, '<', 0, 'a', 0, '>', 0, 0xE9, 0xD8, 0x3C, 0xDF, 0xC3}),
+        {"big endian", bytes({0xFE, 0xFF, 0, '<', 0, 'a', 0, '>', 0, 0xE9, 0xD8, 0x3C, 0xDF, 0xC3}),
          Utf16::Decoded, expected},
         {"no mark", bytes({'<', 0, 'a', 0}), Utf16::Decoded, "<a"},
         {"odd length", bytes({0xFF, 0xFE, '<'}), Utf16::Broken, ""},

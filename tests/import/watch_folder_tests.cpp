@@ -25,8 +25,8 @@ namespace sm {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FitSession;
 using testing::fileBytes;
+using testing::FitSession;
 using testing::sessionsFit;
 using testing::writeFile;
 
@@ -128,7 +128,9 @@ class WatchFolder : public ::testing::Test {
         return {status, readStream(out), readStream(err)};
     }
 
-    void write(const std::string& name, const std::string& bytes) { writeFile(folder / name, bytes); }
+    void write(const std::string& name, const std::string& bytes) {
+        writeFile(folder / name, bytes);
+    }
     void write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         writeFile(folder / name, asText(bytes));
     }
@@ -159,15 +161,15 @@ TEST_F(WatchFolder, onlyRunsGoInAndWhatIsPassedOverIsNamed) {
     fs::create_directory(folder / "watch");
     write("watch/a-run.fit", sessionsFit({session(1316865600, 2900, 10000)}));
     write("watch/b.fit", sessionsFit({session(1316959200, 10641, 92618, 2)}));
-    write("watch/c.gpx", gpxFile(gpxTrack(1312538400, 8046.72, 2400) +
-                                 gpxTrack(1312538400 + 3600, 32, 201)));
+    write("watch/c.gpx",
+          gpxFile(gpxTrack(1312538400, 8046.72, 2400) + gpxTrack(1312538400 + 3600, 32, 201)));
     write("watch/d-settings.fit", sessionsFit({}, 2));
     constexpr std::int64_t kTriathlon = 1310284800;
-    write("watch/e-tri.fit", sessionsFit({session(kTriathlon, 1800, 1642, 5),
-                                          session(kTriathlon + 1800, 120, 145, 3),
-                                          session(kTriathlon + 1920, 4500, 40909, 2),
-                                          session(kTriathlon + 6420, 60, 32, 3),
-                                          session(kTriathlon + 6480, 2700, 9801, 1)}));
+    write("watch/e-tri.fit",
+          sessionsFit({session(kTriathlon, 1800, 1642, 5), session(kTriathlon + 1800, 120, 145, 3),
+                       session(kTriathlon + 1920, 4500, 40909, 2),
+                       session(kTriathlon + 6420, 60, 32, 3),
+                       session(kTriathlon + 6480, 2700, 9801, 1)}));
     write("watch/f-jump.fit", sessionsFit({session(1306922400, 3600, 195503, 1)}));
     write("watch/g-walk.gpx", gpxFile(gpxTrack(1304240400, 4000, 3600, "walking")));
     write("watch/h-ride.tcx", tcxFile(1301756400, 30000, 3600, "Biking"));
@@ -193,8 +195,9 @@ TEST_F(WatchFolder, onlyRunsGoInAndWhatIsPassedOverIsNamed) {
               "added 2011-03-03  3.11 mi  25:00  to 11.DAT  (watch/i-old.gpx)  type 9 taken as "
               "a run\n"
               "4 added, 0 skipped, 9 passed over, 1 refused\n");
-    const std::string year = "T, 9  24 11 6.21  48  20 \r\nT, 8  5 11 5  40  0 \r\n"
-                             "T, 7  10 11 6.09  45  0 \r\nT, 3  3 11 3.11  25  0 \r\n";
+    const std::string year =
+        "T, 9  24 11 6.21  48  20 \r\nT, 8  5 11 5  40  0 \r\n"
+        "T, 7  10 11 6.09  45  0 \r\nT, 3  3 11 3.11  25  0 \r\n";
     EXPECT_EQ(fileBytes(years / "11.DAT"), year);
 
     // Passing over is no failure: without the track that jumps, the status is 0.
@@ -313,8 +316,8 @@ TEST_F(WatchFolder, aFitFileGivesTheDayWhereTheRunWasRun) {
 }
 
 std::vector<std::uint8_t> utf16(const std::string& ascii, bool bigEndian) {
-    std::vector<std::uint8_t> bytes = bigEndian ? std::vector<std::uint8_t>{0xFE, 0xFF}
-                                                : std::vector<std::uint8_t>{0xFF, 0xFE};
+    std::vector<std::uint8_t> bytes =
+        bigEndian ? std::vector<std::uint8_t>{0xFE, 0xFF} : std::vector<std::uint8_t>{0xFF, 0xFE};
     for (const char ch : ascii) {
         const auto byte = static_cast<std::uint8_t>(ch);
         bytes.push_back(bigEndian ? 0 : byte);
@@ -370,8 +373,9 @@ TEST_F(WatchFolder, aFullDiskLeavesNoNewFileBehind) {
     injectFileFault({FileOp::Write, ENOSPC, 1});
     const Result recordFull = import({"a.fit"});
     EXPECT_EQ(recordFull.status, 1);
-    EXPECT_EQ(recordFull.out, "added 2026-03-07  3.11 mi  25:00  to 26.DAT  (a.fit)\n"
-                              "1 added, 0 skipped, 0 passed over, 0 refused\n");
+    EXPECT_EQ(recordFull.out,
+              "added 2026-03-07  3.11 mi  25:00  to 26.DAT  (a.fit)\n"
+              "1 added, 0 skipped, 0 passed over, 0 refused\n");
     EXPECT_EQ(recordFull.errors,
               "stridemonitor-import: a.fit: added, but not to the record imports.csv: disk "
               "full\n");
@@ -401,11 +405,13 @@ TEST_F(WatchFolder, aYearLockedPastTheWaitIsRefusedOnceForTheRestOfTheImport) {
     EXPECT_EQ(run.status, 1);
     std::string refused;
     for (int i = 0; i < 6; ++i) {
-        refused += "stridemonitor-import: r" + std::to_string(i) + ".fit: year file 26.DAT locked\n";
+        refused +=
+            "stridemonitor-import: r" + std::to_string(i) + ".fit: year file 26.DAT locked\n";
     }
     EXPECT_EQ(run.errors, refused);
-    EXPECT_EQ(run.out, "added 2025-03-07  3.11 mi  25:00  to 25.DAT  (other-year.fit)\n"
-                       "1 added, 0 skipped, 0 passed over, 6 refused\n");
+    EXPECT_EQ(run.out,
+              "added 2025-03-07  3.11 mi  25:00  to 25.DAT  (other-year.fit)\n"
+              "1 added, 0 skipped, 0 passed over, 6 refused\n");
     EXPECT_EQ(fileBytes(years / "26.DAT"), "");
 }
 

@@ -282,13 +282,13 @@ TEST(GpxReader, aTrackOfAnotherSportNamesItAndAnUnknownTypeIsNoted) {
 }
 
 TEST(TcxReader, onlyRunningActivitiesAreRuns) {
-    const ActivityFile file = readTcx(tcxOf(
-        "<Activity Sport=\"Running\"><Id>2026-03-05T07:00:00Z</Id></Activity>"
-        "<Activity Sport=\"Biking\"><Id>2026-03-05T08:00:00Z</Id></Activity>"
-        "<Activity Sport=\"Other\"><Id>2026-03-05T09:00:00Z</Id></Activity>"
-        "<Activity><Id>2026-03-05T10:00:00Z</Id></Activity>"
-        "<MultiSportSession><FirstSport><Activity Sport=\"Biking\"/></FirstSport>"
-        "<NextSport><Activity Sport=\"Running\"/></NextSport></MultiSportSession>"));
+    const ActivityFile file =
+        readTcx(tcxOf("<Activity Sport=\"Running\"><Id>2026-03-05T07:00:00Z</Id></Activity>"
+                      "<Activity Sport=\"Biking\"><Id>2026-03-05T08:00:00Z</Id></Activity>"
+                      "<Activity Sport=\"Other\"><Id>2026-03-05T09:00:00Z</Id></Activity>"
+                      "<Activity><Id>2026-03-05T10:00:00Z</Id></Activity>"
+                      "<MultiSportSession><FirstSport><Activity Sport=\"Biking\"/></FirstSport>"
+                      "<NextSport><Activity Sport=\"Running\"/></NextSport></MultiSportSession>"));
     ASSERT_EQ(file.activities.size(), 6u);
     const char* expected[] = {"", "Biking", "Other", "", "Biking", ""};
     for (std::size_t i = 0; i < 6; ++i) {
