@@ -35,7 +35,7 @@ constexpr uint32_t kSportGeneric = 0;
 constexpr uint32_t kSportRunning = 1;
 // A watch's clock is set to the local time somewhere on earth: an offset beyond this from UTC
 // is a clock not set, and says nothing of the place.
-constexpr int64_t kLargestUtcOffset = 14 * 3600;
+constexpr int64_t kLargestUtcOffset = int64_t{14} * 3600;
 
 // A date_time below this counts seconds since the device was switched on, not since the epoch.
 constexpr uint32_t kFirstAbsoluteTime = 0x10000000;

@@ -94,18 +94,12 @@ std::string escapedText(std::string_view text, bool doubleBackslash) {
 
 Utf16 decodeUtf16(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& utf8) {
     if (bytes.size() < 2) return Utf16::No;
-    bool bigEndian = false;
-    if (bytes[0] == 0xFF && bytes[1] == 0xFE) {
-        bigEndian = false;
-    } else if (bytes[0] == 0xFE && bytes[1] == 0xFF) {
-        bigEndian = true;
-    } else if (bytes[0] == '<' && bytes[1] == 0) {
-        bigEndian = false;
-    } else if (bytes[0] == 0 && bytes[1] == '<') {
-        bigEndian = true;
-    } else {
-        return Utf16::No;
-    }
+    // A mark, or the "<" that opens an XML document, in either byte order.
+    const bool littleEndian =
+        (bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == '<' && bytes[1] == 0);
+    const bool bigEndian =
+        (bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0 && bytes[1] == '<');
+    if (!littleEndian && !bigEndian) return Utf16::No;
     if (bytes.size() % 2 != 0) return Utf16::Broken;
     utf8.clear();
     utf8.reserve(bytes.size());

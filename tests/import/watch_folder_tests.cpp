@@ -262,10 +262,11 @@ TEST_F(WatchFolder, twoAlikeRunsOnOneDayAreTwoEntries) {
     writeFile(years / "26.DAT", "T, 3  8 26 3.11  25  0 \r\n");
     constexpr std::int64_t kMarch7Noon = 1772884800;
     constexpr std::int64_t kDay = 86400;
+    constexpr std::int64_t kTenHours = std::int64_t{10} * 3600;
     write("a.fit", sessionsFit({session(kMarch7Noon, 1500, 5000)}));
-    write("b.fit", sessionsFit({session(kMarch7Noon + 10 * 3600, 1500, 5000)}));
+    write("b.fit", sessionsFit({session(kMarch7Noon + kTenHours, 1500, 5000)}));
     write("c.fit", sessionsFit({session(kMarch7Noon + kDay, 1500, 5000)}));
-    write("d.fit", sessionsFit({session(kMarch7Noon + kDay + 10 * 3600, 1500, 5000)}));
+    write("d.fit", sessionsFit({session(kMarch7Noon + kDay + kTenHours, 1500, 5000)}));
     const Result run = import({"a.fit", "b.fit", "c.fit", "d.fit"});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.out,
