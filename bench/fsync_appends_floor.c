@@ -8,7 +8,7 @@
 #include <string.h>
 #include <unistd.h>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 3) {
         fprintf(stderr, "usage: fsync_appends_floor FILE COUNT\n");
         return 2;
