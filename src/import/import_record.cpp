@@ -243,9 +243,10 @@ void ImportRecord::append(const RecordLine& line) {
     lines_.push_back(line);
 }
 
-const RecordLine* ImportRecord::sameRunAs(int64_t start, double metres) const {
+const RecordLine* ImportRecord::sameRunAs(
+    int64_t start, double metres, const std::function<bool(const RecordLine&)>& stands) const {
     for (const RecordLine& line : lines_) {
-        if (sameRun(line, start, metres)) return &line;
+        if (sameRun(line, start, metres) && stands(line)) return &line;
     }
     return nullptr;
 }

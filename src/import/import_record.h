@@ -64,8 +64,9 @@ class ImportRecord {
     // made with the header and the line, and with the year files' permissions.
     void append(const RecordLine& line);
 
-    // The first recorded line that is the same run, else null.
-    const RecordLine* sameRunAs(int64_t start, double metres) const;
+    // The first recorded line that is the same run and that `stands` accepts, else null.
+    const RecordLine* sameRunAs(int64_t start, double metres,
+                                const std::function<bool(const RecordLine&)>& stands) const;
 
     const std::vector<RecordLine>& lines() const { return lines_; }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -311,11 +312,52 @@ class Importer {
         ++passedOver_;
     }
 
+    // Where a record line of the year's file puts its entry: its miles and time as an import
+    // writes them, the day of its start here, and its day in UTC (the place it was run may
+    // have been anywhere from twelve hours behind UTC to fourteen ahead, a day either side).
+    struct RecordedEntry {
+        double hundredths = 0;
+        double seconds = 0;
+        int hereDay = 0;
+        int utcDay = 0;
+    };
+    static std::optional<RecordedEntry> recordedEntry(const RecordLine& line,
+                                                      const YearState& year) {
+        if (line.yearFile != year.shownName) return std::nullopt;
+        Activity recorded;
+        recorded.startUtc = line.start;
+        recorded.seconds = line.seconds;
+        recorded.meters = line.metres;
+        const ImportedEntry here = entryOfActivity(recorded, false);
+        if (!here.fault.empty()) return std::nullopt;
+        recorded.utcOffsetSeconds = 0;
+        const ImportedEntry inUtc = entryOfActivity(recorded, false);
+        const RunKey key = keyOf(here.entry);
+        const auto dayHere = [&year](const CivilDate& date) {
+            return static_cast<int>(daysFromCivil(date.year, date.month, date.day) -
+                                    daysFromCivil(year.fullYear, 1, 1));
+        };
+        return RecordedEntry{key.hundredths, key.seconds, dayHere(here.date), dayHere(inUtc.date)};
+    }
+
+    // Whether a record line still stands for an entry: one of its miles and time on one of its
+    // days, in its year file as it is now. A line whose entry was taken out (its year file
+    // deleted, the line edited) stands for nothing, and the run goes in again.
+    static bool standsInYear(const RecordLine& line, const YearState& year) {
+        if (line.yearFile != year.shownName) return true;  // another year's: not looked at
+        const auto entry = recordedEntry(line, year);
+        if (!entry) return false;
+        const auto found = year.runs.find({entry->hundredths, entry->seconds});
+        if (found == year.runs.end()) return false;
+        return std::any_of(found->second.begin(), found->second.end(), [&](int day) {
+            return day == entry->hereDay || std::abs(day - entry->utcDay) <= 1;
+        });
+    }
+
     // Whether an entry of the year with the run's month, day, miles and time is one that no
     // record line stands for, so that today's rule still decides for it. Each record line of
     // the year file with the same miles and time stands for one entry of them: the one on its
-    // start's date here, else in UTC, else a day either side (the place it was run may have been
-    // anywhere from twelve hours behind to fourteen ahead).
+    // start's date here, else in UTC, else a day either side.
     bool unrecordedEntryAlike(const YearState& year, const RunKey& key) const {
         const auto found = year.runs.find({key.hundredths, key.seconds});
         if (found == year.runs.end()) return false;
@@ -324,23 +366,11 @@ class Importer {
         if (std::find(days.begin(), days.end(), day) == days.end()) return false;
         std::vector<bool> claimed(days.size(), false);
         for (const RecordLine& line : record_.lines()) {
-            if (line.yearFile != year.shownName) continue;
-            Activity recorded;
-            recorded.startUtc = line.start;
-            recorded.seconds = line.seconds;
-            recorded.meters = line.metres;
-            const ImportedEntry here = entryOfActivity(recorded, false);
-            if (!here.fault.empty() || here.date.year != year.fullYear) continue;
-            const RunKey recordedKey = keyOf(here.entry);
-            if (recordedKey.hundredths != key.hundredths || recordedKey.seconds != key.seconds)
+            const auto entry = recordedEntry(line, year);
+            if (!entry || entry->hundredths != key.hundredths || entry->seconds != key.seconds)
                 continue;
-            recorded.utcOffsetSeconds = 0;
-            const ImportedEntry inUtc = entryOfActivity(recorded, false);
-            const int hereDay = dayOfYear(year.fullYear, recordedKey.month, recordedKey.day);
-            const int utcDay = dayOfYear(inUtc.date.year, inUtc.date.month, inUtc.date.day) +
-                               static_cast<int>(daysFromCivil(inUtc.date.year, 1, 1) -
-                                                daysFromCivil(year.fullYear, 1, 1));
-            for (const int wanted : {hereDay, utcDay, utcDay - 1, utcDay + 1}) {
+            for (const int wanted :
+                 {entry->hereDay, entry->utcDay, entry->utcDay - 1, entry->utcDay + 1}) {
                 bool took = false;
                 for (std::size_t i = 0; i < days.size() && !took; ++i) {
                     if (!claimed[i] && days[i] == wanted) claimed[i] = took = true;
@@ -367,7 +397,9 @@ class Importer {
                 std::find(found->second.begin(), found->second.end(), day) != found->second.end();
             return there ? Verdict::InYear : Verdict::Add;
         }
-        recorded = record_.sameRunAs(*activity.startUtc, *activity.meters);
+        recorded =
+            record_.sameRunAs(*activity.startUtc, *activity.meters,
+                              [&year](const RecordLine& line) { return standsInYear(line, year); });
         if (recorded != nullptr) return Verdict::Recorded;
         return unrecordedEntryAlike(year, key) ? Verdict::InYear : Verdict::Add;
     }

@@ -292,6 +292,21 @@ TEST_F(WatchFolder, twoAlikeRunsOnOneDayAreTwoEntries) {
         << withoutRecord.out;
 }
 
+// A record line stands for an entry only while its year file holds it: a year file deleted
+// to start it again takes its runs again.
+TEST_F(WatchFolder, aRecordedRunWhoseEntryIsGoneGoesInAgain) {
+    write("a.fit", sessionsFit({session(1772884800, 1500, 5000)}));
+    write("b.gpx", gpxFile(gpxTrack(1772884800 + 30, 5010, 1498)));
+    ASSERT_EQ(import({"a.fit"}).status, 0);
+    fs::remove(years / "26.DAT");
+    const Result again = import({"b.gpx", "a.fit"});
+    EXPECT_EQ(again.out,
+              "added 2026-03-07  3.11 mi  24:58  to 26.DAT  (b.gpx)\n"
+              "skipped 2026-03-07  3.11 mi  25:00  already in 26.DAT from b.gpx  (a.fit)\n"
+              "1 added, 1 skipped, 0 passed over, 0 refused\n");
+    EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 3  7 26 3.11  24  58 \r\n");
+}
+
 TEST_F(WatchFolder, aFitFileGivesTheDayWhereTheRunWasRun) {
     // 23:30 UTC on March 5: 18:30 in New York, 01:30 on March 6 where the watch was.
     constexpr std::int64_t kLate = 1772753400;
