@@ -33,7 +33,8 @@ namespace {
 using testing::fileBytes;
 using testing::writeFile;
 
-// A stand-in for the real readers: "RUNS" then one activity a line, as words "utc=N",
+// A stand-in for the real readers: "RUNS" (or "RUNS typed LINE", which appends LINE to 26.DAT
+// as another program would while the file is read) then one activity a line, as words "utc=N",
 // "s=SECONDS", "m=METERS", "kind=R", "fault=TEXT" (one word), "where=TEXT"; "BAD" is a file
 // that reads with a fault.
 ActivityFile readRuns(std::span<const std::uint8_t> bytes) {
@@ -42,6 +43,12 @@ ActivityFile readRuns(std::span<const std::uint8_t> bytes) {
     std::string line;
     std::getline(lines, line);
     if (line == "BAD") file.fault = "ends early";
+    if (line.starts_with("RUNS typed ")) {
+        // Another program (the entry form) adds this line to 26.DAT while the file is read.
+        std::FILE* year = std::fopen("26.DAT", "ab");
+        std::fputs((line.substr(11) + "\r\n").c_str(), year);
+        std::fclose(year);
+    }
     while (std::getline(lines, line)) {
         Activity activity;
         std::istringstream words(line);
@@ -169,6 +176,21 @@ TEST_F(Import, addsNewRunsAndSkipsThoseTheYearHoldsWhateverTheirKind) {
               "0 added, 3 skipped, 0 passed over, 0 refused\n");
     EXPECT_EQ(fileBytes(years / "26.DAT"),
               "R, 3  5 26 6.214  45  29.6 \r\nT, 3  6 26 3.11  30  0 \r\n");
+}
+
+// The check of each run is made against the year file as it stands under its lock: a line
+// the entry form added while the import went on counts.
+TEST_F(Import, linesAnotherProgramAddedMeanwhileCount) {
+    writeFile(folder / "a.run", kMarch5Run);
+    writeFile(folder / "b.run", "RUNS typed T, 3  6 26 3.11  30  0 \nutc=" +
+                                    std::to_string(kMarch5 + kDay) + " s=1800 m=5000\n");
+    const ImportResult run = import({"a.run", "b.run"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.out,
+              "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (a.run)\n"
+              "skipped 2026-03-06  3.11 mi  30:00  already in 26.DAT  (b.run)\n"
+              "1 added, 1 skipped, 0 passed over, 0 refused\n");
+    EXPECT_EQ(fileBytes(years / "26.DAT"), kMarch5Line + "T, 3  6 26 3.11  30  0 \r\n");
 }
 
 TEST_F(Import, aDryRunWritesNothingAndCreatesNoFile) {
