@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -33,6 +34,9 @@ namespace {
 using testing::fileBytes;
 using testing::writeFile;
 
+// What the reader of a "RUNS release" file does while it reads it.
+std::function<void()> whileReading;
+
 // A stand-in for the real readers: "RUNS" (or "RUNS typed LINE", which appends LINE to 26.DAT
 // as another program would while the file is read) then one activity a line, as words "utc=N",
 // "s=SECONDS", "m=METERS", "kind=R", "fault=TEXT" (one word), "where=TEXT"; "BAD" is a file
@@ -43,6 +47,7 @@ ActivityFile readRuns(std::span<const std::uint8_t> bytes) {
     std::string line;
     std::getline(lines, line);
     if (line == "BAD") file.fault = "ends early";
+    if (line == "RUNS release" && whileReading) whileReading();
     if (line.starts_with("RUNS typed ")) {
         // Another program (the entry form) adds this line to 26.DAT while the file is read.
         std::FILE* year = std::fopen("26.DAT", "ab");
@@ -353,6 +358,33 @@ TEST_F(Import, aLockHeldPastTheWaitRefusesTheRunWithoutAScreen) {
     const ImportResult free = import({"a.run"});
     EXPECT_EQ(free.status, 0) << free.errors;
     EXPECT_EQ(fileBytes(years / "26.DAT"), kMarch5Line);
+}
+
+// Held past the wait once, a year is refused for the rest of the import without another
+// wait: the runs after the holder has let go are refused too, where a second wait would have
+// taken the lock at once and added them.
+TEST_F(Import, aYearLockedPastTheWaitIsNotWaitedForAgain) {
+    writeFile(years / "26.DAT", "");
+    setYearFileLockWait(std::chrono::milliseconds(50));
+    LockHolder holder(years / "26.DAT");
+    whileReading = [&holder] { holder.letGo(); };
+    std::vector<std::string> names;
+    for (int i = 0; i < 6; ++i) {
+        names.push_back("r" + std::to_string(i) + ".run");
+        writeFile(folder / names.back(), std::string(i == 1 ? "RUNS release" : "RUNS") +
+                                             "\nutc=" + std::to_string(kMarch5 + i * kDay) +
+                                             " s=1800 m=5000\n");
+    }
+    const ImportResult run = import(names);
+    whileReading = nullptr;
+    EXPECT_EQ(run.status, 1);
+    std::string refused;
+    for (const std::string& name : names)
+        refused += "stridemonitor-import: " + name + ": year file 26.DAT locked\n";
+    EXPECT_EQ(run.errors, refused);
+    EXPECT_EQ(fileBytes(years / "26.DAT"), "");
+    // The next import finds it free.
+    EXPECT_EQ(import(names).status, 0);
 }
 
 TEST_F(Import, showsProgressForMoreThanTwentyFilesOnATerminal) {
