@@ -438,8 +438,13 @@ class Importer {
             if (verdict == Verdict::Recorded) return;
             if (verdict == Verdict::InYear) {
                 // The entry is this run: the record stands for it from now on, whatever the
-                // time zone of a later import.
-                if (activity.startUtc) record_.append(recordLineOf(activity, year, file));
+                // time zone of a later import. A line that cannot be written is tried again
+                // by the next import that meets the run; the run is skipped all the same.
+                if (!activity.startUtc) return;
+                try {
+                    record_.append(recordLineOf(activity, year, file));
+                } catch (const Failure&) {
+                }
                 return;
             }
             if (yearFileFull(*year.file)) throw Refusal{"year file " + year.shownName + " full"};
