@@ -211,24 +211,24 @@ TEST_F(WatchFolder, onlyRunsGoInAndWhatIsPassedOverIsNamed) {
 TEST_F(WatchFolder, aRunInThreeFormatsIsOneEntry) {
     constexpr std::int64_t kStart = 1773226800;  // 2026-03-11 11:00 UTC
     fs::create_directory(folder / "runs");
-    write("runs/sdk-run.fit", sessionsFit({session(kStart, 2900, 10010)}));
-    write("runs/babel-run.gpx", gpxFile(gpxTrack(kStart + 2, 10000, 2899)));
-    write("runs/tcx-run.tcx", tcxFile(kStart, 9995, 2900));
+    write("runs/watch-run.fit", sessionsFit({session(kStart, 2900, 10010)}));
+    write("runs/phone-run.gpx", gpxFile(gpxTrack(kStart + 2, 10000, 2899)));
+    write("runs/site-run.tcx", tcxFile(kStart, 9995, 2900));
     const Result run = import({"runs"});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.out,
-              "added 2026-03-11  6.21 mi  48:19  to 26.DAT  (runs/babel-run.gpx)\n"
-              "skipped 2026-03-11  6.22 mi  48:20  already in 26.DAT from runs/babel-run.gpx  "
-              "(runs/sdk-run.fit)\n"
-              "skipped 2026-03-11  6.21 mi  48:20  already in 26.DAT from runs/babel-run.gpx  "
-              "(runs/tcx-run.tcx)\n"
+              "added 2026-03-11  6.21 mi  48:19  to 26.DAT  (runs/phone-run.gpx)\n"
+              "skipped 2026-03-11  6.21 mi  48:20  already in 26.DAT from runs/phone-run.gpx  "
+              "(runs/site-run.tcx)\n"
+              "skipped 2026-03-11  6.22 mi  48:20  already in 26.DAT from runs/phone-run.gpx  "
+              "(runs/watch-run.fit)\n"
               "1 added, 2 skipped, 0 passed over, 0 refused\n");
     EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 3  11 26 6.21  48  19 \r\n");
     const std::vector<std::string> record = recordLines();
     ASSERT_EQ(record.size(), 2u);
     EXPECT_EQ(record[0], "start,seconds,metres,year_file,source");
     EXPECT_TRUE(record[1].starts_with("2026-03-11T11:00:02Z,2899,9999.99")) << record[1];
-    EXPECT_TRUE(record[1].ends_with(",26.DAT,runs/babel-run.gpx")) << record[1];
+    EXPECT_TRUE(record[1].ends_with(",26.DAT,runs/phone-run.gpx")) << record[1];
 }
 
 TEST_F(WatchFolder, theSameFolderUnderAnotherTimeZoneAddsNothing) {
