@@ -2,11 +2,13 @@
 #include "log/year_file_access.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -193,6 +195,23 @@ void lookOverWholeFile(AppendFile& file) {
     file.entries = entries;
 }
 
+// Brings what is known of the file's end up to date, under the lock: only what was added since
+// the last look is read, normally another program's lines.
+void catchUpWithEnd(AppendFile& file) {
+    off_t size = 0;
+    if (fileSize(file.fd, size) < 0) failWithErrno(errno);
+    if (size < file.lookedAt) {
+        // Cut short since the last look, by something other than this program.
+        file.lookedAt = size;
+        file.dataEnd = std::min(file.dataEnd, size);
+    }
+    if (size > file.lookedAt) {
+        TailReader tail(file, kTailBlockSize);
+        tail.drain();
+        if (tail.dataHidden()) fail(kPathFileAccessError);
+    }
+}
+
 // What must come before a new line so that it starts a line of its own: nothing at the start
 // of the data or after a line end or a lone byte-order mark, LF after a lone CR, else CR LF.
 // Read from the file every time, as another program may have added to it since.
@@ -210,6 +229,8 @@ std::string lineStart(const AppendFile& file) {
     if (bytes.back() == '\r') return "\n";
     return "\r\n";
 }
+
+void appendLineHeld(AppendFile& file, std::string_view line);
 
 }  // namespace
 
@@ -327,19 +348,96 @@ bool yearFileFull(const AppendFile& file) {
 
 void appendLine(AppendFile& file, std::string_view line) {
     const StepLock lock(file.fd);
-    off_t size = 0;
-    if (fileSize(file.fd, size) < 0) failWithErrno(errno);
-    if (size < file.lookedAt) {
-        // Cut short since the last look, by something other than this program.
-        file.lookedAt = size;
-        file.dataEnd = std::min(file.dataEnd, size);
+    appendLineHeld(file, line);
+}
+
+void appendEntry(AppendFile& file, const LogEntry& entry, std::string_view yearField) {
+    if (yearFileFull(file)) fail(kOutOfMemory);
+    appendLine(file, entryLine(entry, yearField));
+}
+
+void underYearFileLock(AppendFile& file, off_t& seenUpTo,
+                       const std::function<void(const LogEntry&)>& seen,
+                       const std::function<void()>& step) {
+    const StepLock lock(file.fd);
+    catchUpWithEnd(file);
+    if (seenUpTo > file.dataEnd) seenUpTo = 0;  // cut short by another program: read it again
+    if (seenUpTo < file.dataEnd) {
+        std::string added(static_cast<std::size_t>(file.dataEnd - seenUpTo), '\0');
+        const ssize_t got = fileReadAt(file.fd, added.data(), added.size(), seenUpTo);
+        if (got < 0) failWithErrno(errno);
+        added.resize(static_cast<std::size_t>(got));
+        int entries = 0;
+        try {
+            for (const LogEntry& entry : readAllEntries(added)) {
+                seen(entry);
+                ++entries;
+            }
+        } catch (const Failure&) {
+            // A line that does not read as an entry is no run to compare with; the load of
+            // the year names it.
+        }
+        file.entries = seenUpTo > 0 ? file.entries + entries : std::max(file.entries, entries);
+        seenUpTo = file.dataEnd;
     }
-    if (size > file.lookedAt) {
-        // Only what was added since the last look is read, normally another program's lines.
-        TailReader tail(file, kTailBlockSize);
-        tail.drain();
-        if (tail.dataHidden()) fail(kPathFileAccessError);
+    step();
+}
+
+void appendEntryHeld(AppendFile& file, const LogEntry& entry, std::string_view yearField) {
+    if (yearFileFull(file)) fail(kOutOfMemory);
+    appendLineHeld(file, entryLine(entry, yearField));
+}
+
+bool createYearFileWithEntry(const std::string& yearFileName, const LogEntry& entry,
+                             std::string_view yearField, std::string& path,
+                             const std::function<void()>& whileLocked) {
+    checkYearFileName(yearFileName);
+    path = resolveYearFileName(yearFileName);
+    if (nameExists(path)) return false;
+    const std::string line = entryLine(entry, yearField);
+    const std::string unnamed = "." + path + ".new-" + std::to_string(::getpid());
+    (void)::unlink(unnamed.c_str());  // left by a program of the same number that was killed
+    const int fd = fileOpen(unnamed, O_RDWR | O_CREAT | O_EXCL | kOpenFlags);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) fail(kPathNotFound);
+        failOpening(error);
     }
+    // Locked before it has its name, so that a program that opens it once it has waits until
+    // `whileLocked` is done, as it would wait for any other step.
+    int error = 0;
+    if (fileTryLock(fd) < 0 || fileWriteAt(fd, line.data(), line.size(), 0) < 0 ||
+        fileSync(fd) < 0) {
+        error = errno;
+    }
+    bool made = false;
+    if (error == 0) {
+        if (::link(unnamed.c_str(), path.c_str()) == 0) {
+            made = true;
+        } else if (errno != EEXIST) {
+            error = errno;
+        }
+    }
+    (void)::unlink(unnamed.c_str());
+    if (made && syncCurrentFolder() < 0) error = errno;
+    if (error == 0 && made) {
+        try {
+            whileLocked();
+        } catch (...) {
+            (void)fileClose(fd);
+            throw;
+        }
+    }
+    if (fileClose(fd) < 0 && error == 0) error = errno;
+    if (error != 0) failWithErrno(error);
+    return made;
+}
+
+namespace {
+
+// appendLine's work, once the lock is held.
+void appendLineHeld(AppendFile& file, std::string_view line) {
+    catchUpWithEnd(file);
 
     const off_t at = file.dataEnd;
     std::string bytes = lineStart(file);
@@ -360,10 +458,7 @@ void appendLine(AppendFile& file, std::string_view line) {
     ++file.entries;
 }
 
-void appendEntry(AppendFile& file, const LogEntry& entry, std::string_view yearField) {
-    if (yearFileFull(file)) fail(kOutOfMemory);
-    appendLine(file, entryLine(entry, yearField));
-}
+}  // namespace
 
 // The lock was given back when the write failed, so another program may have added lines
 // behind the failed part since: the cut-back takes only what is still the failed write's own.

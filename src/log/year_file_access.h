@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -99,6 +100,29 @@ void appendLine(AppendFile& file, std::string_view line);
 // line as entryLine writes it with `yearField`, through appendLine. A file that holds as many
 // entries as a year file may takes no more: fails with 7, as the load of one more would.
 void appendEntry(AppendFile& file, const LogEntry& entry, std::string_view yearField);
+
+// One step of a program that decides under the lock whether a line goes in, by what the file
+// holds as it stands then (the importer, so that two imports at once add each run once):
+// the file's end is brought up to date, the entries from byte `seenUpTo` to the data's end
+// (from 0 the first time; later, the lines other programs added since) are given to `seen`,
+// `seenUpTo` moves to the data's end, and `step` runs, still holding the lock. A line that
+// does not read as an entry is passed over here; the load of the year reports it.
+void underYearFileLock(AppendFile& file, off_t& seenUpTo,
+                       const std::function<void(const LogEntry&)>& seen,
+                       const std::function<void()>& step);
+
+// appendEntry inside the step of underYearFileLock, whose lock it uses.
+void appendEntryHeld(AppendFile& file, const LogEntry& entry, std::string_view yearField);
+
+// Makes a year file that is not there yet with its first entry in it, so that a failed write
+// leaves no empty year file behind: the line is written and flushed to a hidden file of the
+// folder, which then takes the year file's name only if no other program has made that file
+// meanwhile. `path` is the name on disk. `whileLocked` runs once the file has its name and
+// before its lock is given back (the importer writes its record there). False, with nothing
+// made, when the year file exists: the caller opens it for appending as usual.
+bool createYearFileWithEntry(const std::string& yearFileName, const LogEntry& entry,
+                             std::string_view yearField, std::string& path,
+                             const std::function<void()>& whileLocked);
 
 // After a failed write: opens the file again and cuts it back to its length before the line,
 // when what follows that length is still part of the failed write.

@@ -79,8 +79,8 @@ TEST(ExportProgram, helpAndVersionEndAtOnceWithStatusZero) {
         const char* arguments;
         const char* firstLine;
     } cases[] = {
-        {"--help", "Usage: stridemonitor-export [--dir FOLDER] YEAR..."},
-        {"-h", "Usage: stridemonitor-export [--dir FOLDER] YEAR..."},
+        {"--help", "Usage: stridemonitor-export [--dir FOLDER | --data] YEAR..."},
+        {"-h", "Usage: stridemonitor-export [--dir FOLDER | --data] YEAR..."},
         {"--dir missing 88 --help --sort", "Usage: stridemonitor-export"},
         {"--version", "STRIDEMONITOR Version 4.1"},
         {"99 --version", "STRIDEMONITOR Version 4.1"},
@@ -114,7 +114,7 @@ TEST(ExportProgram, exportingThenImportingAddsNothing) {
     const auto imported = runProgram(SM_IMPORT_PATH, "88.csv", folder);
     EXPECT_EQ(imported.exitCode, 0) << imported.errors;
     EXPECT_EQ(imported.out.substr(imported.out.rfind("0 added")),
-              "0 added, 3 skipped, 0 refused\n");
+              "0 added, 3 skipped, 0 passed over, 0 refused\n");
     EXPECT_EQ(fileBytes(folder / "88.DAT"), fileBytes(SM_SOURCE_DIR "/tests/files/88.DAT"));
 #else
     GTEST_SKIP() << "the importer reads no CSV tables in this build";
