@@ -193,11 +193,15 @@ class Importer {
         auto [at, isNew] = years_.try_emplace(yearField);
         YearState& year = at->second;
         if (!isNew) return year;
-        const std::string name = yearField + ".DAT";
+        const std::string name = yearFileNameOfField(yearField);
         year.shownName = resolveYearFileName(name);
         try {
             EntrySink sink{year.runs, {}};
             year.shownName = loadYearFileNamed(name, sink);
+        } catch (const CutShortLine& cut) {
+            // Cutting is the runner's choice, made at the program's screen.
+            year.runs.clear();
+            year.loadFault = cutShortAdvice(cut);
         } catch (const Failure& failure) {
             year.runs.clear();
             if (failure.condition != kFileNotFound) {
@@ -213,7 +217,8 @@ class Importer {
         if (year.file) return true;
         try {
             failureLocation = kAtFormOpen;
-            auto file = std::make_unique<AppendFile>(openYearFileForAppending(yearField + ".DAT"));
+            auto file = std::make_unique<AppendFile>(
+                openYearFileForAppending(yearFileNameOfField(yearField)));
             year.file = std::move(file);
             year.shownName = year.file->path;
             flushNewYearFile(*year.file);

@@ -173,8 +173,18 @@ void showEntryForm() {
 }
 
 AppendFile openFormYearFile() {
-    AppendFile file = retryingYearFileStep(askFormYearFileName,
-                                           [] { return openYearFileForAppending(yearFileName); });
+    // A line behind a last line cut short would make the year unloadable: it is cut off first.
+    const auto open = [] {
+        for (;;) {
+            try {
+                failureLocation = kAtFormOpen;
+                return openYearFileForAppending(yearFileName);
+            } catch (const CutShortLine& cut) {
+                showCutShortScreen(cut, kAtFormCut);
+            }
+        }
+    };
+    AppendFile file = retryingYearFileStep(askFormYearFileName, open);
     // Apart from the open: the retried open finds the file there and would never flush again.
     retryingWhileDriveNotReady([&file] { flushNewYearFile(file); });
     return file;

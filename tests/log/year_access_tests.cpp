@@ -147,12 +147,11 @@ struct BrokenFile {
 
 TEST_F(YearAccess, aFileThatCannotLoadEndsOnTheGeneralErrorScreen) {
     const BrokenFile cases[] = {
-        {"final empty line", "T, 3  5 88 6.2  45  30 \r\n\r\n", 62, 102, "IN 88.DAT, LINE 2"},
-        {"cut short", "T, 3  5 88 6.2", 62, 102, "IN 88.DAT, LINE 1"},
+        {"ends inside an entry", "T, 3  5 88 6.2  45  30 \r\nT, 3  5 88 6.2\r\n\r\n", 62, 102,
+         "IN 88.DAT, LINE 2"},
         {"no number", "T, 3  5 88 6.2  45  30 \r\nR, 3 x 88 3 20 0\r\n", 5, 102,
          "IN 88.DAT, LINE 2"},
-        {"a blank line", "T, 3  5 88 6.2  45  30 \r\n\r\nR, 10  12 88 3.1  19  48 \r\n", 5, 102,
-         "IN 88.DAT, LINE 2"},
+        {"no number after a blank line", "\r\nR, 3 x 88 3 20 0\r\n", 5, 102, "IN 88.DAT, LINE 2"},
         {"0 miles", "T, 3  5 88 0  45  30 \r\n", 11, 103, "IN 88.DAT, LINE 1"},
         {"a field too long", "T, " + std::string(300, '1') + " 5 88 6 45 30\r\n", 5, 102,
          "IN 88.DAT, LINE 1"},
