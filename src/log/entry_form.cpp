@@ -84,15 +84,18 @@ Confirmation confirm(const LogEntry& draft, const AppendFile& file) {
     setCursor(7, 34);
     printMasked("###:##", {draft.minutes, draft.seconds});
     // A pace that no report could show, or one entry more than a year file may hold, would
-    // make the whole year file fail later: such an entry can be typed again or cancelled, not
-    // written.
+    // make the whole year file fail later, and a day that is no day would show in no month:
+    // such an entry can be typed again or cancelled, not written.
     const bool full = yearFileFull(file);
+    const bool dateIsReal = isCalendarDate(draft.month, draft.day, yearText);
     const bool paceLoads = checked(draft).refusal == EntryRefusal::None;
-    if (full || !paceLoads) {
+    if (full || !dateIsReal || !paceLoads) {
         setCursor(9, 23);
-        printText(full ? "YEAR FILE IS FULL" : "PACE OUT OF RANGE, REDO");
+        printText(full          ? "YEAR FILE IS FULL"
+                  : !dateIsReal ? "DATE OUT OF RANGE, REDO"
+                                : "PACE OUT OF RANGE, REDO");
     }
-    const bool writable = !full && paceLoads;
+    const bool writable = !full && dateIsReal && paceLoads;
     setCursor(15, 1);
     printText("           IF CORRECT,                                     TYPE `C'");
     setCursor(16, 1);

@@ -164,15 +164,55 @@ TEST_F(EntryForm, aPaceNoReportCouldShowCannotBeWritten) {
     EXPECT_EQ(fileBytes(folder / "88.DAT"), "");
 }
 
+// A run on a day that is no day would show in no month; the file keeps only real dates. The
+// pace of the second entry is out of range too: the date is what the screen names.
+TEST_F(EntryForm, aDateThatIsNoDateCannotBeWritten) {
+    struct Case {
+        const char* year;
+        const char* month;
+        const char* day;
+        const char* miles;
+        bool written;
+    };
+    const Case cases[] = {
+        {"26", "13", "1", "3", false},  {"26", "4", "0", ".001", false},
+        {"26", "4", "31", "3", false},  {"2026", "2", "29", "3", false},
+        {"2028", "2", "29", "3", true}, {"00", "2", "29", "3", true},
+        {"8", "2", "29", "3", true},    {"26", "2.5", "3", "3", false},
+        {"26", "12", "31", "3", true},
+    };
+    for (const Case& c : cases) {
+        const auto run =
+            runProgramHere(std::string("key x\nkey a\nline ") + c.year + "\n" +
+                               typedEntry("t", c.month, c.day, c.miles, "20", "0") +
+                               "shot confirm\nkey C\nshot after\nkey R\nkey R\nkey E\n",
+                           folder);
+        ASSERT_EQ(run.exitCode, 0) << c.year << " " << c.month << " " << c.day;
+        const std::string file = fileBytes(folder / (std::string(c.year) + ".DAT"));
+        std::filesystem::remove(folder / (std::string(c.year) + ".DAT"));
+        if (c.written) {
+            EXPECT_EQ(run.row("confirm", 9), std::string(80, ' ')) << c.year << " " << c.month;
+            EXPECT_EQ(run.row("after", 15).substr(21, 21), "TO ADD ANOTHER ENTRY,");
+            EXPECT_EQ(readAllEntries(file).size(), 1u) << c.year << " " << c.month;
+        } else {
+            EXPECT_EQ(run.row("confirm", 9).substr(22, 24), "DATE OUT OF RANGE, REDO ")
+                << c.year << " " << c.month << " " << c.day;
+            EXPECT_EQ(run.row("after", 4).substr(23, 9), "RUN TYPE:");
+            EXPECT_EQ(file, "");
+        }
+    }
+}
+
 // A year file may hold 32766 entries: on the confirmation screen of the entry that would pass
 // them, C writes nothing, and I and R work as usual.
 TEST_F(EntryForm, aFullYearFileTakesNoMoreLines) {
     writeFile(folder / "88.DAT", testing::generatedYear(kMostEntries - 1));
     const std::string before = fileBytes(folder / "88.DAT");
-    // The second entry's pace is out of range too: the full file is what the screen says.
+    // The second entry's date and pace are out of range too: the full file is what the screen
+    // says.
     const auto run = runProgramHere(
         kToForm + typedEntry("t", "1", "2", "3", "20", "0") + "key C\nkey A\n" +
-            typedEntry("t", "1", "3", ".001", "60", "0") + "shot full\nkey C\nclick 300 113\n" +
+            typedEntry("t", "1", "32", ".001", "60", "0") + "shot full\nkey C\nclick 300 113\n" +
             "shot still\nkey I\nshot again\n" + typedEntry("t", "1", "4", "3", "20", "0") +
             "shot fullAgain\nkey C\nkey R\nshot menu\nkey E\n",
         folder);
