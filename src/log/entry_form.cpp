@@ -11,6 +11,7 @@
 #include "log/year_file.h"
 #include "log/year_question.h"
 #include "platform/failure.h"
+#include "platform/file_io.h"
 #include "platform/input.h"
 #include "platform/screen.h"
 
@@ -143,14 +144,22 @@ void writeEntry(AppendFile& file, const LogEntry& draft) {
 
 void runForm(AppendFile& file, bool clearFirst) {
     bool clear = clearFirst;
-    for (;;) {
-        const LogEntry draft = askEntry(clear);
-        clear = true;
-        const Confirmation confirmation = confirm(draft, file);
-        if (confirmation == Confirmation::Again) continue;
-        if (confirmation == Confirmation::Cancel) break;
-        writeEntry(file, draft);
-        if (askNextStep() == NextStep::Return) break;
+    try {
+        for (;;) {
+            const LogEntry draft = askEntry(clear);
+            clear = true;
+            const Confirmation confirmation = confirm(draft, file);
+            if (confirmation == Confirmation::Again) continue;
+            if (confirmation == Confirmation::Cancel) break;
+            writeEntry(file, draft);
+            if (askNextStep() == NextStep::Return) break;
+        }
+    } catch (const ReturnToMenu&) {
+        // Left at the year question of a reopen: what was written is on the disk already.
+        if (file.fd >= 0) (void)fileClose(file.fd);
+        file.fd = -1;
+        entryCount = 0;
+        throw;
     }
     failureLocation = kAtFormClose;
     retryingWhileDriveNotReady([&file] { closeAppendFile(file); });

@@ -5,6 +5,7 @@
 
 #include "log/training_log.h"
 #include "log/year_file_access.h"
+#include "log/year_question.h"
 #include "platform/cp437.h"
 #include "platform/file_io.h"
 #include "platform/input.h"
@@ -78,10 +79,12 @@ NotFoundChoice showFileNotFoundScreen() {
     newLine();
     printText("Press N to open a new year of data.", Ending::NewLine);
     printText("Press O to open an existing file.", Ending::NewLine);
+    printText("Press Esc to return to the menu.", Ending::NewLine);
     for (;;) {
         const std::string key = upperCase(readKeyWait());
         if (key == "N") return NotFoundChoice::NewYear;
         if (key == "O") return NotFoundChoice::OpenExisting;
+        if (key == "\x1b") throw ReturnToMenu{};
     }
 }
 

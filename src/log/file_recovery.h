@@ -29,7 +29,8 @@ struct CutShortLine;
 void showCutShortScreen(const CutShortLine& cut, int16_t location);
 
 enum class NotFoundChoice { NewYear, OpenExisting };
-// "Data file was not found." with the listing of the folder's year files; N or O.
+// "Data file was not found." with the listing of the folder's year files; N or O, or Escape,
+// which throws ReturnToMenu.
 NotFoundChoice showFileNotFoundScreen();
 
 // Ends the run at once, closing files but leaving the display as it is.
