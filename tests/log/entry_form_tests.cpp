@@ -239,6 +239,19 @@ TEST_F(EntryForm, aFileWhoseEntriesDoNotReadCountsAsNotFull) {
     EXPECT_EQ(fileBytes(folder / "88.DAT"), bytes + "T, 1  2 88 3  20  0 \r\n");
 }
 
+// The lines of 2026.DAT hold the year 26, not the 20 that its name begins with, so that the
+// reports show the date the confirmation showed.
+TEST_F(EntryForm, aFullYearWritesItsLastTwoDigits) {
+    const auto run = runProgramHere(
+        "key x\nkey a\nline 2026\n" + typedEntry("t", "12", "14", "6.2", "45", "30") +
+            "shot confirm\nkey C\nkey R\nkey t\nline 2026\nline 12\nshot table\nkey x\nkey E\n",
+        folder, {.pointer = false});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.row("confirm", 5).substr(27, 17), "DATE: 12/14/2026 ");
+    EXPECT_EQ(fileBytes(folder / "2026.DAT"), "T, 12  14 26 6.2  45  30 \r\n");
+    EXPECT_NE(run.shot("table").find("12/14/26"), std::string::npos) << run.shot("table");
+}
+
 TEST_F(EntryForm, negativeValuesAndLongYearsReadBack) {
     const auto run = runProgramHere("key x\nkey a\nline 1988\n" +
                                         typedEntry("t", "12", "31", "-1.5", "-45", "1E-3") +

@@ -66,6 +66,23 @@ TEST_F(YearAccess, commasLfLineEndsAndAMissingLastLineEndLoadAlike) {
     EXPECT_EQ(trainingLog.slots[2].seconds, 48);
 }
 
+// Editors leave empty lines behind, at the end and between lines; they hold no entry.
+TEST_F(YearAccess, blankLinesAnywhereHoldNoEntry) {
+    const std::string cases[] = {
+        "T,3,5,92,6.2,45,30\nR,3,12,92,3.1,19,48\n\n",
+        "\r\nT,3,5,92,6.2,45,30\r\n   \r\n\r\nR,3,12,92,3.1,19,48\r\n  ",
+    };
+    for (const std::string& bytes : cases) {
+        writeFile(folder / "92.DAT", bytes);
+        const auto run = runProgramHere("key x\nkey y\nline 92\nshot menu\nkey E\n", folder);
+        ASSERT_EQ(run.exitCode, 0) << bytes;
+        EXPECT_EQ(run.row("menu", 8).substr(22, 34), "Ready to access data from 1992.DAT");
+        ASSERT_EQ(entryCount, 3) << bytes;
+        EXPECT_EQ(trainingLog.slots[1].kind, "T");
+        EXPECT_EQ(trainingLog.slots[2].day, 12);
+    }
+}
+
 TEST_F(YearAccess, anEmptyFileLoadsWithEntryCountOne) {
     writeFile(folder / "90.DAT", "");
     const auto run = runProgramHere("key x\nkey y\nline 90\nshot menu\nkey E\n", folder);
