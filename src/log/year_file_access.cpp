@@ -259,8 +259,8 @@ void nameFileInFailure(Failure& failure, const std::string& path) {
 }
 
 std::string yearFileNameOfField(const std::string& yearField) {
-    const std::string twoDigits = yearField + std::string(kExtension);
-    const std::string fourDigits = fullYear(yearField) + std::string(kExtension);
+    std::string twoDigits = yearField + std::string(kExtension);
+    std::string fourDigits = fullYear(yearField) + std::string(kExtension);
     if (!nameExists(resolveYearFileName(twoDigits)) && nameExists(resolveYearFileName(fourDigits)))
         return fourDigits;
     return twoDigits;
