@@ -80,9 +80,10 @@ std::string failureText(const Failure& failure) {
     return text;
 }
 
-// The year file an entry of the year goes to, by the name rule of the year question.
+// The year file an entry of the year goes to, by the name rule of the year question: a
+// year kept under its full number (2026.DAT) goes on there while no 26.DAT stands beside it.
 std::string yearFileNameOf(const std::string& yearField) {
-    return yearField + ".DAT";
+    return yearFileNameOfField(yearField);
 }
 
 // One year file of the folder, as far as this import has come with it.
@@ -291,6 +292,10 @@ class Importer {
         try {
             EntrySink sink{year, {}};
             year.shownName = loadYearFileNamed(year.name, sink);
+        } catch (const CutShortLine& cut) {
+            // Cutting is the runner's choice, made at the program's screen.
+            year.runs.clear();
+            year.loadFault = cutShortAdvice(cut);
         } catch (const Failure& failure) {
             year.runs.clear();
             if (failure.condition != kFileNotFound) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "log/file_recovery.h"
+#include "log/full_year.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/file_io.h"
@@ -46,6 +47,34 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     }
     return true;
 }
+
+// Runs a step on the file at `path`, naming the file in its failure.
+template <typename Step>
+auto namingFile(const std::string& path, Step step) -> decltype(step()) {
+    try {
+        return step();
+    } catch (Failure& failure) {
+        nameFileInFailure(failure, path);
+        throw;
+    }
+}
+
+constexpr bool isLineEndByte(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// Lines as the reader counts them: CR LF is one line end, CR alone and LF alone one each.
+int lineEndsIn(std::string_view bytes) {
+    int count = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))) ++count;
+    }
+    return count;
+}
+
+// The most of a file's end that is looked at for a line cut short: far more than any line the
+// program writes, and a stray huge file without line ends is not offered to be cut.
+constexpr std::size_t kLongestCutShortTail = std::size_t{64} * 1024;
 
 // Year files are opened without blocking (a FIFO would wait for a writer for ever) and never
 // become the program's terminal.
@@ -174,7 +203,7 @@ void lookOverWholeFile(AppendFile& file) {
         return count;
     });
     int entries = 0;
-    int tornLine = 0;
+    std::optional<Failure> fault;
     try {
         LogEntry entry;
         while (entries <= kMostEntries && reader.dataLeft()) {
@@ -183,15 +212,20 @@ void lookOverWholeFile(AppendFile& file) {
         }
     } catch (const Failure& failure) {
         if (tail.readFailed()) throw;
-        if (failure.condition == kInputPastEnd) tornLine = reader.lineNumber();
+        fault = failure;
+        fault->where = placeInYearFile(file.path, reader.lineNumber());
+        fault->file = utf8TextToCp437(file.path);
+        fault->line = reader.lineNumber();
         // Any other fault of the entries is the load's to report; the file is appended to as
         // it is and counts as not full.
         entries = 0;
     }
     tail.drain();
     if (tail.dataHidden()) fail(kPathFileAccessError);
-    if (tornLine > 0)
-        throw Failure{kInputPastEnd, failureLocation, placeInYearFile(file.path, tornLine)};
+    if (fault) {
+        throwIfCutShort(file.fd, file.path, reader.entryOffset(), reader.entryStartLine(), *fault);
+        if (fault->condition == kInputPastEnd) throw *fault;
+    }
     file.entries = entries;
 }
 
@@ -233,6 +267,137 @@ std::string lineStart(const AppendFile& file) {
 void appendLineHeld(AppendFile& file, std::string_view line);
 
 }  // namespace
+
+namespace {
+AppendFile openForAppending(const std::string& path);
+void appendLineNow(AppendFile& file, std::string_view line);
+void reopenNow(AppendFile& file);
+void closeNow(AppendFile& file);
+}  // namespace
+
+void nameFileInFailure(Failure& failure, const std::string& path) {
+    if (failure.file.empty()) failure.file = utf8TextToCp437(path);
+}
+
+std::string yearFileNameOfField(const std::string& yearField) {
+    std::string twoDigits = yearField + std::string(kExtension);
+    std::string fourDigits = fullYear(yearField) + std::string(kExtension);
+    if (!nameExists(resolveYearFileName(twoDigits)) && nameExists(resolveYearFileName(fourDigits)))
+        return fourDigits;
+    return twoDigits;
+}
+
+std::optional<CutShortTail> cutShortTail(std::string_view tail, std::uintmax_t tailStart,
+                                         std::uintmax_t entryOffset) {
+    const std::size_t zeros = tail.size() - (tail.find_last_not_of('\0') + 1);
+    const std::uintmax_t end = tailStart + tail.size();
+    const auto cutFrom = [&](std::uintmax_t from) {
+        return CutShortTail{static_cast<off_t>(from),
+                            std::string(tail.substr(static_cast<std::size_t>(from - tailStart)))};
+    };
+    if (entryOffset >= tailStart && entryOffset < end) {
+        const std::string_view entry =
+            tail.substr(static_cast<std::size_t>(entryOffset - tailStart));
+        if (std::none_of(entry.begin(), entry.end(), isLineEndByte)) {
+            // An editor's last line without its line end, with zeros a crash left behind it:
+            // only the zeros go.
+            if (zeros > 0 && zeros < entry.size()) {
+                try {
+                    if (readAllEntries(entry.substr(0, entry.size() - zeros)).size() == 1)
+                        return cutFrom(end - zeros);
+                } catch (const Failure&) {
+                }
+            }
+            return cutFrom(entryOffset);
+        }
+    }
+    // Zeros after the last line end hold nothing, whatever failed before them.
+    if (zeros > 0 && (zeros == tail.size() || isLineEndByte(tail[tail.size() - zeros - 1])))
+        return cutFrom(end - zeros);
+    return std::nullopt;
+}
+
+void throwIfCutShort(int fd, const std::string& path, std::uintmax_t entryOffset, int entryLine,
+                     const Failure& failure) {
+    off_t size = 0;
+    if (fileSize(fd, size) < 0) failWithErrno(errno);
+    const off_t start = std::max<off_t>(0, size - static_cast<off_t>(kLongestCutShortTail));
+    std::string tail(static_cast<std::size_t>(size - start), '\0');
+    const ssize_t got = fileReadAt(fd, tail.data(), tail.size(), start);
+    if (got < 0) failWithErrno(errno);
+    tail.resize(static_cast<std::size_t>(got));
+    std::optional<CutShortTail> cut =
+        cutShortTail(tail, static_cast<std::uintmax_t>(start), entryOffset);
+    if (!cut) return;
+    CutShortLine line;
+    static_cast<Failure&>(line) = failure;
+    line.path = path;
+    line.from = cut->from;
+    line.bytes = std::move(cut->bytes);
+    // The line of the entry, and one more for each line end between it and the cut.
+    const auto entryAt = static_cast<off_t>(entryOffset);
+    line.firstLine = failure.line;
+    if (entryAt >= start && entryAt <= line.from) {
+        line.firstLine = entryLine + lineEndsIn(std::string_view(tail).substr(
+                                         static_cast<std::size_t>(entryAt - start),
+                                         static_cast<std::size_t>(line.from - entryAt)));
+    }
+    throw line;
+}
+
+void cutOffCutShortLine(const CutShortLine& cut) {
+    const int fd = namingFile(cut.path, [&] {
+        const int opened = fileOpen(cut.path, O_RDWR | kOpenFlags);
+        if (opened < 0) failOpening(errno);
+        return opened;
+    });
+    try {
+        namingFile(cut.path, [&] {
+            requireRegularFile(fd);
+            const StepLock lock(fd);
+            off_t size = 0;
+            if (fileSize(fd, size) < 0) failWithErrno(errno);
+            if (size != cut.from + static_cast<off_t>(cut.bytes.size())) return;
+            std::string now(cut.bytes.size(), '\0');
+            const ssize_t got = fileReadAt(fd, now.data(), now.size(), cut.from);
+            if (got < 0) failWithErrno(errno);
+            if (static_cast<std::size_t>(got) != now.size() || now != cut.bytes) return;
+
+            // The bytes are kept before they leave the year file, so a crash between the two
+            // steps leaves them twice rather than nowhere.
+            const std::string keptIn = cut.path + ".cut";
+            namingFile(keptIn, [&] {
+                const bool existed = nameExists(keptIn);
+                const int kept = fileOpen(keptIn, O_RDWR | O_CREAT | kOpenFlags);
+                if (kept < 0) failOpening(errno);
+                off_t keptSize = 0;
+                const bool written =
+                    fileSize(kept, keptSize) == 0 &&
+                    fileWriteAt(kept, cut.bytes.data(), cut.bytes.size(), keptSize) >= 0 &&
+                    fileSync(kept) == 0;
+                const int error = errno;
+                const bool closed = fileClose(kept) == 0;
+                if (!written) failWithErrno(error);
+                if (!closed) failWithErrno(errno);
+                if (!existed && syncCurrentFolder() < 0) failWithErrno(errno);
+            });
+            if (fileTruncate(fd, cut.from) < 0 || fileSync(fd) < 0) failWithErrno(errno);
+        });
+    } catch (...) {
+        (void)fileClose(fd);
+        throw;
+    }
+    if (fileClose(fd) < 0) {
+        Failure failure{conditionOfErrno(errno), failureLocation};
+        nameFileInFailure(failure, cut.path);
+        throw failure;
+    }
+}
+
+std::string cutShortAdvice(const CutShortLine& cut) {
+    return "the last line of " + cut.path + " (line " + std::to_string(cut.firstLine) +
+           ") is cut short: open the year in stridemonitor, which offers to cut it off";
+}
 
 void checkYearFileName(const std::string& yearFileName) {
     std::string_view stem = yearFileName;
@@ -279,17 +444,29 @@ ReadFile::~ReadFile() {
 ReadFile openYearFileForReading(const std::string& yearFileName) {
     checkYearFileName(yearFileName);
     std::string path = resolveYearFileName(yearFileName);
-    const int fd = fileOpen(path, O_RDONLY | kOpenFlags);
-    if (fd < 0) {
-        const int error = errno;
-        // Not found in a folder that is gone is no missing year: there is nothing to list and
-        // nowhere to start a new one.
-        if (error == ENOENT && currentFolderGone()) fail(kPathNotFound);
-        failOpening(error);
+    return namingFile(path, [&] {
+        const int fd = fileOpen(path, O_RDONLY | kOpenFlags);
+        if (fd < 0) {
+            const int error = errno;
+            // Not found in a folder that is gone is no missing year: there is nothing to list
+            // and nowhere to start a new one.
+            if (error == ENOENT && currentFolderGone()) fail(kPathNotFound);
+            failOpening(error);
+        }
+        ReadFile file(fd, path);
+        requireRegularFile(file.fd);
+        return file;
+    });
+}
+
+void closeReadFile(ReadFile& file) {
+    const int fd = file.fd;
+    file.fd = -1;
+    if (fd >= 0 && fileClose(fd) < 0) {
+        Failure failure{conditionOfErrno(errno), failureLocation};
+        nameFileInFailure(failure, file.path);
+        throw failure;
     }
-    ReadFile file(fd, std::move(path));
-    requireRegularFile(file.fd);
-    return file;
 }
 
 YearFileReader::Source readSource(const ReadFile& file) {
@@ -313,32 +490,16 @@ void setYearFileLockTimeout(LockTimeout timeout) {
 
 AppendFile openYearFileForAppending(const std::string& yearFileName) {
     checkYearFileName(yearFileName);
-    AppendFile file;
-    file.path = resolveYearFileName(yearFileName);
-    const bool existed = nameExists(file.path);
-    file.fd = fileOpen(file.path, O_RDWR | O_CREAT | kOpenFlags);
-    if (file.fd < 0) {
-        const int error = errno;
-        if (error == ENOENT) fail(kPathNotFound);
-        failOpening(error);
-    }
-    file.created = !existed;
-    try {
-        requireRegularFile(file.fd);
-        const StepLock lock(file.fd);
-        lookOverWholeFile(file);
-    } catch (...) {
-        // Refused or given up on: the file is not left open (nor locked) behind the failure.
-        (void)fileClose(file.fd);
-        throw;
-    }
-    return file;
+    const std::string path = resolveYearFileName(yearFileName);
+    return namingFile(path, [&] { return openForAppending(path); });
 }
 
 // A new file's name must reach the disk too, or a power cut could lose the whole year.
 void flushNewYearFile(AppendFile& file) {
     if (!file.created) return;
-    if (syncCurrentFolder() < 0) failWithErrno(errno);
+    namingFile(file.path, [] {
+        if (syncCurrentFolder() < 0) failWithErrno(errno);
+    });
     file.created = false;
 }
 
@@ -347,12 +508,15 @@ bool yearFileFull(const AppendFile& file) {
 }
 
 void appendLine(AppendFile& file, std::string_view line) {
-    const StepLock lock(file.fd);
-    appendLineHeld(file, line);
+    namingFile(file.path, [&] { appendLineNow(file, line); });
 }
 
 void appendEntry(AppendFile& file, const LogEntry& entry, std::string_view yearField) {
-    if (yearFileFull(file)) fail(kOutOfMemory);
+    if (yearFileFull(file)) {
+        Failure failure{kOutOfMemory, failureLocation};
+        nameFileInFailure(failure, file.path);
+        throw failure;
+    }
     appendLine(file, entryLine(entry, yearField));
 }
 
@@ -384,8 +548,12 @@ void underYearFileLock(AppendFile& file, off_t& seenUpTo,
 }
 
 void appendEntryHeld(AppendFile& file, const LogEntry& entry, std::string_view yearField) {
-    if (yearFileFull(file)) fail(kOutOfMemory);
-    appendLineHeld(file, entryLine(entry, yearField));
+    if (yearFileFull(file)) {
+        Failure failure{kOutOfMemory, failureLocation};
+        nameFileInFailure(failure, file.path);
+        throw failure;
+    }
+    namingFile(file.path, [&] { appendLineHeld(file, entryLine(entry, yearField)); });
 }
 
 bool createYearFileWithEntry(const std::string& yearFileName, const LogEntry& entry,
@@ -433,7 +601,38 @@ bool createYearFileWithEntry(const std::string& yearFileName, const LogEntry& en
     return made;
 }
 
+void reopenAfterFailedWrite(AppendFile& file) {
+    namingFile(file.path, [&] { reopenNow(file); });
+}
+
+void closeAppendFile(AppendFile& file) {
+    namingFile(file.path, [&] { closeNow(file); });
+}
+
 namespace {
+
+AppendFile openForAppending(const std::string& path) {
+    AppendFile file;
+    file.path = path;
+    const bool existed = nameExists(file.path);
+    file.fd = fileOpen(file.path, O_RDWR | O_CREAT | kOpenFlags);
+    if (file.fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) fail(kPathNotFound);
+        failOpening(error);
+    }
+    file.created = !existed;
+    try {
+        requireRegularFile(file.fd);
+        const StepLock lock(file.fd);
+        lookOverWholeFile(file);
+    } catch (...) {
+        // Refused or given up on: the file is not left open (nor locked) behind the failure.
+        (void)fileClose(file.fd);
+        throw;
+    }
+    return file;
+}
 
 // appendLine's work, once the lock is held.
 void appendLineHeld(AppendFile& file, std::string_view line) {
@@ -458,11 +657,14 @@ void appendLineHeld(AppendFile& file, std::string_view line) {
     ++file.entries;
 }
 
-}  // namespace
+void appendLineNow(AppendFile& file, std::string_view line) {
+    const StepLock lock(file.fd);
+    appendLineHeld(file, line);
+}
 
 // The lock was given back when the write failed, so another program may have added lines
 // behind the failed part since: the cut-back takes only what is still the failed write's own.
-void reopenAfterFailedWrite(AppendFile& file) {
+void reopenNow(AppendFile& file) {
     if (file.fd >= 0) {
         (void)fileClose(file.fd);
         file.fd = -1;
@@ -482,7 +684,7 @@ void reopenAfterFailedWrite(AppendFile& file) {
     if (fileTruncate(file.fd, from) < 0 || fileSync(file.fd) < 0) failWithErrno(errno);
 }
 
-void closeAppendFile(AppendFile& file) {
+void closeNow(AppendFile& file) {
     if (file.closeFailed) {
         if (file.fd < 0) {
             file.fd = fileOpen(file.path, O_RDONLY);
@@ -500,5 +702,7 @@ void closeAppendFile(AppendFile& file) {
     }
     file.closeFailed = false;
 }
+
+}  // namespace
 
 }  // namespace sm

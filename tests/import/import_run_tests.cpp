@@ -292,14 +292,48 @@ TEST_F(Import, aFullYearFileTakesNoMoreEntries) {
 }
 
 TEST_F(Import, aYearFileThatDoesNotLoadTakesNothing) {
-    writeFile(years / "26.DAT", "T, 1  1 26 3  30  0 \r\n\r\n");
-    writeFile(folder / "a.run", kMarch5Run);
+    struct Case {
+        std::string bytes;
+        const char* error;
+    };
+    const std::string first = "T, 1  1 26 3  30  0 \r\n";
+    const Case cases[] = {
+        {first + "T, 3\r\n",
+         "stridemonitor-import: a.run: 26.DAT does not load: error 62 at 102, IN 26.DAT, LINE "
+         "2\n"},
+        // Never cut here: the program asks the runner first.
+        {first + "T, 3  5 26 .",
+         "stridemonitor-import: a.run: the last line of 26.DAT (line 2) is cut short: open the "
+         "year in stridemonitor, which offers to cut it off\n"},
+        {first + std::string(20, '\0'),
+         "stridemonitor-import: a.run: the last line of 26.DAT (line 2) is cut short: open the "
+         "year in stridemonitor, which offers to cut it off\n"},
+    };
+    for (const Case& c : cases) {
+        writeFile(years / "26.DAT", c.bytes);
+        writeFile(folder / "a.run", kMarch5Run);
+        const ImportResult run = import({"a.run"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors, c.error);
+        EXPECT_EQ(fileBytes(years / "26.DAT"), c.bytes);
+        EXPECT_FALSE(std::filesystem::exists(years / "26.DAT.cut"));
+    }
+}
+
+// Blank lines hold no entry, and a year kept under its full number is the one added to.
+TEST_F(Import, findsTheRunsAndTheFileOfAYearAsTheProgramDoes) {
+    writeFile(years / "2026.DAT", "\r\n" + kMarch5Line + "   \r\n\r\n");
+    writeFile(folder / "a.run",
+              kMarch5Run + "utc=" + std::to_string(kMarch5 + kDay) + " s=1800 m=5000\n");
     const ImportResult run = import({"a.run"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors,
-              "stridemonitor-import: a.run: 26.DAT does not load: error 62 at 102, IN 26.DAT, "
-              "LINE 2\n");
-    EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 1  1 26 3  30  0 \r\n\r\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(fileBytes(years / "2026.DAT"),
+              "\r\n" + kMarch5Line + "   \r\n\r\nT, 3  6 26 3.11  30  0 \r\n");
+    EXPECT_FALSE(std::filesystem::exists(years / "26.DAT"));
+    // With both there, the two-digit name is the year's file, as the year question makes it.
+    writeFile(years / "26.DAT", "");
+    EXPECT_EQ(import({"a.run"}).status, 0);
+    EXPECT_EQ(fileBytes(years / "26.DAT"), kMarch5Line + "T, 3  6 26 3.11  30  0 \r\n");
 }
 
 // Another program holding the year file's lock: a child that takes it and keeps it until told.
