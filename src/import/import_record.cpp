@@ -203,7 +203,7 @@ void ImportRecord::append(const RecordLine& line) {
         const std::string bytes = std::string(kRecordHeader) + "\n" + recordLineText(line);
         const std::string unnamed =
             "." + std::string(kRecordFileName) + ".new-" + std::to_string(::getpid());
-        (void)::unlink(unnamed.c_str());
+        (void)fileUnlink(unnamed);
         const int fd = fileOpen(unnamed, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY);
         if (fd < 0) failWithErrno(errno);
         int error = 0;
@@ -211,13 +211,13 @@ void ImportRecord::append(const RecordLine& line) {
         if (fileClose(fd) < 0 && error == 0) error = errno;
         bool made = false;
         if (error == 0) {
-            if (::link(unnamed.c_str(), kRecordFileName) == 0) {
+            if (fileLink(unnamed, kRecordFileName) == 0) {
                 made = true;
             } else if (errno != EEXIST) {
                 error = errno;
             }
         }
-        (void)::unlink(unnamed.c_str());
+        (void)fileUnlink(unnamed);
         if (error != 0) failWithErrno(error);
         if (made) {
             if (syncCurrentFolder() < 0) failWithErrno(errno);

@@ -564,7 +564,7 @@ bool createYearFileWithEntry(const std::string& yearFileName, const LogEntry& en
     if (nameExists(path)) return false;
     const std::string line = entryLine(entry, yearField);
     const std::string unnamed = "." + path + ".new-" + std::to_string(::getpid());
-    (void)::unlink(unnamed.c_str());  // left by a program of the same number that was killed
+    (void)fileUnlink(unnamed);  // left by a program of the same number that was killed
     const int fd = fileOpen(unnamed, O_RDWR | O_CREAT | O_EXCL | kOpenFlags);
     if (fd < 0) {
         const int error = errno;
@@ -580,13 +580,13 @@ bool createYearFileWithEntry(const std::string& yearFileName, const LogEntry& en
     }
     bool made = false;
     if (error == 0) {
-        if (::link(unnamed.c_str(), path.c_str()) == 0) {
+        if (fileLink(unnamed, path) == 0) {
             made = true;
         } else if (errno != EEXIST) {
             error = errno;
         }
     }
-    (void)::unlink(unnamed.c_str());
+    (void)fileUnlink(unnamed);
     if (made && syncCurrentFolder() < 0) error = errno;
     if (error == 0 && made) {
         try {

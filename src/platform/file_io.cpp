@@ -220,6 +220,18 @@ int syncCurrentFolder() {
     return result;
 }
 
+int fileLink(const std::string& from, const std::string& to) {
+    const int result = ::link(from.c_str(), to.c_str());
+    if (result == 0 && recorder()) recorder()(FileChange{FileChange::Kind::Link, to, 0, from});
+    return result;
+}
+
+int fileUnlink(const std::string& path) {
+    const int result = ::unlink(path.c_str());
+    if (result == 0 && recorder()) recorder()(FileChange{FileChange::Kind::Unlink, path});
+    return result;
+}
+
 // Sorted, so that whatever lists them does not depend on the order of the directory.
 std::vector<std::string> currentFolderNames() {
     std::vector<std::string> names;

@@ -35,6 +35,8 @@ struct FileChange {
         Truncate,    // cut or grown to `offset` bytes
         Sync,        // what the file holds is on the disk
         SyncFolder,  // the names made in the current folder are on the disk
+        Link,        // `path` made a second name of the file named `bytes`, not yet on the disk
+        Unlink,      // `path` taken out of the folder, not yet on the disk
     };
     Kind kind;
     std::string path;  // the name the file was opened by; empty for SyncFolder
@@ -64,6 +66,9 @@ void fileUnlock(int fd);
 int fileClose(int fd);
 // Flushes the current folder, so that a newly created file's name is on the disk too.
 int syncCurrentFolder();
+// A second name for a file (link(2)), and a name taken away (unlink(2)).
+int fileLink(const std::string& from, const std::string& to);
+int fileUnlink(const std::string& path);
 
 // The names in the current folder; empty when it cannot be listed.
 std::vector<std::string> currentFolderNames();

@@ -331,7 +331,10 @@ TEST_F(Import, findsTheRunsAndTheFileOfAYearAsTheProgramDoes) {
               "\r\n" + kMarch5Line + "   \r\n\r\nT, 3  6 26 3.11  30  0 \r\n");
     EXPECT_FALSE(std::filesystem::exists(years / "26.DAT"));
     // With both there, the two-digit name is the year's file, as the year question makes it.
+    // The record would answer that the runs are in 2026.DAT already: without it, the runs are
+    // looked for in 26.DAT alone.
     writeFile(years / "26.DAT", "");
+    std::filesystem::remove(years / "imports.csv");
     EXPECT_EQ(import({"a.run"}).status, 0);
     EXPECT_EQ(fileBytes(years / "26.DAT"), kMarch5Line + "T, 3  6 26 3.11  30  0 \r\n");
 }

@@ -159,6 +159,7 @@ struct FileOnDisk {
     std::string lasting;
     std::vector<FileChange> unflushed;
     bool nameLasts = true;
+    bool unlinked = false;  // its name is gone once the folder is flushed
 };
 
 void applyChange(std::string& bytes, const FileChange& change) {
@@ -236,8 +237,21 @@ std::set<CrashState> crashStates(const Recording& recording) {
 
         const FileChange& change = recording.changes[point];
         if (change.kind == FileChange::Kind::SyncFolder) {
+            std::erase_if(disk, [](const auto& named) { return named.second.unlinked; });
             for (auto& [name, file] : disk)
                 file.nameLasts = true;
+        } else if (change.kind == FileChange::Kind::Link) {
+            // The same file under a second name: what it holds, flushed or not, and a name
+            // that lasts only once the folder is flushed.
+            FileOnDisk linked = disk.at(change.bytes);
+            linked.nameLasts = false;
+            linked.unlinked = false;
+            disk[change.path] = std::move(linked);
+        } else if (change.kind == FileChange::Kind::Unlink) {
+            if (auto file = disk.find(change.path); file != disk.end()) {
+                file->second.nameLasts = false;
+                file->second.unlinked = true;
+            }
         } else if (change.kind == FileChange::Kind::Create) {
             disk[change.path] = FileOnDisk{{}, {}, false};
         } else if (change.kind == FileChange::Kind::Sync) {
