@@ -132,7 +132,10 @@ class TerminalBackend final : public Backend {
   public:
     TerminalBackend(SCREEN* screen, int signalFd) : screen_(screen), signalFd_(signalFd) {
         const char* codeset = nl_langinfo(CODESET);
-        utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+        // The Linux console's usual fonts hold neither braille nor most box drawing.
+        const char* term = std::getenv("TERM");
+        const bool console = term != nullptr && std::strncmp(term, "linux", 5) == 0;
+        utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0 && !console;
         cbreak();
         noecho();
         nonl();
@@ -149,9 +152,7 @@ class TerminalBackend final : public Backend {
         chooseColours();
         // Terminals that report the mouse name its report in their description; the Linux
         // console names one but sends no motion in the SGR form.
-        const char* term = std::getenv("TERM");
-        hasPointer_ =
-            hasCapability("kmous") && (term == nullptr || std::strncmp(term, "linux", 5) != 0);
+        hasPointer_ = hasCapability("kmous") && !console;
         std::string off = hasPointer_ ? kMouseOff : "";
         armTerminalRestore(off,
                            off + capability("sgr0") + capability("cnorm") + capability("rmcup"));
@@ -314,7 +315,8 @@ class TerminalBackend final : public Backend {
         }
         for (int row = 1; row <= kTextRows; ++row) {
             for (int column = 1; column <= kTextColumns; ++column) {
-                const TerminalCell cell = terminalCell(*frame_, row, column, utf8_);
+                const TerminalCell cell =
+                    terminalCell(*frame_, row, column, utf8_, colours_ != Colours::Eight);
                 TerminalCell& was =
                     shown_[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)];
                 if (shownValid_ && was == cell) continue;
