@@ -617,7 +617,8 @@ std::optional<TerminalCell> shapedCell(const CellView& cell, uint8_t screen, boo
     if (utf8) {
         const CellPixels block = underLines(cell.shown, main, screen);
         const auto r = rectangleOf(maskOf(block, main));
-        if (r && (counts[main] >= kBlockAtLeast || (r->top == 0 && r->bottom == kSide - 1))) {
+        const bool barSide = r && r->top == 0 && r->bottom == kSide - 1 && r->right > r->left;
+        if (r && (counts[main] >= kBlockAtLeast || barSide)) {
             if (auto shaped = blockCell(*r, main, screen, brightBackgrounds)) return shaped;
         }
     }
