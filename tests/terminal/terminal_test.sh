@@ -244,9 +244,14 @@ case $case in
     ;;
   refused)
     # Terminals the program cannot draw on, when told to use the terminal: an unknown one, one
-    # that cannot place the cursor.
-    for term in sm-no-such-terminal dumb; do
-      start 80 25 C.UTF-8 "TERM=$term " --terminal
+    # that cannot place the cursor, a generic type. Each is refused from its description alone,
+    # before curses makes a screen (a screen curses fails to make leaks inside the library,
+    # which the sanitizers would report).
+    mkdir -p "$work/terminfo"
+    printf 'sm-generic|generic,\n\tgn, use=xterm-256color,\n' >"$work/generic.ti"
+    tic -x -o "$work/terminfo" "$work/generic.ti"
+    for term in sm-no-such-terminal dumb sm-generic; do
+      start 80 25 C.UTF-8 "TERMINFO='$work/terminfo' TERM=$term " --terminal
       wait_dead
       [ "$(cat "$work/status")" = 2 ] || fail "TERM=$term ended with $(cat "$work/status")"
       tmux_ capture-pane -p -S - -t 0 >"$work/screen.txt"
@@ -261,6 +266,7 @@ case $case in
     wait_text "TYPE ANY KEY TO CONTINUE"
     tmux_ send-keys -t 0 x
     wait_text "STRIDEMONITOR Version 4.1"
+    peak_before=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
     tmux_ resize-window -t 0 -x 10000 -y 10000
     # The menu drawn again at its place in the huge pane: centred in the corner that the
     # program uses of it.
@@ -276,7 +282,14 @@ case $case in
     capture
     diff -u "$expected/menu.txt" "$work/screen.txt" || fail "the menu did not come back"
     peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
-    [ "$peak" -lt $((16 * 1024)) ] || fail "the program's peak memory was $peak kB"
+    # The huge terminal costs a few megabytes at most (curses given its whole size took gigabytes);
+    # the program stays small (under the sanitizers, whose own memory is most of it, only the
+    # first holds).
+    [ $((peak - peak_before)) -lt 8192 ] ||
+      fail "the huge terminal took $((peak - peak_before)) kB (peak $peak kB)"
+    if ! ldd "$program" | grep -q libasan; then
+      [ "$peak" -lt $((16 * 1024)) ] || fail "the program's peak memory was $peak kB"
+    fi
     tmux_ send-keys -t 0 E
     expect_restored 0
     ;;
