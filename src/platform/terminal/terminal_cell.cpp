@@ -78,8 +78,13 @@ using CellPixels = std::array<uint8_t, kCellWidth * kCellHeight>;
 using CellMask = std::array<bool, kCellWidth * kCellHeight>;
 constexpr int kSide = 8;  // pixels along a cell's side, both ways
 
+// The place of a pixel of the cell in its arrays, row by row.
+std::size_t place(int x, int y) {
+    return static_cast<std::size_t>(y) * kSide + static_cast<std::size_t>(x);
+}
+
 bool at(const CellMask& mask, int x, int y) {
-    return mask[static_cast<std::size_t>(y * kSide + x)];
+    return mask[place(x, y)];
 }
 
 CellMask maskOf(const CellPixels& shown, uint8_t colour) {
@@ -104,7 +109,7 @@ struct CellView {
         const int ax = left() + x, ay = top() + y;
         if (ax < 0 || ay < 0 || ax >= kCanvasWidth || ay >= kCanvasHeight) return -1;
         if (x >= 0 && y >= 0 && x < kSide && y < kSide)
-            return shown[static_cast<std::size_t>(y * kSide + x)];
+            return shown[place(x, y)];
         return shownIndex(frame, frame.pixels[static_cast<std::size_t>(ay) * kCanvasWidth +
                                               static_cast<std::size_t>(ax)]);
     }
@@ -523,11 +528,11 @@ CellPixels underLines(const CellPixels& shown, uint8_t block, uint8_t screen) {
     CellPixels result = shown;
     const auto isBlock = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= kSide || y >= kSide) return true;
-        return shown[static_cast<std::size_t>(y * kSide + x)] == block;
+        return shown[place(x, y)] == block;
     };
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
-            uint8_t& pixel = result[static_cast<std::size_t>(y * kSide + x)];
+            uint8_t& pixel = result[place(x, y)];
             if (pixel == block || pixel == screen) continue;
             const bool between = (isBlock(x, y - 1) && isBlock(x, y + 1)) ||
                                  (isBlock(x - 1, y) && isBlock(x + 1, y));
@@ -551,14 +556,14 @@ CellPixels alongLine(const CellPixels& shown, uint8_t keep, uint8_t screen, bool
     std::array<bool, kSide> holds{};
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
-            if (shown[static_cast<std::size_t>(y * kSide + x)] == keep)
+            if (shown[place(x, y)] == keep)
                 holds[static_cast<std::size_t>(across ? y : x)] = true;
         }
     }
     CellPixels result = shown;
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
-            uint8_t& pixel = result[static_cast<std::size_t>(y * kSide + x)];
+            uint8_t& pixel = result[place(x, y)];
             if (pixel == screen || pixel == keep) continue;
             pixel = holds[static_cast<std::size_t>(across ? y : x)] ? keep : screen;
         }

@@ -339,7 +339,9 @@ const SceneCase kScenes[] = {
     // A strip one pixel wide at a cell's side is a line alone, the edge of a bar beside one.
     {"stripOfBarBeside", [](Frame& f) { fill(f, 39, 0, 60, 100, 14); }, 3, 5, U'▕', U'.'},
     {"stripAlone", [](Frame& f) { fill(f, 39, 0, 39, 100, 14); }, 3, 5, U'│', U'|'},
+    {"stripOfBarBesideLeft", [](Frame& f) { fill(f, 20, 0, 32, 100, 14); }, 3, 5, U'▏', U'.'},
     {"rowOfBarBelow", [](Frame& f) { fill(f, 32, 23, 39, 100, 14); }, 3, 5, U'▁', U'.'},
+    {"rowOfBarAbove", [](Frame& f) { fill(f, 32, 0, 39, 16, 14); }, 3, 5, U'▔', U'.'},
 };
 
 // NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for.
