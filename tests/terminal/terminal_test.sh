@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The program in a terminal, under a detached tmux session of its own: the screens as a user
 # sees them (compared with the expected captures), a click by an SGR mouse report, a terminal
-# too small until it is resized, the ASCII form under the C locale and on the Linux console, a
-# terminal of 16 colours and one without colours, terminals the program cannot draw on, the
+# too small until it is resized, the ASCII form under the C locale and on the Linux console,
+# terminals of 16 colours, of 8 and without colours, terminals the program cannot draw on, the
 # memory a huge terminal costs, and the ways out (E, the stop signals, a crash, a hang-up, an
 # error screen) each giving the terminal back as it was.
 # Usage: terminal_test.sh PROGRAM CASE
-#   CASE: screens, resize, ascii, console, sixteen, mono, refused, memory, ends, failure
+#   CASE: screens, resize, ascii, console, sixteen, eight, mono, refused, memory, ends, failure
 set -euo pipefail
 program=$(realpath "$1")
 case=$2
@@ -237,6 +237,29 @@ case $case in
     done
     tmux_ capture-pane -p -e -t 0 | sed -n 15,21p | grep -qE $'\e\\[93m(▁|▂|▃|▄|▅|▆|▇|▌|▊|▐)' ||
       fail "no yellow bar among the blocks"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    tmux_ send-keys -t 0 E
+    expect_restored 0
+    ;;
+  eight)
+    # A terminal of 8 colours, where only a foreground shows brightness (as bold): the month
+    # graph's bright classes (yellow, light magenta) stay foregrounds, never a background that
+    # would show them dark.
+    start 80 25 C.UTF-8 "TERM=xterm "
+    wait_text "TYPE ANY KEY TO CONTINUE"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    tmux_ send-keys -t 0 G
+    wait_text "Enter the last two digits of the year"
+    tmux_ send-keys -t 0 8 8 Enter
+    wait_text "MONTH TO BE GRAPHED"
+    tmux_ send-keys -t 0 3
+    expect_screen month_graph_8 "miles run this month"
+    ! tmux_ capture-pane -p -e -t 0 | sed -n 1,22p | grep -q $'\e\\[4[35]m' ||
+      fail "a bright class's colour was given as a background"
+    tmux_ capture-pane -p -e -t 0 | sed -n 15,21p | grep -qE $'\e\\[1m\e\\[33m(▁|▂|▃|▄|▅|▆|▇|▌|▊|▐)' ||
+      fail "no bold yellow bar among the blocks"
     tmux_ send-keys -t 0 x
     wait_text "For coaching advice,"
     tmux_ send-keys -t 0 E
