@@ -108,8 +108,7 @@ struct CellView {
     int colourAt(int x, int y) const {
         const int ax = left() + x, ay = top() + y;
         if (ax < 0 || ay < 0 || ax >= kCanvasWidth || ay >= kCanvasHeight) return -1;
-        if (x >= 0 && y >= 0 && x < kSide && y < kSide)
-            return shown[place(x, y)];
+        if (x >= 0 && y >= 0 && x < kSide && y < kSide) return shown[place(x, y)];
         return shownIndex(frame, frame.pixels[static_cast<std::size_t>(ay) * kCanvasWidth +
                                               static_cast<std::size_t>(ax)]);
     }
@@ -152,9 +151,9 @@ struct LineShape {
     bool reachesRight = false;
 };
 
-// Whether the pixels of `colour` are lines through the cell: at most two vertical lines
-// (columns of three pixels or more, or ones that go on into the cell above or below, one or
-// two pixels wide) and at most two horizontal ones, every other pixel on a horizontal line.
+// Whether the pixels of `colour` are lines through the cell, each one pixel wide: at most two
+// vertical lines (columns of three pixels or more, or ones that go on into the cell above or
+// below) and at most two horizontal ones, every other pixel on a horizontal line.
 // Where both kinds meet, only the horizontal pieces joined to the vertical line are arms; a
 // piece apart from it is the start of a dash. A horizontal line alone may have gaps.
 std::optional<LineShape> lineShape(const CellView& cell, uint8_t colour) {
@@ -556,8 +555,7 @@ CellPixels alongLine(const CellPixels& shown, uint8_t keep, uint8_t screen, bool
     std::array<bool, kSide> holds{};
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
-            if (shown[place(x, y)] == keep)
-                holds[static_cast<std::size_t>(across ? y : x)] = true;
+            if (shown[place(x, y)] == keep) holds[static_cast<std::size_t>(across ? y : x)] = true;
         }
     }
     CellPixels result = shown;
