@@ -55,6 +55,13 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$here/build-sanitize-window" --output-on-failure -j "$jobs" -R '^Window\.' \
   -E 'Valgrind'
 
+echo "== the terminal under the sanitizers"
+# The program in tmux, leaks looked for: the refusals of terminals it cannot draw on end with
+# 2, not with a report.
+cmake --build "$here/build-sanitize-window" -j "$jobs" --target terminal_key_probe
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$here/build-sanitize-window" --output-on-failure -j "$jobs" -R '^Terminal\.'
+
 echo "== sanitizer build"
 cmake -S "$here" -B "$here/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSM_SANITIZE=ON \
   -DSM_WITH_SDL=OFF -DSM_TESTS=ON >/dev/null
