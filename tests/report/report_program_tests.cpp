@@ -23,7 +23,7 @@ using testing::writeFile;
 
 // 24.DAT, 25.DAT and 26.DAT from tests/files/report_*.DAT, and optionally other files.
 std::filesystem::path threeYears() {
-    const auto folder = testing::scratchFolder("report");
+    auto folder = testing::scratchFolder("report");
     for (const char* year : {"24", "25", "26"})
         testing::copyFixture(std::string("report_") + year + ".DAT", folder,
                              std::string(year) + ".DAT");

@@ -113,7 +113,8 @@ class Reader {
                 blanks();
                 std::string key = string();
                 expect(':');
-                value.members.emplace_back(std::move(key), next());
+                value.keys.push_back(std::move(key));
+                value.items.push_back(next());
             } while (take(','));
             expect('}');
         } else if (ch == '[') {
@@ -170,9 +171,16 @@ class Reader {
 }  // namespace
 
 const JsonValue& JsonValue::operator[](std::string_view key) const {
-    for (const auto& [name, value] : members)
-        if (name == key) return value;
+    if (type == Type::Object) {
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == key) return items[i];
+    }
     throw std::runtime_error("no member " + std::string(key));
+}
+
+const JsonValue& JsonValue::operator[](std::size_t index) const {
+    if (type != Type::Array) throw std::runtime_error("not an array");
+    return items.at(index);
 }
 
 JsonValue readJson(std::string_view text) {

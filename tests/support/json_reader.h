@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace sm::testing {
@@ -15,12 +14,12 @@ struct JsonValue {
     bool boolean = false;
     double number = 0;
     std::string text;
-    std::vector<JsonValue> items;                            // an array's
-    std::vector<std::pair<std::string, JsonValue>> members;  // an object's, in order
+    std::vector<JsonValue> items;   // an array's, or an object's values in order
+    std::vector<std::string> keys;  // an object's, one for each of its values
 
     // The member named `key`; throws when this is not an object or has no such member.
     const JsonValue& operator[](std::string_view key) const;
-    const JsonValue& operator[](std::size_t index) const { return items.at(index); }
+    const JsonValue& operator[](std::size_t index) const;
     bool isNull() const { return type == Type::Null; }
 };
 
