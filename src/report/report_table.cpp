@@ -12,6 +12,8 @@ namespace sm {
 
 namespace {
 
+constexpr double kLargestScaled = 1e12;
+
 // The value times 10^places as a whole number, rounded half away from zero on its decimal
 // digits: a sum of typed values such as 2.345 is a hair below its digits in binary, and
 // twelve significant digits give the digits back before the rounding.
@@ -26,6 +28,13 @@ long long scaledWhole(double value, int places) {
 
 std::string decimals(double value, int places, bool trimZeros) {
     if (!std::isfinite(value)) return value != value ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+    // Beyond what a whole number of hundredths holds (a mistyped entry of 10^30 miles) the
+    // digits are the double's own.
+    if (std::fabs(value) >= kLargestScaled) {
+        char digits[400];
+        std::snprintf(digits, sizeof digits, "%.*f", places, value);
+        return digits;
+    }
     const long long whole = scaledWhole(value, places);
     long long magnitude = whole < 0 ? -whole : whole;
     long long unit = 1;
@@ -130,6 +139,7 @@ Cell numberCell(CellKind kind, double number) {
 
 std::string durationText(double seconds) {
     if (!std::isfinite(seconds)) return seconds != seconds ? "NaN" : "Inf";
+    if (std::fabs(seconds) >= kLargestScaled) return decimals(seconds, 0, false) + " s";
     const bool negative = seconds < 0;
     const auto whole = static_cast<long long>(std::nearbyint(std::fabs(seconds)));
     const long long hours = whole / 3600;
