@@ -173,7 +173,15 @@ RunLog readRunLog(const std::vector<std::string>& years) {
     const auto load = [&](const std::string& fileName, const std::string& fullYearText,
                           bool shown) {
         RunSink sink{log, fullYearText, shown, {}};
-        read.insert(loadYearFileNamed(fileName, sink));
+        const std::size_t runsBefore = log.runs.size();
+        const int undatedBefore = log.undated;
+        // A file named twice ("26 26.DAT") counts once: which file a name opens is known
+        // once it is open.
+        if (!read.insert(loadYearFileNamed(fileName, sink)).second) {
+            log.runs.resize(runsBefore);
+            log.undated = undatedBefore;
+            return;
+        }
         if (int year = 0; fourDigitYear(fullYearText, year)) {
             log.loadedYears.insert(year);
             if (shown) log.shownYears.insert(year);

@@ -142,6 +142,8 @@ ReportTable monthsReport(const RunLog& log, const Units& units, const ReportOpti
             const auto found = earlier.find(month);
             return found == earlier.end() ? 0.0 : found->second.miles;
         };
+        // The total row sums the rows above it, so a year under way stands beside the same
+        // months a year before, not beside the whole of that year.
         Totals total;
         double totalBefore = 0;
         const int lastMonth = mine.empty() ? 0 : mine.rbegin()->first;
@@ -152,6 +154,7 @@ ReportTable monthsReport(const RunLog& log, const Units& units, const ReportOpti
             total.miles += totals.miles;
             total.seconds += totals.seconds;
             total.longest = std::max(total.longest, totals.longest);
+            totalBefore += earlierMiles(month);
             char label[16];
             std::snprintf(label, sizeof label, "%04d-%02d", year, month);
             section.rows.push_back(
@@ -160,8 +163,6 @@ ReportTable monthsReport(const RunLog& log, const Units& units, const ReportOpti
                  units.paceCell(totals.seconds, totals.miles), units.distanceCell(totals.longest),
                  before ? units.distanceCell(earlierMiles(month)) : Cell{}});
         }
-        for (const auto& [month, totals] : earlier)
-            totalBefore += totals.miles;
         section.rows.push_back(
             {textCell(std::to_string(year) + " total"), countCell(total.runs),
              units.distanceCell(total.miles), numberCell(CellKind::Time, total.seconds),

@@ -103,8 +103,16 @@ TEST(ReportProgram, monthsOfAYearBesideTheLeapYearBefore) {
     EXPECT_NE(all.out.find("2024 total     3   6.00    44:00  7:20     3.00\n\n2025-01"),
               std::string::npos)
         << all.out;
-    EXPECT_NE(all.out.find("2026 total    10  33.48  4:05:30  7:20     4.00         9.00\n"),
+    // The total row sums the months above it: 2026 runs to March, beside 2025's January
+    // to March.
+    EXPECT_NE(all.out.find("2026 total    10  33.48  4:05:30  7:20     4.00         4.00\n"),
               std::string::npos);
+
+    // A year named twice, by its year and by its file's name, counts once.
+    const auto once = runProgram(SM_REPORT_PATH, "months 26", threeYears());
+    const auto twice = runProgram(SM_REPORT_PATH, "months 26 26.dat", threeYears());
+    EXPECT_EQ(twice.out, once.out);
+    EXPECT_EQ(twice.errors, kOneUndated);
 }
 
 TEST(ReportProgram, recordsTakeRacesInsideTheBandAndPredictFromTheLastYear) {
@@ -265,7 +273,7 @@ TEST(ReportProgram, aGoalCountsTheYearGoneByTodayOrByTheLastEntry) {
     const auto current = goalRun(folder, {"months", "--goal", "100", "26"}, {2026, 3, 31});
     EXPECT_EQ(current.status, 0);
     EXPECT_TRUE(
-        current.out.ends_with("2026 total    10  33.48  4:05:30  7:20     4.00         9.00\n"
+        current.out.ends_with("2026 total    10  33.48  4:05:30  7:20     4.00         4.00\n"
                               "goal (miles)           100.00\n"
                               "so far (miles)         33.48\n"
                               "year gone              24.7%\n"
