@@ -42,7 +42,6 @@ class Units {
     }
     std::string name() const { return km_ ? "km" : "miles"; }
     std::string symbol() const { return km_ ? "km" : "mi"; }
-    double fromUnit(double value) const { return value / factor_; }
 
   private:
     double factor_;
