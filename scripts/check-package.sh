@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a Release build of the program alone, unpacks it with
-# dpkg-deb into a scratch folder, and checks what lands there: the program and its two
+# dpkg-deb into a scratch folder, and checks what lands there: the program and its
 # companions, which run, the window module, their manual pages, the desktop entry, the icons
 # at every size, the licence, and nothing else.
 # Usage: scripts/check-package.sh [-j jobs] [BUILD_FOLDER]   (default: build-package)
@@ -50,7 +50,7 @@ icons=()
 for size in 16 32 48 64 128 256; do
   icons+=("usr/share/icons/hicolor/${size}x${size}/apps/stridemonitor.png")
 done
-programs=(stridemonitor stridemonitor-import stridemonitor-export)
+programs=(stridemonitor stridemonitor-import stridemonitor-export stridemonitor-report)
 manuals=()
 for program in "${programs[@]}"; do
   manuals+=("usr/share/man/man1/$program.1.gz")

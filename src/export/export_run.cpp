@@ -7,25 +7,11 @@
 #include "log/full_year.h"
 #include "log/year_load.h"
 #include "platform/companion_programs.h"
-#include "platform/cp437.h"
 #include "platform/failure.h"
 
 namespace sm {
 
 namespace {
-
-constexpr std::string_view kExtension = ".DAT";
-
-bool endsWithExtension(std::string_view name) {
-    if (name.size() < kExtension.size()) return false;
-    const std::string_view tail = name.substr(name.size() - kExtension.size());
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        const char ch =
-            tail[i] >= 'a' && tail[i] <= 'z' ? static_cast<char>(tail[i] - 32) : tail[i];
-        if (ch != kExtension[i]) return false;
-    }
-    return true;
-}
 
 // The rows of one year file, gathered as the load hands out its entries.
 struct RowSink {
@@ -49,20 +35,13 @@ int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
         return 1;
     }
     for (const std::string& year : command.years) {
-        // "26" names 26.DAT as the year question does; a name with the extension stands.
-        const bool isName = endsWithExtension(year);
-        const std::string name = isName ? year : year + std::string(kExtension);
-        const std::string yearText =
-            isName ? year.substr(0, year.size() - kExtension.size()) : year;
-        RowSink sink{fullYear(yearText), {}, {}};
+        const YearArgument named = yearArgument(year);
+        RowSink sink{fullYear(named.yearText), {}, {}};
         try {
-            loadYearFileNamed(name, sink);
+            loadYearFileNamed(named.fileName, sink);
         } catch (const Failure& failure) {
-            // The program's own line after its error screen, so one reading serves both.
-            std::string line = "stridemonitor-export: error " + std::to_string(failure.condition) +
-                               " at " + std::to_string(failure.location);
-            if (!failure.where.empty()) line += ", " + cp437TextToUtf8(failure.where);
-            std::fprintf(err, "%s\n", line.c_str());
+            std::fprintf(err, "%s\n",
+                         companionFailureLine("stridemonitor-export", failure).c_str());
             return 1;
         }
         if (!writeAll(out, sink.rows)) {

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/data_folder.h"
+#include "platform/failure.h"
 
 namespace sm {
 
@@ -72,6 +74,28 @@ bool companionFolder(bool dataFolder, std::string& folder, std::string& error) {
         return false;
     }
     return true;
+}
+
+YearArgument yearArgument(std::string_view argument) {
+    constexpr std::string_view kExtension = ".DAT";
+    bool named = argument.size() >= kExtension.size();
+    for (std::size_t i = 0; named && i < kExtension.size(); ++i) {
+        char ch = argument[argument.size() - kExtension.size() + i];
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+        named = ch == kExtension[i];
+    }
+    if (named) {
+        return {std::string(argument),
+                std::string(argument.substr(0, argument.size() - kExtension.size()))};
+    }
+    return {std::string(argument) + std::string(kExtension), std::string(argument)};
+}
+
+std::string companionFailureLine(std::string_view program, const Failure& failure) {
+    std::string line = std::string(program) + ": error " + std::to_string(failure.condition) +
+                       " at " + std::to_string(failure.location);
+    if (!failure.where.empty()) line += ", " + cp437TextToUtf8(failure.where);
+    return line;
 }
 
 int printRequested(std::string_view program, std::string_view text) {

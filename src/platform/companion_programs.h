@@ -37,6 +37,20 @@ std::optional<CompanionArguments> readCompanionArguments(std::span<const std::st
 // the folder cannot be made.
 bool companionFolder(bool dataFolder, std::string& folder, std::string& error);
 
+// A YEAR argument as the companions take it: "26" names 26.DAT as the year question does, and a
+// name that ends in .DAT (in any case) stands as it is, its year the text before the extension.
+struct YearArgument {
+    std::string fileName;  // "26.DAT"
+    std::string yearText;  // "26"
+};
+YearArgument yearArgument(std::string_view argument);
+
+// The line a companion writes on standard error for a year file that does not load, the
+// program's own error screen in one line, so that one reading serves both:
+// "stridemonitor-export: error 62 at 102, IN 25.DAT, LINE 2" (no newline).
+struct Failure;
+std::string companionFailureLine(std::string_view program, const Failure& failure);
+
 // Writes a text asked for (--help's, --version's) on standard output: 0, or 1 with a line on
 // standard error naming `program` when it could not be written (a full disk, a closed pipe),
 // as any other failed command ends.

@@ -1,0 +1,217 @@
+// The runs the reports read, and the calendar they are counted on.
+#include "report/report_log.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "log/full_year.h"
+#include "log/year_load.h"
+#include "platform/companion_programs.h"
+#include "platform/number_format.h"
+
+namespace sm {
+
+namespace {
+
+// The value a single was typed as: the decimal digits of its seven-significant-digit form.
+double typedValue(float value) {
+    return std::strtod(realForm(value).c_str(), nullptr);
+}
+
+bool yearFileName(const std::string& name, int& year) {
+    if (name.size() != 6 && name.size() != 8) return false;
+    const std::size_t dot = name.size() - 4;
+    std::string extension = name.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](char ch) {
+        return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch;
+    });
+    if (extension != ".DAT") return false;
+    const std::string digits = name.substr(0, dot);
+    if (!std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        return false;
+    year = std::atoi(fullYear(digits).c_str());
+    return true;
+}
+
+bool fourDigitYear(const std::string& text, int& year) {
+    if (text.size() != 4 ||
+        !std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        return false;
+    year = std::atoi(text.c_str());
+    return true;
+}
+
+// Takes the entries of one year file as the load hands them out.
+struct RunSink {
+    RunLog& log;
+    std::string fullYearText;
+    bool shown;
+    LogEntry current;
+    LogEntry& slot(int /*n*/) {
+        current = LogEntry{};
+        return current;
+    }
+    void loaded(const LogEntry& entry) {
+        CalendarDate date;
+        if (!entryDate(entry.month, entry.day, fullYearText, date)) {
+            if (shown) ++log.undated;
+            return;
+        }
+        log.runs.push_back({dayNumberOf(date), typedValue(entry.miles),
+                            typedValue(entry.minutes) * 60 + typedValue(entry.seconds),
+                            entry.kind == "R"});
+    }
+};
+
+// The year files of the current folder by their year, each year's names in order.
+std::map<int, std::vector<std::string>> yearFilesHere() {
+    std::map<int, std::vector<std::string>> files;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(".", error)) {
+        const std::string name = item.path().filename().string();
+        if (int year = 0; yearFileName(name, year)) files[year].push_back(name);
+    }
+    for (auto& [year, names] : files)
+        std::sort(names.begin(), names.end());
+    return files;
+}
+
+}  // namespace
+
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month) {
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return kDays[month - 1] + (month == 2 && isLeapYear(year) ? 1 : 0);
+}
+
+int daysInYear(int year) {
+    return isLeapYear(year) ? 366 : 365;
+}
+
+// The civil-calendar day count over 400-year eras of 146 097 days, which makes leap years
+// a matter of where a day falls in its era.
+int dayNumberOf(CalendarDate date) {
+    const int year = date.year - (date.month <= 2 ? 1 : 0);
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const int yearOfEra = year - era * 400;
+    const int monthFromMarch = date.month + (date.month > 2 ? -3 : 9);
+    const int dayOfYear = (153 * monthFromMarch + 2) / 5 + date.day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+CalendarDate dateOfDay(int dayNumber) {
+    const int z = dayNumber + 719468;
+    const int era = (z >= 0 ? z : z - 146096) / 146097;
+    const int dayOfEra = z - era * 146097;
+    const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int monthFromMarch = (5 * dayOfYear + 2) / 153;
+    const int day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
+    const int month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
+    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
+}
+
+int weekdayOf(int dayNumber) {
+    // 1970-01-01 was a Thursday.
+    const int fromMonday = ((dayNumber + 3) % 7 + 7) % 7;
+    return fromMonday + 1;
+}
+
+int mondayOf(int dayNumber) {
+    return dayNumber - (weekdayOf(dayNumber) - 1);
+}
+
+IsoWeek isoWeekOf(int dayNumber) {
+    const int thursday = mondayOf(dayNumber) + 3;
+    const int year = dateOfDay(thursday).year;
+    return {year, (thursday - dayNumberOf({year, 1, 1})) / 7 + 1};
+}
+
+std::optional<int> mondayOfWeek(IsoWeek week) {
+    // January 4th is always in week 1.
+    const int monday = mondayOf(dayNumberOf({week.year, 1, 4})) + (week.week - 1) * 7;
+    if (week.week < 1 || isoWeekOf(monday).year != week.year) return std::nullopt;
+    return monday;
+}
+
+std::string dateText(int dayNumber) {
+    const CalendarDate date = dateOfDay(dayNumber);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+}
+
+std::string weekText(IsoWeek week) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-W%02d", week.year, week.week);
+    return text;
+}
+
+bool entryDate(float month, float day, const std::string& fullYearText, CalendarDate& date) {
+    int year = 0;
+    if (!fourDigitYear(fullYearText, year)) return false;
+    if (!(month >= 1 && month <= 12) || month != static_cast<float>(static_cast<int>(month)))
+        return false;
+    const int m = static_cast<int>(month);
+    if (!(day >= 1 && day <= static_cast<float>(daysInMonth(year, m))) ||
+        day != static_cast<float>(static_cast<int>(day)))
+        return false;
+    date = {year, m, static_cast<int>(day)};
+    return true;
+}
+
+RunLog readRunLog(const std::vector<std::string>& years) {
+    RunLog log;
+    const auto here = yearFilesHere();
+    std::set<std::string> read;
+    const auto load = [&](const std::string& fileName, const std::string& fullYearText,
+                          bool shown) {
+        RunSink sink{log, fullYearText, shown, {}};
+        const std::size_t runsBefore = log.runs.size();
+        const int undatedBefore = log.undated;
+        // A file named twice ("26 26.DAT") counts once: which file a name opens is known
+        // once it is open.
+        if (!read.insert(loadYearFileNamed(fileName, sink)).second) {
+            log.runs.resize(runsBefore);
+            log.undated = undatedBefore;
+            return;
+        }
+        if (int year = 0; fourDigitYear(fullYearText, year)) {
+            log.loadedYears.insert(year);
+            if (shown) log.shownYears.insert(year);
+        }
+    };
+    if (years.empty()) {
+        for (const auto& [year, names] : here)
+            for (const std::string& name : names)
+                load(name, std::to_string(year), true);
+    } else {
+        for (const std::string& argument : years) {
+            const YearArgument named = yearArgument(argument);
+            load(named.fileName, fullYear(named.yearText), true);
+        }
+    }
+    // The neighbours, each file once, whatever name brought it in before: the year before for
+    // its weeks and months, the one before that for the first week a year before, which may
+    // begin in it, and the year after for the last week.
+    const std::set<int> shown = log.shownYears;
+    for (const int year : shown) {
+        for (const int near : {year - 2, year - 1, year + 1}) {
+            const auto found = here.find(near);
+            if (found == here.end() || shown.contains(near)) continue;
+            for (const std::string& name : found->second)
+                if (!read.contains(name)) load(name, std::to_string(near), false);
+        }
+    }
+    std::stable_sort(log.runs.begin(), log.runs.end(),
+                     [](const DatedRun& a, const DatedRun& b) { return a.day < b.day; });
+    return log;
+}
+
+}  // namespace sm

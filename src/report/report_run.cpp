@@ -1,0 +1,152 @@
+// The report program's work.
+#include "report/report_run.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/failure.h"
+
+namespace sm {
+
+namespace {
+
+constexpr std::string_view kProgram = "stridemonitor-report";
+
+bool positiveNumber(std::string_view text, double& value) {
+    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return problem == std::errc{} && end == text.data() + text.size() && std::isfinite(value) &&
+           value > 0;
+}
+
+// Takes --goal and its number out of the arguments, up to "--" or a --help or --version,
+// which settle the command line before anything after them is looked at.
+bool takeGoal(std::vector<std::string>& args, std::optional<double>& goal, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--" || arg == "--help" || arg == "-h" || arg == "--version") return true;
+        std::string value;
+        std::size_t taken = 1;
+        if (arg == "--goal") {
+            if (i + 1 == args.size()) {
+                error = "--goal needs a distance";
+                return false;
+            }
+            value = args[i + 1];
+            taken = 2;
+        } else if (arg.starts_with("--goal=")) {
+            value = arg.substr(7);
+        } else {
+            continue;
+        }
+        double number = 0;
+        if (!positiveNumber(value, number)) {
+            error = "--goal needs a distance above 0, not " + value;
+            return false;
+        }
+        goal = number;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i + taken));
+        --i;
+    }
+    return true;
+}
+
+bool writeAll(std::FILE* out, const std::string& bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
+}
+
+}  // namespace
+
+std::optional<ReportCommand> parseReportCommand(std::span<const std::string> args,
+                                                std::string& error) {
+    std::vector<std::string> rest(args.begin(), args.end());
+    ReportCommand command;
+    if (!takeGoal(rest, command.goal, error)) return std::nullopt;
+    constexpr std::string_view kFlags[] = {"--km", "--csv", "--json"};
+    const auto read = readCompanionArguments(rest, kFlags, "no report named", error);
+    if (!read) return std::nullopt;
+    command.action = read->action;
+    if (command.action != CompanionAction::Run) return command;
+    command.folder = read->folder;
+    command.dataFolder = read->dataFolder;
+    for (const std::string& flag : read->flags) {
+        if (flag == "--km") command.km = true;
+        const ReportForm form = flag == "--csv" ? ReportForm::Csv : ReportForm::Json;
+        if (flag == "--csv" || flag == "--json") {
+            if (command.form != ReportForm::Text && command.form != form) {
+                error = "--csv and --json both choose the form; give one";
+                return std::nullopt;
+            }
+            command.form = form;
+        }
+    }
+    const auto kind = reportNamed(read->operands.front());
+    if (!kind) {
+        error = "unknown report " + read->operands.front() +
+                " (weeks, months, records, load, days or eddington)";
+        return std::nullopt;
+    }
+    command.kind = *kind;
+    if (command.goal && command.kind != ReportKind::Months) {
+        error = "--goal goes with the months report";
+        return std::nullopt;
+    }
+    command.years.assign(read->operands.begin() + 1, read->operands.end());
+    return command;
+}
+
+std::string_view reportHelpText() {
+    return "Usage: stridemonitor-report [--dir FOLDER | --data] [--km] [--csv | --json] REPORT "
+           "[YEAR...]\n"
+           "Prints a report over year files: an aligned table, or CSV, or JSON. YEAR is a\n"
+           "year as the year question takes it (26, 1988) or a year file's name (26.DAT);\n"
+           "with none, every year file of the folder.\n"
+           "Reports:\n"
+           "  weeks      each ISO week: runs, races, distance, time, pace, longest run, and\n"
+           "             the same week a year before\n"
+           "  months     each month and the year: the same, beside the month a year before\n"
+           "  records    the fastest race at each standard distance, and predicted times\n"
+           "  load       each week's distance over the average of the four weeks before\n"
+           "  days       days with runs, the longest streak and the one at the last entry\n"
+           "  eddington  the Eddington number, and the days the next one still needs\n"
+           "Options:\n"
+           "  --dir FOLDER   the year files are in FOLDER, not in the current folder\n"
+           "  --data         the year files are in the data folder the program's --data uses\n"
+           "  --km           distances in km and paces a km\n"
+           "  --csv          a CSV table (CR LF line ends) for a spreadsheet\n"
+           "  --json         one JSON document: times in seconds, paces in seconds a mile or km\n"
+           "  --goal NUMBER  months: the year's goal in miles (km with --km), and the way to it\n"
+           "  --help         shows this text; --version shows the version\n"
+           "See also: man stridemonitor-report\n";
+}
+
+int runReport(const ReportCommand& command, CalendarDate today, std::FILE* out, std::FILE* err) {
+    RunLog log;
+    {
+        const InFolder inFolder(command.folder);
+        try {
+            log = readRunLog(command.years);
+        } catch (const Failure& failure) {
+            std::fprintf(err, "%s\n", companionFailureLine(kProgram, failure).c_str());
+            return 1;
+        }
+    }
+    if (log.undated > 0) {
+        std::fprintf(err, "%.*s: %d %s left out: %s month and day make no date\n",
+                     static_cast<int>(kProgram.size()), kProgram.data(), log.undated,
+                     log.undated == 1 ? "entry" : "entries", log.undated == 1 ? "its" : "their");
+    }
+    const ReportOptions options{command.km, command.goal, today};
+    const ReportTable table = buildReport(command.kind, log, options);
+    const std::string text = command.form == ReportForm::Csv    ? csvReport(table)
+                             : command.form == ReportForm::Json ? jsonReport(table)
+                                                                : textReport(table);
+    if (!writeAll(out, text)) {
+        std::fprintf(err, "%.*s: cannot write the report\n", static_cast<int>(kProgram.size()),
+                     kProgram.data());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace sm

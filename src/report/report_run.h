@@ -1,0 +1,43 @@
+// The report program's work: the command line, then one report over the year files.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/companion_programs.h"
+#include "report/reports.h"
+
+namespace sm {
+
+enum class ReportForm { Text, Csv, Json };
+
+struct ReportCommand {
+    CompanionAction action = CompanionAction::Run;
+    std::string folder = ".";
+    bool dataFolder = false;
+    ReportKind kind = ReportKind::Weeks;
+    std::vector<std::string> years;  // none: every year file of the folder
+    bool km = false;
+    ReportForm form = ReportForm::Text;
+    std::optional<double> goal;  // --goal, months only
+};
+
+// The command line after the program's name, read as the other companions read theirs, with
+// --goal NUMBER (or --goal=NUMBER) besides; nothing, with `error` set, for a bad one.
+std::optional<ReportCommand> parseReportCommand(std::span<const std::string> args,
+                                                std::string& error);
+
+// What --help prints, lines ending in a newline.
+std::string_view reportHelpText();
+
+// Reads the year files in the command's folder and writes the report to `out`: 0; 1 with the
+// error screen's codes and file line on `err` for a file that does not load, and nothing on
+// `out`. Entries left out for want of a date are counted in one line on `err`. `today` places
+// the current year's goal. The current folder is the same again on return.
+int runReport(const ReportCommand& command, CalendarDate today, std::FILE* out, std::FILE* err);
+
+}  // namespace sm
