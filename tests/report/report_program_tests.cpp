@@ -307,7 +307,7 @@ TEST(ReportProgram, aGoalCountsTheYearGoneByTodayOrByTheLastEntry) {
 TEST(ReportProgram, aFileThatDoesNotLoadEndsTheReportAsTheExportEnds) {
     auto folder = threeYears();
     writeFile(folder / "27.DAT", "T, 1  1 27 0  30  0 \r\n");
-    writeFile(folder / "28.dat", "T, 1  1 28 3  30  0 \r\n\r\n");
+    writeFile(folder / "28.dat", "T, 1  1 28 3  30  0 \r\nT, 3\r\n");
     const struct {
         const char* arguments;
         const char* error;
