@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# The session bus at start-up: with neither an address nor a user bus, the program never runs
-# dbus-launch to autolaunch one; with either, SDL connects to that bus as before (its way to
-# IBus and Fcitx).
+# The session bus: the window on X has no use for one. With neither an address nor a user bus
+# the program never runs dbus-launch to autolaunch one, and with either it does not connect.
 # Usage: window_bus_test.sh PROGRAM PROBE SHOT_FOLDER
 . "$(dirname "$0")/window_lib.sh"
 
@@ -62,11 +61,11 @@ wait_until 10 connections "$address" || fail "the test's bus did not start: $(ca
 [ "$(connections "$address")" = 1 ] || fail "the test's bus holds other connections"
 
 run_to_menu user-bus XDG_RUNTIME_DIR="$work/runtime"
-[ "$(connections "$address")" = 2 ] || fail "SDL did not connect to the user bus"
+[ "$(connections "$address")" = 1 ] || fail "the program connected to the user bus"
 end_program
 
 run_to_menu address -u XDG_RUNTIME_DIR DBUS_SESSION_BUS_ADDRESS="$address"
-[ "$(connections "$address")" = 2 ] || fail "SDL did not connect to the bus at its address"
+[ "$(connections "$address")" = 1 ] || fail "the program connected to the bus at its address"
 end_program
 [ ! -e "$work/autolaunched" ] || fail "the program ran dbus-launch $(cat "$work/autolaunched")"
-echo "PASSED"
+echo "ok"
