@@ -38,8 +38,12 @@ namespace {
 
 // Updates of the window are spaced at least this far apart. The pointer moves at up to a few
 // hundred events a second and each move of a bar sends its rows again; at this spacing several
-// moves share one update, and the last one still shows within a frame of a 60 Hz display.
-constexpr uint64_t kUpdateSpacingMs = 12;
+// moves share one update. Rows held back go out with the next input that comes after the
+// spacing, or at the latest this long after the last update, so the last move still shows
+// within a frame of a 60 Hz display; while the pointer moves, the window wakes for its input
+// alone.
+constexpr uint64_t kUpdateSpacingMs = 16;
+constexpr uint64_t kUpdateLatestMs = 20;
 
 // SIGTERM, SIGINT, SIGHUP and SIGQUIT each reach the program as a press of the close button,
 // so it ends through its own end at whatever screen it is on: files closed, and the exit
@@ -153,7 +157,7 @@ class X11Backend final : public Backend {
             unshownRows_.set();
         }
         unshownRows_ |= rows;
-        if (nowMs() >= nextUpdateMs_) {
+        if (spacingPassed(nowMs())) {
             paint();
         } else {
             updateDue_ = true;
@@ -169,7 +173,7 @@ class X11Backend final : public Backend {
         if (pending_.empty() && !justWoken_) drain(true);
         if (pending_.take(event)) return true;
         justWoken_ = false;
-        if (needRepaint_ || (updateDue_ && nowMs() >= nextUpdateMs_)) paint();
+        if (needRepaint_ || (updateDue_ && spacingPassed(nowMs()))) paint();
         return false;
     }
 
@@ -184,22 +188,25 @@ class X11Backend final : public Backend {
             if (pending_.take(event)) return true;
             // Resizes and exposes arrive in bursts; paint once the burst is read.
             const uint64_t now = nowMs();
-            if (needRepaint_ || (updateDue_ && now >= nextUpdateMs_)) paint();
+            if (needRepaint_ || (updateDue_ && spacingPassed(now))) paint();
             if (now >= deadline) return false;
             if (firstFrameSent_ && !inputMethodTried_) {
                 // The first frame shows: now the input method may take its time.
                 openInputMethod();
                 continue;
             }
-            // Read what the connection holds, replies' companions included, before sleeping.
-            if (XPending(display_) > 0) continue;
-            const uint64_t wakeMs = updateDue_ ? std::min(deadline, nextUpdateMs_) : deadline;
+            // Read what the connection holds before sleeping: events may wait in Xlib, read
+            // while it sent requests, where the socket no longer shows them.
+            if (connectionMayHold() && readConnection() > 0) continue;
+            const uint64_t wakeMs =
+                updateDue_ ? std::min(deadline, lastUpdateMs_ + kUpdateLatestMs) : deadline;
             const int timeout = wakeMs == UINT64_MAX
                                     ? -1
                                     : static_cast<int>(std::min<uint64_t>(wakeMs - now, INT_MAX));
             std::array<pollfd, 2> waits{
                 {{ConnectionNumber(display_), POLLIN, 0}, {signals_, POLLIN, 0}}};
             if (::poll(waits.data(), waits.size(), timeout) < 0 && errno != EINTR) return false;
+            if (waits[0].revents != 0) woken_ = true;
             if ((waits[1].revents & POLLIN) != 0) takeSignals();
         }
     }
@@ -219,13 +226,29 @@ class X11Backend final : public Backend {
     // the held keys run only as far as the program has read; `read` first reads what the
     // server has sent since.
     void drain(bool read) {
-        if (read) XPending(display_);
+        if (read && connectionMayHold()) readConnection();
         while (pending_.empty() && XQLength(display_) > 0) {
             XEvent e;
             XNextEvent(display_, &e);
             handle(e);
         }
     }
+
+    bool spacingPassed(uint64_t now) const {
+        return !firstFrameSent_ || now >= lastUpdateMs_ + kUpdateSpacingMs;
+    }
+
+    // Reads what the server has sent (and sends what is queued for it).
+    int readConnection() {
+        const int queued = XPending(display_);
+        readAtRequest_ = NextRequest(display_);
+        woken_ = false;
+        return queued;
+    }
+
+    // Whether reading could find anything: the socket woke the wait, or requests went out
+    // since the last read, and Xlib reads whatever has come each time it writes.
+    bool connectionMayHold() const { return woken_ || NextRequest(display_) != readAtRequest_; }
 
     void handle(XEvent& e) {
         switch (e.type) {
@@ -589,7 +612,7 @@ class X11Backend final : public Backend {
             XFlush(display_);
         }
         if (tracing_) present_trace::updateEnds(windowRows);
-        nextUpdateMs_ = nowMs() + kUpdateSpacingMs;
+        lastUpdateMs_ = nowMs();
     }
 
     Display* display_;
@@ -615,7 +638,7 @@ class X11Backend final : public Backend {
     bool needRepaint_ = false;  // the whole window, bars included
     unsigned long wholePaintSerial_ = 0;
     bool updateDue_ = false;  // rows wait for the spacing after the last update
-    uint64_t nextUpdateMs_ = 0;
+    uint64_t lastUpdateMs_ = 0;
     Letterbox box_{-1, -1, -1, -1};
     std::vector<int> rowSource_;
     std::vector<int> columnSource_;
@@ -630,8 +653,10 @@ class X11Backend final : public Backend {
     int refusedHeight_ = -1;
 
     PendingEvents pending_;
-    bool justWoken_ = false;  // a wait returned and no poll has come up empty since
-    std::bitset<256> held_;   // by key code
+    unsigned long readAtRequest_ = 0;  // the request count when the connection was last read
+    bool woken_ = true;                // the socket has woken a wait since
+    bool justWoken_ = false;           // a wait returned and no poll has come up empty since
+    std::bitset<256> held_;            // by key code
     std::bitset<256> stale_;
     XIM method_ = nullptr;
     XIC context_ = nullptr;
