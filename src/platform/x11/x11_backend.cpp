@@ -20,6 +20,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -44,6 +45,10 @@ namespace {
 // alone.
 constexpr uint64_t kUpdateSpacingMs = 16;
 constexpr uint64_t kUpdateLatestMs = 20;
+
+// The canvas rows converted and sent at a time: a bar's move fits in one go, and the whole
+// canvas goes in ten, through a buffer a tenth of its size.
+constexpr int kImageRows = 20;
 
 // SIGTERM, SIGINT, SIGHUP and SIGQUIT each reach the program as a press of the close button,
 // so it ends through its own end at whatever screen it is on: files closed, and the exit
@@ -86,13 +91,10 @@ class X11Backend final : public Backend {
           signals_(signals),
           width_(window.width),
           height_(window.height) {
+        // The window was made with its screen's own visual and depth: no need to ask.
         const int screen = DefaultScreen(display_);
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(display_, window_, &attributes);
-        visual_ = attributes.visual;
-        depth_ = attributes.depth;
-        width_ = attributes.width;
-        height_ = attributes.height;
+        visual_ = DefaultVisual(display_, screen);
+        depth_ = DefaultDepth(display_, screen);
         trueColour_ = visual_->c_class == TrueColor || visual_->c_class == DirectColor;
         if (!trueColour_) {
             // A colour map of its own colours: each of the palette's once.
@@ -113,8 +115,6 @@ class X11Backend final : public Backend {
         values.graphics_exposures = False;
         values.foreground = black_;
         gc_ = XCreateGC(display_, window_, GCGraphicsExposures | GCForeground, &values);
-        // A held key repeats as presses alone, with no release between them.
-        XkbSetDetectableAutoRepeat(display_, True, nullptr);
     }
 
     ~X11Backend() override {
@@ -191,7 +191,9 @@ class X11Backend final : public Backend {
             if (needRepaint_ || (updateDue_ && spacingPassed(now))) paint();
             if (now >= deadline) return false;
             if (firstFrameSent_ && !inputMethodTried_) {
-                // The first frame shows: now the input method may take its time.
+                // The first frame shows: now the keyboard's set-up may take its time.
+                // A held key repeats as presses alone, with no release between them.
+                XkbSetDetectableAutoRepeat(display_, True, nullptr);
                 openInputMethod();
                 continue;
             }
@@ -534,19 +536,20 @@ class X11Backend final : public Backend {
         pixmap_ = XCreatePixmap(display_, window_, static_cast<unsigned>(width), kCanvasHeight,
                                 static_cast<unsigned>(depth_));
         image_ = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
-                              static_cast<unsigned>(width), kCanvasHeight, 32, 0);
+                              static_cast<unsigned>(width), kImageRows, 32, 0);
         if (image_ == nullptr) return;
-        rows_.assign(static_cast<std::size_t>(image_->bytes_per_line) * kCanvasHeight, 0);
-        image_->data = rows_.data();
+        // Not cleared: every row is written before it is sent.
+        rows_.reset(new char[static_cast<std::size_t>(image_->bytes_per_line) * kImageRows]);
+        image_->data = rows_.get();
         fastPixels_ =
             image_->bits_per_pixel == 32 &&
             (image_->byte_order == LSBFirst) == (std::endian::native == std::endian::little);
     }
 
-    // Writes canvas row `y`, scaled across, into the image.
-    void convertRow(int y) {
+    // Writes canvas row `y`, scaled across, into row `at` of the image.
+    void convertRow(int y, int at) {
         const uint8_t* in = shown_.data() + static_cast<std::ptrdiff_t>(y) * kCanvasWidth;
-        char* out = image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line;
+        char* out = image_->data + static_cast<std::ptrdiff_t>(at) * image_->bytes_per_line;
         if (fastPixels_) {
             for (const int column : columnSource_) {
                 const auto pixel = static_cast<uint32_t>(colours_[in[column] & 15]);
@@ -556,7 +559,7 @@ class X11Backend final : public Backend {
             return;
         }
         for (std::size_t x = 0; x < columnSource_.size(); ++x)
-            XPutPixel(image_, static_cast<int>(x), y, colours_[in[columnSource_[x]] & 15]);
+            XPutPixel(image_, static_cast<int>(x), at, colours_[in[columnSource_[x]] & 15]);
     }
 
     // Shows what changed since the last paint: the canvas rows not yet shown go into the
@@ -587,10 +590,13 @@ class X11Backend final : public Backend {
         if (image_ == nullptr) return;
         if (tracing_) present_trace::updateStarts();
         for (const RowRun& run : rowRuns(unshownRows_)) {
-            for (int y = run.first; y < run.first + run.count; ++y)
-                convertRow(y);
-            XPutImage(display_, pixmap_, gc_, image_, 0, run.first, 0, run.first,
-                      static_cast<unsigned>(box.width), static_cast<unsigned>(run.count));
+            for (int from = run.first; from < run.first + run.count; from += kImageRows) {
+                const int count = std::min(kImageRows, run.first + run.count - from);
+                for (int y = 0; y < count; ++y)
+                    convertRow(from + y, y);
+                XPutImage(display_, pixmap_, gc_, image_, 0, 0, 0, from,
+                          static_cast<unsigned>(box.width), static_cast<unsigned>(count));
+            }
         }
         const std::vector<RowCopy> copies = rowCopies(rowSource_, unshownRows_);
         for (const RowCopy& copy : copies) {
@@ -645,7 +651,8 @@ class X11Backend final : public Backend {
     Pixmap pixmap_ = None;
     int pixmapWidth_ = 0;
     XImage* image_ = nullptr;
-    std::vector<char> rows_;  // the image's pixels: the canvas rows scaled across
+    std::unique_ptr<char[]>
+        rows_;  // the image's pixels: up to kImageRows canvas rows scaled across
     bool fastPixels_ = false;
 
     std::optional<Area> coveredFrom_;  // the window before it was moved over the screen
