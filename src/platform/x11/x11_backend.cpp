@@ -86,6 +86,7 @@ class X11Backend final : public Backend {
   public:
     X11Backend(Display* display, const X11Window& window, int signals)
         : display_(display),
+          made_(window),
           window_(window.window),
           atoms_(window.atoms),
           signals_(signals),
@@ -191,9 +192,11 @@ class X11Backend final : public Backend {
             if (needRepaint_ || (updateDue_ && spacingPassed(now))) paint();
             if (now >= deadline) return false;
             if (firstFrameSent_ && !inputMethodTried_) {
-                // The first frame shows: now the keyboard's set-up may take its time.
+                // The first frame shows: now the keyboard, the input method and the icon may
+                // take their time.
                 // A held key repeats as presses alone, with no release between them.
                 XkbSetDetectableAutoRepeat(display_, True, nullptr);
+                setX11WindowIcon(display_, made_);
                 openInputMethod();
                 continue;
             }
@@ -415,7 +418,7 @@ class X11Backend final : public Backend {
                               static_cast<unsigned>(coveredFrom_->width),
                               static_cast<unsigned>(coveredFrom_->height));
             coveredFrom_.reset();
-        } else if (x11WindowManagerDoesFullScreen(display_)) {
+        } else if (x11WindowManagerDoesFullScreen(display_, atoms_)) {
             XEvent e{};
             e.xclient.type = ClientMessage;
             e.xclient.window = window_;
@@ -622,6 +625,7 @@ class X11Backend final : public Backend {
     }
 
     Display* display_;
+    X11Window made_;
     Window window_;
     X11Atoms atoms_;
     int signals_;  // signalfd of the stop signals

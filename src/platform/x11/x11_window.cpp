@@ -31,6 +31,8 @@ enum AtomName {
     kNetWmWindowTypeNormal,
     kNetWmIcon,
     kNetWorkarea,
+    kNetSupportingWmCheck,
+    kNetSupported,
     kAtomCount
 };
 
@@ -106,7 +108,9 @@ X11Window makeX11Window(Display* display) {
                                                     "_NET_WM_WINDOW_TYPE",
                                                     "_NET_WM_WINDOW_TYPE_NORMAL",
                                                     "_NET_WM_ICON",
-                                                    "_NET_WORKAREA"};
+                                                    "_NET_WORKAREA",
+                                                    "_NET_SUPPORTING_WM_CHECK",
+                                                    "_NET_SUPPORTED"};
     std::array<char*, kAtomCount> names{};
     for (std::size_t i = 0; i < names.size(); ++i)
         names[i] = const_cast<char*>(texts[i]);
@@ -167,12 +171,20 @@ X11Window makeX11Window(Display* display) {
     const long type = static_cast<long>(atoms[kNetWmWindowTypeNormal]);
     XChangeProperty(display, window, atoms[kNetWmWindowType], XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
-    const std::vector<long> icon = iconProperty();
-    XChangeProperty(display, window, atoms[kNetWmIcon], XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(icon.data()),
-                    static_cast<int>(icon.size()));
     std::array<Atom, 3> protocols{atoms[kWmDeleteWindow], atoms[kWmTakeFocus], atoms[kNetWmPing]};
     XSetWMProtocols(display, window, protocols.data(), static_cast<int>(protocols.size()));
+
+    X11Window made;
+    made.window = window;
+    made.atoms = {atoms[kWmProtocols],
+                  atoms[kWmDeleteWindow],
+                  atoms[kWmTakeFocus],
+                  atoms[kNetWmPing],
+                  atoms[kNetWmState],
+                  atoms[kNetWmStateFullScreen],
+                  atoms[kNetSupportingWmCheck],
+                  atoms[kNetSupported],
+                  atoms[kNetWmIcon]};
 
     XMapRaised(display, window);
     // Drawing counts from the map on; everything else that came stays queued, unread, until
@@ -181,23 +193,25 @@ X11Window makeX11Window(Display* display) {
     Window awaited = window;
     XIfEvent(display, &mapped, isMapNotify, reinterpret_cast<XPointer>(&awaited));
     // With no window manager to give it, the window takes the keyboard itself.
-    if (!x11WindowManagerRuns(display))
+    if (!x11WindowManagerRuns(display, made.atoms))
         XSetInputFocus(display, window, RevertToParent, CurrentTime);
-
-    X11Window made;
-    made.window = window;
-    made.atoms = {atoms[kWmProtocols], atoms[kWmDeleteWindow], atoms[kWmTakeFocus],
-                  atoms[kNetWmPing],   atoms[kNetWmState],     atoms[kNetWmStateFullScreen]};
     made.width = size.width;
     made.height = size.height;
     return made;
 }
 
+void setX11WindowIcon(Display* display, const X11Window& window) {
+    const std::vector<long> icon = iconProperty();
+    XChangeProperty(display, window.window, window.atoms.netWmIcon, XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()),
+                    static_cast<int>(icon.size()));
+}
+
 // A window manager announces itself by a child window named on the root that names itself
 // the same way, so a stale property left by one that has gone does not count. The child may
 // be gone already: the connection's error handler lets that pass.
-bool x11WindowManagerRuns(Display* display) {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+bool x11WindowManagerRuns(Display* display, const X11Atoms& atoms) {
+    const Atom check = atoms.netSupportingWmCheck;
     const std::vector<long> child =
         longProperty(display, DefaultRootWindow(display), check, XA_WINDOW, 1);
     if (child.size() != 1 || child[0] == 0) return false;
@@ -207,13 +221,11 @@ bool x11WindowManagerRuns(Display* display) {
 }
 
 // One that does full screen lists that state among those it supports, on the root.
-bool x11WindowManagerDoesFullScreen(Display* display) {
-    if (!x11WindowManagerRuns(display)) return false;
-    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
-    const auto fullScreen =
-        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+bool x11WindowManagerDoesFullScreen(Display* display, const X11Atoms& atoms) {
+    if (!x11WindowManagerRuns(display, atoms)) return false;
+    const auto fullScreen = static_cast<long>(atoms.netWmStateFullScreen);
     const std::vector<long> states =
-        longProperty(display, DefaultRootWindow(display), supported, XA_ATOM, 4096);
+        longProperty(display, DefaultRootWindow(display), atoms.netSupported, XA_ATOM, 4096);
     return std::find(states.begin(), states.end(), fullScreen) != states.end();
 }
 

@@ -17,6 +17,9 @@ struct X11Atoms {
     Atom netWmPing;
     Atom netWmState;
     Atom netWmStateFullScreen;
+    Atom netSupportingWmCheck;
+    Atom netSupported;
+    Atom netWmIcon;
 };
 
 struct X11Window {
@@ -31,13 +34,16 @@ inline constexpr long kX11WindowInput = KeyPressMask | KeyReleaseMask | ButtonPr
                                         ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
                                         FocusChangeMask | ExposureMask | StructureNotifyMask;
 
-// Makes the window with its title, class, minimum size, protocols, icon and process id, maps
-// it and waits for the map; without a window manager it takes the keyboard focus itself.
+// Makes the window with its title, class, minimum size, protocols and process id, maps it and
+// waits for the map; without a window manager it takes the keyboard focus itself.
 X11Window makeX11Window(Display* display);
 
+// Gives the window its icon: after the first frame, for which it is not needed.
+void setX11WindowIcon(Display* display, const X11Window& window);
+
 // Whether an EWMH window manager runs, and whether it makes windows full screen on request.
-bool x11WindowManagerRuns(Display* display);
-bool x11WindowManagerDoesFullScreen(Display* display);
+bool x11WindowManagerRuns(Display* display, const X11Atoms& atoms);
+bool x11WindowManagerDoesFullScreen(Display* display, const X11Atoms& atoms);
 
 // The window's place on the screen and its size.
 Area x11WindowArea(Display* display, Window window);
