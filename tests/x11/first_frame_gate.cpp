@@ -14,7 +14,7 @@ using CopyArea = int (*)(void*, unsigned long, unsigned long, void*, int, int, u
 // NOLINTNEXTLINE(readability-identifier-naming): Xlib's own name, taken over.
 extern "C" int XCopyArea(void* display, unsigned long from, unsigned long to, void* gc, int fromX,
                          int fromY, unsigned width, unsigned height, int toX, int toY) {
-    static const auto real = reinterpret_cast<CopyArea>(dlsym(RTLD_NEXT, "XCopyArea"));
+    static const auto kReal = reinterpret_cast<CopyArea>(dlsym(RTLD_NEXT, "XCopyArea"));
     static bool opened = false;
     if (!opened) {
         opened = true;
@@ -25,5 +25,5 @@ extern "C" int XCopyArea(void* display, unsigned long from, unsigned long to, vo
                 ::usleep(10000);
         }
     }
-    return real(display, from, to, gc, fromX, fromY, width, height, toX, toY);
+    return kReal(display, from, to, gc, fromX, fromY, width, height, toX, toY);
 }
