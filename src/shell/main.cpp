@@ -40,10 +40,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return sm::kUsageStatus;
     }
-    // On X the window is the program's own; SDL serves where X is not.
-    const auto openWindow = [](std::string& windowError) {
-        if (sm::x11WindowChosen(std::getenv("DISPLAY"), std::getenv("SDL_VIDEODRIVER")))
-            return sm::openX11Backend(windowError);
+    // On X the window is the program's own; SDL serves where X is not, and where the X server
+    // named does not answer in a Wayland session.
+    const auto openWindow = [](std::string& windowError) -> std::unique_ptr<sm::Backend> {
+        if (sm::x11WindowChosen(std::getenv("DISPLAY"), std::getenv("SDL_VIDEODRIVER"))) {
+            if (auto window = sm::openX11Backend(windowError)) return window;
+            if (std::getenv("WAYLAND_DISPLAY") == nullptr &&
+                std::getenv("WAYLAND_SOCKET") == nullptr)
+                return nullptr;
+        }
         return sm::openSdlBackend(windowError);
     };
     sm::OpenedBackend opened = sm::openBackend(
