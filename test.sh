@@ -45,16 +45,23 @@ for target in year_file fit_reader activity_text; do
 done
 
 echo "== the window under the sanitizers"
-# The window's own X code runs under AddressSanitizer and UndefinedBehaviorSanitizer too. The
-# X libraries are not built with them: leaks are not looked for, and the first-frame test's
-# preloaded library may come before the runtime.
+# The window's own code runs under AddressSanitizer and UndefinedBehaviorSanitizer too. SDL
+# and the X libraries are not built with them: leaks are not looked for, and the first-frame
+# test's preloaded library may come before the runtime.
 cmake -S "$here" -B "$here/build-sanitize-window" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DSM_SANITIZE=ON -DSM_WITH_SDL=ON -DSM_TESTS=ON >/dev/null
 cmake --build "$here/build-sanitize-window" -j "$jobs" --target stridemonitor window_probe \
-  stridemonitor-icon first_frame_gate
+  stridemonitor-icon weston_close_key first_frame_gate
 ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$here/build-sanitize-window" --output-on-failure -j "$jobs" -R '^Window\.' \
   -E 'Valgrind'
+
+echo "== the terminal under the sanitizers"
+# The program in tmux, leaks looked for: the refusals of terminals it cannot draw on end with
+# 2, not with a report.
+cmake --build "$here/build-sanitize-window" -j "$jobs" --target terminal_key_probe
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$here/build-sanitize-window" --output-on-failure -j "$jobs" -R '^Terminal\.'
 
 echo "== sanitizer build"
 cmake -S "$here" -B "$here/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSM_SANITIZE=ON \

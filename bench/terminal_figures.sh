@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Figures of the program in a terminal, under tmux: CPU while the menu waits (beside
-# `sleep 10`), the bytes the program writes to the terminal for the menu and for moving the bar
-# one row (beside the bytes of the same screens as plain text), and the time from start to the
-# first drawn screen (beside /bin/echo, started and watched the same way).
-# Usage: bench/terminal_figures.sh [PROGRAM]   (default build/stridemonitor)
+# `sleep 10`), the bytes the program writes to the terminal for the first screen, the menu,
+# moving the bar one row and a month graph (beside the bytes of the same screens as plain text,
+# and beside another build's bytes when one is given), and the time from start to the first
+# drawn screen (beside /bin/echo and `vim -u NONE`, started and watched the same way).
+# Usage: bench/terminal_figures.sh [PROGRAM [OTHER_PROGRAM]]   (default build/stridemonitor)
 set -euo pipefail
 program=$(realpath "${1:-build/stridemonitor}")
+other=${2:+$(realpath "$2")}
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 mkdir -p "$work/run"
-cp "$root/tests/files/88.DAT" "$work/run/"
+cp "$root/docs/shots/88.DAT" "$work/run/"
 socket="sm-figures-$$"
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 trap 'tmux_ kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
@@ -36,24 +38,43 @@ wait_for() {
 bytes() { stat -c %s "$1"; }
 plain() { tmux_ capture-pane -p -t 0 | wc -c; }
 
-env_run="env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 '$program'"
+# Bytes of PROGRAM: the title, then the menu, then the pointer one row down over the menu,
+# then April's month graph; sets title, menu, move, graph and their plain-text floors.
+measure_bytes() {
+  start_piped "$work/out" "env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 '$1'"
+  wait_for "TYPE ANY KEY TO CONTINUE"
+  tmux_ send-keys -t 0 -l $'\e[<35;30;11M'
+  sleep 0.3
+  title=$(bytes "$work/out")
+  tmux_ send-keys -t 0 x
+  wait_for "For coaching advice,"
+  menu=$(($(bytes "$work/out") - title))
+  menu_plain=$(plain)
+  local before
+  before=$(bytes "$work/out")
+  tmux_ send-keys -t 0 -l $'\e[<35;30;12M'
+  sleep 0.5
+  move=$(($(bytes "$work/out") - before))
+  # The floor of a move: the two rows whose bar went and came, as plain text.
+  rows_plain=$(tmux_ capture-pane -p -t 0 | sed -n 11,12p | wc -c)
+  tmux_ send-keys -t 0 G
+  wait_for "Enter the last two digits"
+  tmux_ send-keys -t 0 8 8 Enter
+  wait_for "MONTH TO BE GRAPHED"
+  before=$(bytes "$work/out")
+  tmux_ send-keys -t 0 4
+  wait_for "miles run this month"
+  graph=$(($(bytes "$work/out") - before))
+  graph_plain=$(plain)
+}
 
-# Bytes: the title, then the menu, then the pointer one row down over the menu.
-start_piped "$work/out" "$env_run"
-wait_for "TYPE ANY KEY TO CONTINUE"
-tmux_ send-keys -t 0 -l $'\e[<35;30;11M'
-sleep 0.3
-title=$(bytes "$work/out")
-tmux_ send-keys -t 0 x
-wait_for "For coaching advice,"
-menu=$(($(bytes "$work/out") - title))
-menu_plain=$(plain)
-before=$(bytes "$work/out")
-tmux_ send-keys -t 0 -l $'\e[<35;30;12M'
-sleep 0.5
-move=$(($(bytes "$work/out") - before))
-# The floor of a move: the two rows whose bar went and came, as plain text.
-rows_plain=$(tmux_ capture-pane -p -t 0 | sed -n 11,12p | wc -c)
+if [ -n "$other" ]; then
+  measure_bytes "$other"
+  other_figures=("$title" "$menu" "$move" "$graph")
+  tmux_ kill-server
+  sleep 0.2
+fi
+measure_bytes "$program"
 
 # Idle CPU: utime + stime of the program over 10 s at the menu, and of `sleep 10`.
 pid=$(tmux_ display-message -p -t 0 '#{pane_pid}')
@@ -100,18 +121,28 @@ first_screen() {
   tmux_ kill-server >/dev/null 2>&1 || true
   sleep 0.2
 }
+echo CONTINUE >"$work/run/continue.txt"
 program_times=()
 floor_times=()
+vim_times=()
 for round in 1 2 3 4 5; do
   program_times+=("$(first_screen "'$program'")")
   floor_times+=("$(first_screen /bin/echo CONTINUE)")
+  if command -v vim >/dev/null; then
+    vim_times+=("$(first_screen vim -u NONE continue.txt)")
+  fi
 done
 tenths() { printf '%d.%d' $(($1 / 10)) $(($1 % 10)); }
 median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
 
-echo "bytes written for the title:              $title"
-echo "bytes written for the menu:               $menu (plain text of the screen: $menu_plain)"
-echo "bytes written for the bar one row down:   $move (plain text of its two rows: $rows_plain)"
+beside() { [ -n "$other" ] && echo " (the other build: $1)"; }
+echo "bytes written for the title:              $title$(beside "${other_figures[0]:-}")"
+echo "bytes written for the menu:               $menu (plain text of the screen: $menu_plain)$(beside "${other_figures[1]:-}")"
+echo "bytes written for the bar one row down:   $move (plain text of its two rows: $rows_plain)$(beside "${other_figures[2]:-}")"
+echo "bytes written for April's month graph:    $graph (plain text of the screen: $graph_plain)$(beside "${other_figures[3]:-}")"
 echo "CPU while the menu waits, 10 s:           $((cpu1 - cpu0)) ticks (sleep 10: $((sleep_end - sleep_start)) ticks; $(getconf CLK_TCK) ticks a second)"
 echo "start to the first drawn screen, ms:      $(for t in "${program_times[@]}"; do tenths "$t"; echo -n ' '; done)(median $(tenths "$(median "${program_times[@]}")"))"
 echo "/bin/echo the same way, ms:               $(for t in "${floor_times[@]}"; do tenths "$t"; echo -n ' '; done)(median $(tenths "$(median "${floor_times[@]}")"))"
+if [ ${#vim_times[@]} -gt 0 ]; then
+  echo "vim -u NONE the same way, ms:             $(for t in "${vim_times[@]}"; do tenths "$t"; echo -n ' '; done)(median $(tenths "$(median "${vim_times[@]}")"))"
+fi

@@ -17,13 +17,20 @@ command -v flock > /dev/null || { echo "flock (util-linux) is needed" >&2; exit 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# script KIND: the form for year 88, then ENTRIES entries of that kind on days 1, 2, ...
+# The n-th entry's month, day and minutes: 28 days to a month, twelve months, then the minutes
+# count up, so that every entry is a real date and no two lines are alike.
+month() { echo $(( ($1 - 1) / 28 % 12 + 1 )); }
+day_of() { echo $(( ($1 - 1) % 28 + 1 )); }
+minutes() { echo $(( 20 + ($1 - 1) / 336 )); }
+
+# script KIND: the form for year 88, then ENTRIES entries of that kind, one a day.
 script() {
     {
         printf 'key x\nkey a\nline 88\n'
         day=1
         while [ "$day" -le "$entries" ]; do
-            printf 'line %s\nline 1\nline %d\nline 3\nline 20\nline 0\nkey C\n' "$1" "$day"
+            printf 'line %s\nline %d\nline %d\nline 3\nline %d\nline 0\nkey C\n' "$1" \
+                "$(month "$day")" "$(day_of "$day")" "$(minutes "$day")"
             if [ "$day" -lt "$entries" ]; then printf 'key A\n'; else printf 'key R\nkey E\n'; fi
             day=$((day + 1))
         done
@@ -33,7 +40,8 @@ expected() {
     for kind in "$@"; do
         day=1
         while [ "$day" -le "$entries" ]; do
-            printf '%s, 1  %d 88 3  20  0 \r\n' "$kind" "$day"
+            printf '%s, %d  %d 88 3  %d  0 \r\n' "$kind" "$(month "$day")" "$(day_of "$day")" \
+                "$(minutes "$day")"
             day=$((day + 1))
         done
     done | sort

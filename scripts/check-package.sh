@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a Release build of the program alone, unpacks it with
 # dpkg-deb into a scratch folder, and checks what lands there: the program and its two
-# companions, which run, their manual pages, the desktop entry, the icons at every size, the
-# licence, and nothing else.
+# companions, which run, the window module, their manual pages, the desktop entry, the icons
+# at every size, the licence, and nothing else.
 # Usage: scripts/check-package.sh [-j jobs] [BUILD_FOLDER]   (default: build-package)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,9 +34,16 @@ field() { dpkg-deb -f "$package" "$1"; }
 [ "$(field Version)" = 4.1.0 ] || fail "the package's version is $(field Version)"
 [ "$(field Maintainer)" = "the STRIDEMONITOR developers" ] || fail "maintainer: $(field Maintainer)"
 [ -n "$(field Section)" ] || fail "the package has no section"
+# SDL only for the window module, where X is not: recommended, so that the program runs
+# without it on X and in a terminal.
 case "$(field Depends)" in
+  *libsdl2*) fail "the package depends on SDL: Depends: $(field Depends)" ;;
+  *libx11-6*) ;;
+  *) fail "the package does not depend on libX11: Depends: $(field Depends)" ;;
+esac
+case "$(field Recommends)" in
   *libsdl2-2.0-0*) ;;
-  *) fail "the package does not depend on SDL: Depends: $(field Depends)" ;;
+  *) fail "the package does not recommend SDL: Recommends: $(field Recommends)" ;;
 esac
 
 icons=()
@@ -48,7 +55,8 @@ manuals=()
 for program in "${programs[@]}"; do
   manuals+=("usr/share/man/man1/$program.1.gz")
 done
-expected=$(printf '%s\n' "${programs[@]/#/usr/bin/}" "${manuals[@]}" \
+module=usr/lib/stridemonitor/stridemonitor-sdl.so
+expected=$(printf '%s\n' "${programs[@]/#/usr/bin/}" "$module" "${manuals[@]}" \
   usr/share/applications/stridemonitor.desktop usr/share/doc/stridemonitor/copyright "${icons[@]}" |
   sort)
 landed=$(cd "$unpacked" && find . -type f -o -type l | sed 's|^\./||' | sort)
@@ -71,6 +79,19 @@ grep -q "MIT License" "$unpacked/usr/share/doc/stridemonitor/copyright" ||
 shipped=("${manuals[@]/#/$unpacked/}" "$unpacked/usr/share/applications/stridemonitor.desktop")
 said=$("$root/scripts/check-shipped-files.sh" --programs "$unpacked/usr/bin" "${shipped[@]}") ||
   fail "the packaged manual pages, programs or desktop entry:"$'\n'"$said"
+
+# The packaged program finds the packaged module where only Wayland is: with a socket that no
+# compositor answers, it gets as far as SDL's refused connection.
+runtime=$(mktemp -d)
+trap 'rm -rf "$unpacked" "$runtime"' EXIT
+perl -MIO::Socket::UNIX -e 'IO::Socket::UNIX->new(Local => $ARGV[0], Listen => 1) or die' \
+  "$runtime/wayland-0"
+said=$(cd "$runtime" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
+  XDG_RUNTIME_DIR="$runtime" "$unpacked/usr/bin/stridemonitor" --window 2>&1 </dev/null) || true
+case "$said" in
+  *"(SDL: "*) ;;
+  *) fail "the packaged program did not reach SDL through its module: $said" ;;
+esac
 
 [ "$failed" -eq 0 ] && echo "ok"
 exit "$failed"

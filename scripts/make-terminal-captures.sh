@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's terminal pictures: the program runs in a detached 80 x 25 tmux session over
-# the year file of docs/shots/, and what the terminal shows of the menu and of April's month
-# graph lands in docs/screenshots/ as text.
+# the year file of docs/shots/, and what the terminal shows of the menu, April's month graph,
+# the year graph and the coaching advice lands in docs/screenshots/ as text.
 # Usage: scripts/make-terminal-captures.sh BUILD_DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,4 +38,17 @@ tmux -L "$socket" send-keys Enter
 capture "MONTH TO BE GRAPHED" "$work/picker"
 tmux -L "$socket" send-keys 4
 capture "miles run this month" "$pictures/terminal-month-graph.txt"
+tmux -L "$socket" send-keys x
+capture "To end," "$work/menu"
+tmux -L "$socket" send-keys m
+capture "JAN  FEB" "$pictures/terminal-year-graph.txt"
+tmux -L "$socket" send-keys x
+capture "To end," "$work/menu"
+tmux -L "$socket" send-keys c
+capture "IN MINUTES" "$work/race"
+tmux -L "$socket" send-keys -l 19.8
+tmux -L "$socket" send-keys Enter
+capture "10K" "$work/distance"
+tmux -L "$socket" send-keys a
+capture "(Run the 880" "$pictures/terminal-coaching-advice.txt"
 ls "$pictures"/terminal-*.txt

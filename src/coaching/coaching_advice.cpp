@@ -26,11 +26,6 @@ namespace sm {
 
 namespace {
 
-constexpr int16_t kAtCoachingTime = 500;
-constexpr int16_t kAtCoachingDistance = 501;
-constexpr int16_t kAtCoachingWorkings = 502;
-constexpr int16_t kAtCoachingAdvice = 503;
-
 // One row of the pace table: the paces per mile for the whole-minute 10K time it stands for.
 struct PaceRow {
     Whole tenKMinutes;

@@ -82,17 +82,19 @@ std::optional<ExportCommand> parseExportCommand(std::span<const std::string> arg
     ExportCommand command;
     command.action = read->action;
     command.folder = read->folder;
+    command.dataFolder = read->dataFolder;
     command.years = read->operands;
     return command;
 }
 
 std::string_view exportHelpText() {
-    return "Usage: stridemonitor-export [--dir FOLDER] YEAR...\n"
+    return "Usage: stridemonitor-export [--dir FOLDER | --data] YEAR...\n"
            "Writes the entries of year files to standard output as one CSV table for a\n"
            "spreadsheet (CR LF line ends), with a date, the miles and km, the time and the\n"
            "paces of each run. YEAR is a year as the year question takes it (88, 1988) or\n"
            "a year file's name (88.DAT).\n"
            "  --dir FOLDER  the year files are in FOLDER, not in the current folder\n"
+           "  --data        the year files are in the data folder the program's --data uses\n"
            "  --help        shows this text; --version shows the version\n"
            "See also: man stridemonitor-export\n";
 }

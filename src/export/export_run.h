@@ -16,6 +16,7 @@ namespace sm {
 struct ExportCommand {
     CompanionAction action = CompanionAction::Run;
     std::string folder = ".";
+    bool dataFolder = false;         // --data: the user's data folder, made when missing
     std::vector<std::string> years;  // year texts ("26", "1988") or file names ("26.DAT")
 };
 

@@ -13,12 +13,12 @@
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    const auto command = sm::parseExportCommand(args, error);
+    auto command = sm::parseExportCommand(args, error);
     if (!command) {
-        std::fprintf(
-            stderr,
-            "stridemonitor-export: %s\nusage: stridemonitor-export [--dir FOLDER] YEAR...\n",
-            error.c_str());
+        std::fprintf(stderr,
+                     "stridemonitor-export: %s\nusage: stridemonitor-export [--dir FOLDER | "
+                     "--data] YEAR...\n",
+                     error.c_str());
         return 2;
     }
     if (command->action == sm::CompanionAction::Help) {
@@ -27,6 +27,12 @@ int main(int argc, char** argv) {
     if (command->action == sm::CompanionAction::Version) {
         return sm::printRequested("stridemonitor-export", std::string(sm::kVersionText) + "\n");
     }
+    std::string folder = command->folder;
+    if (std::string why; !sm::companionFolder(command->dataFolder, folder, why)) {
+        std::fprintf(stderr, "stridemonitor-export: %s\n", why.c_str());
+        return 2;
+    }
+    command->folder = folder;
     std::error_code folderError;
     if (!std::filesystem::is_directory(command->folder, folderError) ||
         ::access(command->folder.c_str(), R_OK | X_OK) != 0) {

@@ -27,12 +27,19 @@ struct Activity {
     std::optional<double> meters;   // its distance
     std::optional<double> miles;    // a distance given in miles, kept as typed
     std::optional<char> kind;       // 'T' or 'R' when the row gives one
-    std::string fault;              // not empty: this activity cannot be read, and why
+    // Local time less UTC at the start, where the file records it (a FIT activity message);
+    // the entry's date is then the date where the run was run, whatever the machine's TZ.
+    std::optional<int64_t> utcOffsetSeconds;
+    std::string otherSport;  // not empty: the file names another sport, as shown ("cycling")
+    std::string typeNote;    // a type taken as a run that names no sport the importer knows
+    std::string fault;       // not empty: this activity cannot be read, and why
 };
 
 // What a reader made of one file: its activities, or a fault for the whole file.
 struct ActivityFile {
     std::vector<Activity> activities;
+    std::string
+        notActivities;  // not empty: a file of another kind, passed over ("a settings file")
     std::string fault;  // not empty: nothing of the file can be used, and why
 };
 

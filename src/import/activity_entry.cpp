@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 #include "log/entry_rules.h"
 #include "platform/numeric.h"
@@ -18,10 +19,16 @@ constexpr double kMetersPerMile = 1609.344;
 constexpr double kMostMiles = 1e6;
 constexpr double kMostSeconds = 1e9;
 
-bool localDate(std::int64_t utc, CivilDate& date) {
-    const auto time = static_cast<std::time_t>(utc);
+// The date where the run was run: by the file's own offset when it gives one, else under TZ.
+bool localDate(std::int64_t utc, std::optional<std::int64_t> offset, CivilDate& date) {
     std::tm local{};
-    if (localtime_r(&time, &local) == nullptr) return false;
+    if (offset) {
+        const auto time = static_cast<std::time_t>(utc + *offset);
+        if (gmtime_r(&time, &local) == nullptr) return false;
+    } else {
+        const auto time = static_cast<std::time_t>(utc);
+        if (localtime_r(&time, &local) == nullptr) return false;
+    }
     date = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
     return true;
 }
@@ -62,7 +69,8 @@ ImportedEntry entryOfActivity(const Activity& activity, bool race) {
     if (!activity.fault.empty()) return refuse(activity.fault);
 
     if (activity.startUtc) {
-        if (!localDate(*activity.startUtc, imported.date)) return refuse("no start time");
+        if (!localDate(*activity.startUtc, activity.utcOffsetSeconds, imported.date))
+            return refuse("no start time");
     } else if (activity.date) {
         imported.date = *activity.date;
     } else {

@@ -17,13 +17,25 @@ constexpr std::size_t kLongHeader = 14;
 constexpr std::size_t kCrcSize = 2;
 constexpr int kLocalTypes = 16;
 
+constexpr uint16_t kFileIdMessage = 0;
 constexpr uint16_t kSessionMessage = 18;
 constexpr uint16_t kRecordMessage = 20;
+constexpr uint16_t kActivityMessage = 34;
 constexpr uint8_t kTimestampField = 253;
+constexpr uint8_t kFileIdType = 0;
+constexpr uint8_t kActivityLocalTimestamp = 5;
+constexpr uint8_t kSessionSport = 5;
 constexpr uint8_t kSessionStartTime = 2;
 constexpr uint8_t kSessionTimerTime = 8;
 constexpr uint8_t kSessionDistance = 9;
 constexpr uint8_t kRecordDistance = 5;
+
+constexpr uint32_t kActivityFile = 4;
+constexpr uint32_t kSportGeneric = 0;
+constexpr uint32_t kSportRunning = 1;
+// A watch's clock is set to the local time somewhere on earth: an offset beyond this from UTC
+// is a clock not set, and says nothing of the place.
+constexpr int64_t kLargestUtcOffset = int64_t{14} * 3600;
 
 // A date_time below this counts seconds since the device was switched on, not since the epoch.
 constexpr uint32_t kFirstAbsoluteTime = 0x10000000;
@@ -82,6 +94,7 @@ struct Definition {
 };
 
 struct Session {
+    std::optional<uint32_t> sport;
     std::optional<uint32_t> startTime;
     std::optional<uint32_t> timerTime;  // milliseconds
     std::optional<uint32_t> distance;   // centimetres
@@ -92,6 +105,134 @@ struct Record {
     uint32_t timestamp = 0;
     uint32_t distance = 0;  // centimetres
 };
+
+// What the file says of itself beside its sessions and records.
+struct FileFacts {
+    std::optional<uint32_t> fileType;  // of the first file id message that gives one
+    std::optional<int64_t> utcOffset;  // local_timestamp less timestamp of an activity
+};
+
+// The sports as the FIT profile numbers them, in words for the output lines.
+struct SportName {
+    uint32_t number;
+    const char* name;
+};
+constexpr SportName kSportNames[] = {
+    {0, "generic"},
+    {1, "running"},
+    {2, "cycling"},
+    {3, "transition"},
+    {4, "fitness equipment"},
+    {5, "swimming"},
+    {6, "basketball"},
+    {7, "soccer"},
+    {8, "tennis"},
+    {9, "american football"},
+    {10, "training"},
+    {11, "walking"},
+    {12, "cross-country skiing"},
+    {13, "alpine skiing"},
+    {14, "snowboarding"},
+    {15, "rowing"},
+    {16, "mountaineering"},
+    {17, "hiking"},
+    {18, "multisport"},
+    {19, "paddling"},
+    {20, "flying"},
+    {21, "e-biking"},
+    {22, "motorcycling"},
+    {23, "boating"},
+    {24, "driving"},
+    {25, "golf"},
+    {26, "hang gliding"},
+    {27, "horseback riding"},
+    {28, "hunting"},
+    {29, "fishing"},
+    {30, "inline skating"},
+    {31, "rock climbing"},
+    {32, "sailing"},
+    {33, "ice skating"},
+    {34, "sky diving"},
+    {35, "snowshoeing"},
+    {36, "snowmobiling"},
+    {37, "stand-up paddleboarding"},
+    {38, "surfing"},
+    {39, "wakeboarding"},
+    {40, "water skiing"},
+    {41, "kayaking"},
+    {42, "rafting"},
+    {43, "windsurfing"},
+    {44, "kitesurfing"},
+    {45, "tactical"},
+    {46, "jumpmaster"},
+    {47, "boxing"},
+    {48, "floor climbing"},
+    {53, "diving"},
+    {62, "hiit"},
+    {64, "racket sports"},
+    {65, "wheelchair push walk"},
+    {66, "wheelchair push run"},
+    {67, "meditation"},
+    {69, "disc golf"},
+    {71, "cricket"},
+    {72, "rugby"},
+    {73, "hockey"},
+    {74, "lacrosse"},
+    {75, "volleyball"},
+    {76, "water tubing"},
+    {77, "wakesurfing"},
+    {80, "mixed martial arts"},
+    {82, "snorkeling"},
+    {83, "dance"},
+    {84, "jump rope"},
+};
+
+std::string sportName(uint32_t sport) {
+    for (const SportName& known : kSportNames) {
+        if (known.number == sport) return known.name;
+    }
+    return "sport " + std::to_string(sport);
+}
+
+// What a file of another type than an activity is called when it is passed over.
+std::string fileTypeName(uint32_t type) {
+    switch (type) {
+        case 1:
+            return "a device file";
+        case 2:
+            return "a settings file";
+        case 3:
+            return "a sport settings file";
+        case 5:
+            return "a workout file";
+        case 6:
+            return "a course file";
+        case 7:
+            return "a schedules file";
+        case 9:
+            return "a weight file";
+        case 10:
+            return "a totals file";
+        case 11:
+            return "a goals file";
+        case 14:
+            return "a blood pressure file";
+        case 15:
+        case 28:
+        case 32:
+            return "a monitoring file";
+        case 20:
+            return "an activity summary file";
+        case 34:
+            return "a segment file";
+        case 35:
+            return "a segment list file";
+        case 40:
+            return "an exd configuration file";
+        default:
+            return "a file of type " + std::to_string(type);
+    }
+}
 
 uint64_t readUnsigned(const uint8_t* bytes, std::size_t size, bool bigEndian) {
     uint64_t value = 0;
@@ -133,8 +274,8 @@ std::optional<uint32_t> asUint32(std::optional<uint64_t> value) {
 class PartReader {
   public:
     PartReader(std::span<const uint8_t> data, std::vector<Session>& sessions,
-               std::vector<Record>& records)
-        : data_(data), sessions_(sessions), records_(records) {}
+               std::vector<Record>& records, FileFacts& facts)
+        : data_(data), sessions_(sessions), records_(records), facts_(facts) {}
 
     // Empty when every record was read; else the fault.
     std::string readAll() {
@@ -204,6 +345,8 @@ class PartReader {
         if (!definition.defined) return "FIT file uses a message it does not define";
         Session session;
         std::optional<uint32_t> distance;
+        std::optional<uint32_t> localTimestamp;
+        std::optional<uint32_t> fileType;
         for (const FieldDefinition& field : definition.fields) {
             const uint8_t* bytes = nullptr;
             if (!take(field.size, bytes)) return kEndsEarly;
@@ -220,6 +363,12 @@ class PartReader {
                 if (field.number == kSessionStartTime) session.startTime = value;
                 if (field.number == kSessionTimerTime) session.timerTime = value;
                 if (field.number == kSessionDistance) session.distance = value;
+                if (field.number == kSessionSport) session.sport = value;
+            } else if (definition.global == kFileIdMessage && field.number == kFileIdType) {
+                fileType = value;
+            } else if (definition.global == kActivityMessage &&
+                       field.number == kActivityLocalTimestamp) {
+                localTimestamp = value;
             } else if (definition.global == kRecordMessage && field.number == kRecordDistance) {
                 distance = value;
             }
@@ -231,6 +380,14 @@ class PartReader {
             sessions_.push_back(session);
         } else if (definition.global == kRecordMessage && distance && timestamp) {
             records_.push_back({*timestamp, *distance});
+        } else if (definition.global == kFileIdMessage && fileType && !facts_.fileType) {
+            facts_.fileType = fileType;
+        } else if (definition.global == kActivityMessage && localTimestamp && timestamp &&
+                   *timestamp >= kFirstAbsoluteTime && !facts_.utcOffset) {
+            const int64_t offset = int64_t{*localTimestamp} - int64_t{*timestamp};
+            if (offset >= -kLargestUtcOffset && offset <= kLargestUtcOffset) {
+                facts_.utcOffset = offset;
+            }
         }
         return {};
     }
@@ -241,6 +398,7 @@ class PartReader {
     std::optional<uint32_t> lastTimestamp_;
     std::vector<Session>& sessions_;
     std::vector<Record>& records_;
+    FileFacts& facts_;
 };
 
 // The distance of the last record inside the session's time: from its start to its own
@@ -259,6 +417,14 @@ std::optional<double> recordMeters(const Session& session, const std::vector<Rec
         meters = record.distance / 100.0;
     }
     return meters;
+}
+
+// A session is a run when it says so, or says nothing and is the file's only one; a generic
+// session beside others is a leg of a multisport file (a transition, a warm-up).
+std::string otherSportOf(const Session& session, std::size_t sessions) {
+    if (session.sport == kSportRunning) return {};
+    if (sessions == 1 && (!session.sport || session.sport == kSportGeneric)) return {};
+    return session.sport ? sportName(*session.sport) : "no sport";
 }
 
 Activity activityOf(const Session& session, const std::vector<Record>& records) {
@@ -299,6 +465,7 @@ ActivityFile readFit(std::span<const std::uint8_t> bytes) {
     ActivityFile file;
     std::vector<Session> sessions;
     std::vector<Record> records;
+    FileFacts facts;
     // Devices may chain several files into one; each part is read on its own, with its own
     // definitions, and its sessions join those before it. Bytes after the last part that
     // cannot start a FIT file are a fault, not something to skip silently.
@@ -341,12 +508,16 @@ ActivityFile readFit(std::span<const std::uint8_t> bytes) {
             return file;
         }
         PartReader part(rest.subspan(headerSize, static_cast<std::size_t>(dataSize)), sessions,
-                        records);
+                        records, facts);
         file.fault = part.readAll();
         if (!file.fault.empty()) return file;
         rest = rest.subspan(crcAt + kCrcSize);
     } while (!rest.empty());
 
+    if (facts.fileType && *facts.fileType != kActivityFile) {
+        file.notActivities = fileTypeName(*facts.fileType);
+        return file;
+    }
     if (sessions.empty()) {
         file.fault = "no session in FIT file";
         return file;
@@ -354,6 +525,8 @@ ActivityFile readFit(std::span<const std::uint8_t> bytes) {
     for (std::size_t i = 0; i < sessions.size(); ++i) {
         Activity& activity = file.activities.emplace_back(activityOf(sessions[i], records));
         if (sessions.size() > 1) activity.where = "session " + std::to_string(i + 1);
+        activity.otherSport = otherSportOf(sessions[i], sessions.size());
+        activity.utcOffsetSeconds = facts.utcOffset;
     }
     return file;
 }

@@ -1,6 +1,7 @@
 // The GPX reader: tracks of timed points, measured along a sphere.
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "import/field_text.h"
 #include "import/iso_time.h"
@@ -91,6 +92,23 @@ Activity readTrack(const pugi::xml_node& track) {
     return activity;
 }
 
+// The track's `type` decides whether it is a run: see sportOfWord.
+void readTrackType(const pugi::xml_node& track, Activity& activity) {
+    const pugi::xml_node typeNode = childElement(track, "type");
+    if (!typeNode) return;
+    const std::string type(trimmed(typeNode.text().get()));
+    switch (sportOfWord(type)) {
+        case SportWord::Run:
+            break;
+        case SportWord::Other:
+            activity.otherSport = type;
+            break;
+        case SportWord::Unknown:
+            activity.typeNote = "type " + type;
+            break;
+    }
+}
+
 }  // namespace
 
 bool looksLikeGpx(std::string_view bytes) {
@@ -99,6 +117,10 @@ bool looksLikeGpx(std::string_view bytes) {
 
 ActivityFile readGpx(std::string_view bytes) {
     ActivityFile file;
+    if (!isUtf8(bytes)) {
+        file.fault = kNotUtf;
+        return file;
+    }
     pugi::xml_document document;
     const pugi::xml_node root = loadRoot(bytes, "gpx", "GPX", document, file.fault);
     if (!root) return file;
@@ -109,6 +131,7 @@ ActivityFile readGpx(std::string_view bytes) {
     }
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         Activity activity = readTrack(tracks[i]);
+        readTrackType(tracks[i], activity);
         if (tracks.size() > 1) activity.where = "track " + std::to_string(i + 1);
         file.activities.push_back(std::move(activity));
     }

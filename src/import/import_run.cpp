@@ -5,16 +5,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
-#include <set>
-#include <tuple>
 #include <utility>
 
 #include "import/activity_entry.h"
+#include "import/import_record.h"
+#include "import/iso_time.h"
+#include "import/shown_text.h"
+#include "import/xml_activities.h"
 #include "log/year_file_access.h"
 #include "log/year_load.h"
 #include "platform/companion_programs.h"
@@ -32,22 +36,40 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kFilesBeforeProgress = 20;
 
+// Shorter or briefer than this is a fragment of a track (a watch started by mistake, a GPS
+// that jumped after the stop), not a run.
+constexpr int kShortestRunHundredths = 10;  // 0.1 mile
+constexpr int kShortestRunSeconds = 60;
+// Faster than this over a whole run is no runner: a vehicle, or a track that jumps.
+constexpr int kFastestSecondsPerMile = 210;  // 3:30 a mile
+
 struct InputFile {
     std::string path;   // absolute, as the year folder becomes the current one
-    std::string shown;  // as the command line gave it
+    std::string shown;  // as the command line gave it, escaped for printing
 };
 
 // What makes two entries the same run: month and day, and miles and time as an import writes
 // them, whatever the kind. An entry typed with more digits (6.214 miles, 29.6 seconds) is the
 // run an import of its exported row brings back (6.21, 30), so exporting a year and importing
 // it again adds nothing. Miles round as the export prints them, from the seven-digit form.
-using RunKey = std::tuple<Real, Real, double, double>;
+struct RunKey {
+    int month = 0;
+    int day = 0;
+    double hundredths = 0;
+    double seconds = 0;
+};
 
 RunKey keyOf(const LogEntry& entry) {
     const double hundredths = std::strtod(fixedForm(entry.miles, 2).c_str(), nullptr) * 100;
     const double seconds =
         static_cast<double>(entry.minutes) * 60 + static_cast<double>(entry.seconds);
-    return {entry.month, entry.day, roundHalfEven(hundredths), roundHalfEven(seconds)};
+    return {static_cast<int>(entry.month), static_cast<int>(entry.day), roundHalfEven(hundredths),
+            roundHalfEven(seconds)};
+}
+
+// The day of the year from 0, for the nearness of two dates of one year file.
+int dayOfYear(int year, int month, int day) {
+    return static_cast<int>(daysFromCivil(year, month, day) - daysFromCivil(year, 1, 1));
 }
 
 // The failure as the error screen and the program's own standard-error line give it.
@@ -58,19 +80,43 @@ std::string failureText(const Failure& failure) {
     return text;
 }
 
-// One year file of the folder, as far as this run has come with it.
+// The year file an entry of the year goes to, by the name rule of the year question: a
+// year kept under its full number (2026.DAT) goes on there while no 26.DAT stands beside it.
+std::string yearFileNameOf(const std::string& yearField) {
+    return yearFileNameOfField(yearField);
+}
+
+// One year file of the folder, as far as this import has come with it.
 struct YearState {
-    std::string shownName;  // the name on disk once known, else the name of the rule
-    std::set<RunKey> runs;  // the entries it holds, and those added or to be added
-    std::string loadFault;  // not empty: it does not load, so nothing goes into it
+    int fullYear = 0;
+    std::string name;        // the name of the rule: "26.DAT"
+    std::string shownName;   // the name on disk once known, else the name of the rule
+    std::string loadFault;   // not empty: it does not load, so nothing goes into it
+    bool lockedOut = false;  // held by another program past the wait once: refused from then on
     std::unique_ptr<AppendFile> file;
+    off_t seenUpTo = 0;  // the entries before this byte are in `runs`
+    // The entries it holds, and those added: the days of the year of each miles and time.
+    std::map<std::pair<double, double>, std::vector<int>> runs;
+
+    void add(const LogEntry& entry) {
+        const RunKey key = keyOf(entry);
+        runs[{key.hundredths, key.seconds}].push_back(dayOfYear(fullYear, key.month, key.day));
+    }
 };
 
 struct EntrySink {
-    std::set<RunKey>& runs;
+    YearState& year;
     LogEntry current;
     LogEntry& slot(int /*n*/) { return current; }
-    void loaded(const LogEntry& entry) { runs.insert(keyOf(entry)); }
+    void loaded(const LogEntry& entry) { year.add(entry); }
+};
+
+// What the check of a run against its year and the record found.
+enum class Verdict { Add, Recorded, InYear };
+
+// Why a run did not go in, to be said once the locks are given back.
+struct Refusal {
+    std::string fault;
 };
 
 class Importer {
@@ -81,15 +127,21 @@ class Importer {
 
     int run(const std::vector<InputFile>& files) {
         progress_ = streams_.errIsTerminal && files.size() > kFilesBeforeProgress;
-        for (std::size_t i = 0; i < files.size(); ++i) {
+        try {
+            record_.read();
+        } catch (const Failure& failure) {
+            recordFault_ = std::string(kRecordFileName) + ": " + failureText(failure);
+        }
+        for (std::size_t i = 0; i < files.size() && !outFailed_; ++i) {
             if (progress_) showProgress(i + 1, files.size());
             importFile(files[i]);
         }
         closeYearFiles();
         if (progress_) clearProgress();
-        std::fprintf(streams_.out, "%d %s, %d skipped, %d refused\n", added_,
-                     command_.dryRun ? "would be added" : "added", skipped_, refused_);
-        return refused_ > 0 ? 1 : 0;
+        say(std::to_string(added_) + (command_.dryRun ? " would be added, " : " added, ") +
+            std::to_string(skipped_) + " skipped, " + std::to_string(passedOver_) +
+            " passed over, " + std::to_string(refused_) + " refused");
+        return refused_ > 0 || warned_ > 0 || outFailed_ ? 1 : 0;
     }
 
   private:
@@ -97,8 +149,32 @@ class Importer {
         if (progress_) clearProgress();
         // The lines before it first, so both streams into one place keep their order.
         std::fflush(streams_.out);
-        std::fprintf(streams_.err, "stridemonitor-import: %s: %s\n", what.c_str(), fault.c_str());
+        std::fprintf(streams_.err, "stridemonitor-import: %s: %s\n", what.c_str(),
+                     escapedText(fault, false).c_str());
+        std::fflush(streams_.err);
         ++refused_;
+    }
+
+    // A fault that refuses nothing, but that the exit status tells of.
+    void warn(const std::string& what, const std::string& fault) {
+        refuse(what, fault);
+        --refused_;
+        ++warned_;
+    }
+
+    // One line on standard output, flushed before anything else is read, so that a stop by a
+    // signal never loses the line of a run already written. A line that cannot be written
+    // ends the import, with one line on standard error.
+    void say(const std::string& line) {
+        if (outFailed_) return;
+        clearProgressForOutput();
+        std::fputs(line.c_str(), streams_.out);
+        std::fputc('\n', streams_.out);
+        if (std::fflush(streams_.out) == 0 && std::ferror(streams_.out) == 0) return;
+        outFailed_ = true;
+        if (progress_) clearProgress();
+        std::fprintf(streams_.err, "stridemonitor-import: cannot write to standard output\n");
+        std::fflush(streams_.err);
     }
 
     void showProgress(std::size_t at, std::size_t of) {
@@ -109,7 +185,6 @@ class Importer {
     void clearProgressForOutput() {
         if (!progress_) return;
         clearProgress();
-        std::fflush(streams_.out);
     }
     void clearProgress() {
         std::fprintf(streams_.err, "\r\033[K");
@@ -162,6 +237,18 @@ class Importer {
     void importFile(const InputFile& input) {
         std::vector<std::uint8_t> bytes;
         if (!readWhole(input, bytes)) return;
+        // A GPX or TCX file saved as UTF-16 is read as the same text in UTF-8.
+        std::vector<std::uint8_t> decoded;
+        switch (decodeUtf16(bytes, decoded)) {
+            case Utf16::No:
+                break;
+            case Utf16::Decoded:
+                bytes.swap(decoded);
+                break;
+            case Utf16::Broken:
+                refuse(input.shown, kNotUtf);
+                return;
+        }
         const ActivityFormat* format = nullptr;
         for (const ActivityFormat& candidate : formats_) {
             if (candidate.looksLike(bytes)) {
@@ -178,26 +265,37 @@ class Importer {
             refuse(input.shown, read.fault);
             return;
         }
+        if (!read.notActivities.empty()) {
+            say("passed over  " + read.notActivities + "  (" + input.shown + ")");
+            ++passedOver_;
+            return;
+        }
         if (read.activities.empty()) {
             refuse(input.shown, "no activity");
             return;
         }
         for (const Activity& activity : read.activities) {
+            if (outFailed_) return;
             std::string shown = input.shown;
-            if (!activity.where.empty()) shown += ", " + activity.where;
+            if (!activity.where.empty()) shown += ", " + escapedText(activity.where);
             importActivity(activity, input.shown, shown);
         }
     }
 
-    YearState& yearState(const std::string& yearField) {
-        auto [at, isNew] = years_.try_emplace(yearField);
+    YearState& yearState(const ImportedEntry& imported) {
+        auto [at, isNew] = years_.try_emplace(imported.yearField);
         YearState& year = at->second;
         if (!isNew) return year;
-        const std::string name = yearField + ".DAT";
-        year.shownName = resolveYearFileName(name);
+        year.fullYear = imported.date.year;
+        year.name = yearFileNameOf(imported.yearField);
+        year.shownName = resolveYearFileName(year.name);
         try {
-            EntrySink sink{year.runs, {}};
-            year.shownName = loadYearFileNamed(name, sink);
+            EntrySink sink{year, {}};
+            year.shownName = loadYearFileNamed(year.name, sink);
+        } catch (const CutShortLine& cut) {
+            // Cutting is the runner's choice, made at the program's screen.
+            year.runs.clear();
+            year.loadFault = cutShortAdvice(cut);
         } catch (const Failure& failure) {
             year.runs.clear();
             if (failure.condition != kFileNotFound) {
@@ -207,28 +305,200 @@ class Importer {
         return year;
     }
 
-    // Opens the year file for appending the first time a line goes to it; false, with the
-    // activity refused, when that fails.
-    bool openForAppending(YearState& year, const std::string& yearField, const std::string& shown) {
-        if (year.file) return true;
-        try {
-            failureLocation = kAtFormOpen;
-            auto file = std::make_unique<AppendFile>(openYearFileForAppending(yearField + ".DAT"));
-            year.file = std::move(file);
-            year.shownName = year.file->path;
-            flushNewYearFile(*year.file);
-            return true;
-        } catch (const YearFileLocked&) {
-            refuse(shown, "year file " + year.shownName + " locked");
-        } catch (const Failure& failure) {
-            refuse(shown, "year file " + year.shownName + ": " + failureText(failure));
+    static std::string runText(const ImportedEntry& imported) {
+        const LogEntry& entry = imported.entry;
+        return isoDate(imported.date) + "  " + fixedForm(entry.miles, 2) + " mi  " +
+               fixedForm(entry.minutes, 0) + ":" + (entry.seconds < 10 ? "0" : "") +
+               fixedForm(entry.seconds, 0);
+    }
+
+    void passOver(const std::string& why, const std::string& run, const std::string& shown) {
+        say("passed over " + run + (run.empty() ? " " : "  ") + why + "  (" + shown + ")");
+        ++passedOver_;
+    }
+
+    // Where a record line of the year's file puts its entry: its miles and time as an import
+    // writes them, the day of its start here, and its day in UTC (the place it was run may
+    // have been anywhere from twelve hours behind UTC to fourteen ahead, a day either side).
+    struct RecordedEntry {
+        double hundredths = 0;
+        double seconds = 0;
+        int hereDay = 0;
+        int utcDay = 0;
+    };
+    static std::optional<RecordedEntry> recordedEntry(const RecordLine& line,
+                                                      const YearState& year) {
+        if (line.yearFile != year.shownName) return std::nullopt;
+        Activity recorded;
+        recorded.startUtc = line.start;
+        recorded.seconds = line.seconds;
+        recorded.meters = line.metres;
+        const ImportedEntry here = entryOfActivity(recorded, false);
+        if (!here.fault.empty()) return std::nullopt;
+        recorded.utcOffsetSeconds = 0;
+        const ImportedEntry inUtc = entryOfActivity(recorded, false);
+        const RunKey key = keyOf(here.entry);
+        const auto dayHere = [&year](const CivilDate& date) {
+            return static_cast<int>(daysFromCivil(date.year, date.month, date.day) -
+                                    daysFromCivil(year.fullYear, 1, 1));
+        };
+        return RecordedEntry{key.hundredths, key.seconds, dayHere(here.date), dayHere(inUtc.date)};
+    }
+
+    // Whether a record line still stands for an entry: one of its miles and time on one of its
+    // days, in its year file as it is now. A line whose entry was taken out (its year file
+    // deleted, the line edited) stands for nothing, and the run goes in again.
+    static bool standsInYear(const RecordLine& line, const YearState& year) {
+        if (line.yearFile != year.shownName) return true;  // another year's: not looked at
+        const auto entry = recordedEntry(line, year);
+        if (!entry) return false;
+        const auto found = year.runs.find({entry->hundredths, entry->seconds});
+        if (found == year.runs.end()) return false;
+        return std::any_of(found->second.begin(), found->second.end(), [&](int day) {
+            return day == entry->hereDay || std::abs(day - entry->utcDay) <= 1;
+        });
+    }
+
+    // Whether an entry of the year with the run's month, day, miles and time is one that no
+    // record line stands for, so that today's rule still decides for it. Each record line of
+    // the year file with the same miles and time stands for one entry of them: the one on its
+    // start's date here, else in UTC, else a day either side.
+    bool unrecordedEntryAlike(const YearState& year, const RunKey& key) const {
+        const auto found = year.runs.find({key.hundredths, key.seconds});
+        if (found == year.runs.end()) return false;
+        const std::vector<int>& days = found->second;
+        const int day = dayOfYear(year.fullYear, key.month, key.day);
+        if (std::find(days.begin(), days.end(), day) == days.end()) return false;
+        std::vector<bool> claimed(days.size(), false);
+        for (const RecordLine& line : record_.lines()) {
+            const auto entry = recordedEntry(line, year);
+            if (!entry || entry->hundredths != key.hundredths || entry->seconds != key.seconds)
+                continue;
+            for (const int wanted :
+                 {entry->hereDay, entry->utcDay, entry->utcDay - 1, entry->utcDay + 1}) {
+                bool took = false;
+                for (std::size_t i = 0; i < days.size() && !took; ++i) {
+                    if (!claimed[i] && days[i] == wanted) claimed[i] = took = true;
+                }
+                if (took) break;
+            }
+        }
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            if (!claimed[i] && days[i] == day) return true;
         }
         return false;
+    }
+
+    // The check of one run, against the record and the year as they stand.
+    Verdict check(const Activity& activity, const ImportedEntry& imported, const YearState& year,
+                  const RecordLine*& recorded) const {
+        const RunKey key = keyOf(imported.entry);
+        if (!activity.startUtc) {
+            // A table's row has no start: its month, day, miles and time alone decide.
+            const auto found = year.runs.find({key.hundredths, key.seconds});
+            if (found == year.runs.end()) return Verdict::Add;
+            const int day = dayOfYear(year.fullYear, key.month, key.day);
+            const bool there =
+                std::find(found->second.begin(), found->second.end(), day) != found->second.end();
+            return there ? Verdict::InYear : Verdict::Add;
+        }
+        recorded =
+            record_.sameRunAs(*activity.startUtc, *activity.meters,
+                              [&year](const RecordLine& line) { return standsInYear(line, year); });
+        if (recorded != nullptr) return Verdict::Recorded;
+        return unrecordedEntryAlike(year, key) ? Verdict::InYear : Verdict::Add;
+    }
+
+    RecordLine recordLineOf(const Activity& activity, const YearState& year,
+                            const std::string& file) const {
+        return {*activity.startUtc, *activity.seconds, *activity.meters, year.shownName, file};
+    }
+
+    // The record line of a run whose entry is on the disk. Its entry stays when the line
+    // cannot be written: the run is added, and today's rule knows it again.
+    void recordAdded(const Activity& activity, const YearState& year, const std::string& file) {
+        try {
+            record_.append(recordLineOf(activity, year, file));
+        } catch (const Failure& failure) {
+            recordFailure_ = failure.condition == kDiskFull ? "disk full" : failureText(failure);
+        }
+    }
+
+    // The step under the record's lock when the run has a start, else at once.
+    void withRecord(const Activity& activity, const std::function<void()>& step) {
+        if (activity.startUtc) {
+            record_.locked(step);
+        } else {
+            step();
+        }
+    }
+
+    // Checks the run and writes its entry and record line, all under the year file's lock
+    // (and the record's), so that another import at the same time cannot add it too.
+    Verdict checkAndWrite(const Activity& activity, const ImportedEntry& imported, YearState& year,
+                          const std::string& file, const RecordLine*& recorded) {
+        Verdict verdict = Verdict::Add;
+        const auto decideAndWrite = [&] {
+            verdict = check(activity, imported, year, recorded);
+            if (verdict == Verdict::Recorded) return;
+            if (verdict == Verdict::InYear) {
+                // The entry is this run: the record stands for it from now on, whatever the
+                // time zone of a later import. A line that cannot be written is tried again
+                // by the next import that meets the run; the run is skipped all the same.
+                if (!activity.startUtc) return;
+                try {
+                    record_.append(recordLineOf(activity, year, file));
+                } catch (const Failure&) {
+                }
+                return;
+            }
+            if (yearFileFull(*year.file)) throw Refusal{"year file " + year.shownName + " full"};
+            appendEntryHeld(*year.file, imported.entry, imported.yearField);
+            year.seenUpTo = year.file->dataEnd;
+            year.add(imported.entry);
+            if (activity.startUtc) recordAdded(activity, year, file);
+        };
+        if (!year.file) {
+            std::string path;
+            bool made = false;
+            withRecord(activity, [&] {
+                if (!nameExists(resolveYearFileName(year.name))) {
+                    verdict = check(activity, imported, year, recorded);
+                    if (verdict != Verdict::Add) return;
+                    made = createYearFileWithEntry(year.name, imported.entry, imported.yearField,
+                                                   path, [&] {
+                                                       year.shownName = path;
+                                                       if (activity.startUtc)
+                                                           recordAdded(activity, year, file);
+                                                   });
+                }
+            });
+            if (made || verdict != Verdict::Add) {
+                if (made) year.add(imported.entry);
+                return verdict;
+            }
+            failureLocation = kAtFormOpen;
+            year.file = std::make_unique<AppendFile>(openYearFileForAppending(year.name));
+            year.shownName = year.file->path;
+            year.runs.clear();
+            year.seenUpTo = 0;
+            flushNewYearFile(*year.file);
+        }
+        failureLocation = kAtFormWrite;
+        underYearFileLock(
+            *year.file, year.seenUpTo, [&year](const LogEntry& entry) { year.add(entry); },
+            [&] { withRecord(activity, decideAndWrite); });
+        return verdict;
     }
 
     void importActivity(const Activity& activity, const std::string& file,
                         const std::string& shown) {
         const ImportedEntry imported = entryOfActivity(activity, command_.race);
+        if (!activity.otherSport.empty()) {
+            passOver(escapedText(activity.otherSport),
+                     imported.fault.empty() ? runText(imported) : "", shown);
+            return;
+        }
         if (!imported.fault.empty()) {
             // A reader may name the place in its fault already ("line 3: bad date").
             const bool placed =
@@ -236,33 +506,54 @@ class Importer {
             refuse(placed ? file : shown, imported.fault);
             return;
         }
-        YearState& year = yearState(imported.yearField);
+        const std::string run = runText(imported);
+        const RunKey key = keyOf(imported.entry);
+        if (activity.startUtc) {
+            // Tables are runs as the runner typed them; files recorded by a device may hold
+            // fragments and tracks that jumped.
+            if (key.hundredths < kShortestRunHundredths || key.seconds < kShortestRunSeconds) {
+                passOver("too short", run, shown);
+                return;
+            }
+            if (key.seconds * 100 < kFastestSecondsPerMile * key.hundredths) {
+                refuse(shown, "too fast for a run: " + fixedForm(imported.entry.miles, 2) +
+                                  " mi in " + run.substr(run.rfind("  ") + 2));
+                return;
+            }
+        }
+        YearState& year = yearState(imported);
         if (!year.loadFault.empty()) {
             refuse(shown, year.loadFault);
             return;
         }
-        const LogEntry& entry = imported.entry;
-        const std::string run = isoDate(imported.date) + "  " + fixedForm(entry.miles, 2) +
-                                " mi  " + fixedForm(entry.minutes, 0) + ":" +
-                                (entry.seconds < 10 ? "0" : "") + fixedForm(entry.seconds, 0);
-        if (year.runs.contains(keyOf(entry))) {
-            clearProgressForOutput();
-            std::fprintf(streams_.out, "skipped %s  already in %s  (%s)\n", run.c_str(),
-                         year.shownName.c_str(), shown.c_str());
-            ++skipped_;
+        if (year.lockedOut) {
+            refuse(shown, "year file " + year.shownName + " locked");
             return;
         }
-        if (!command_.dryRun) {
-            if (!openForAppending(year, imported.yearField, shown)) return;
-            if (yearFileFull(*year.file)) {
-                refuse(shown, "year file " + year.shownName + " full");
-                return;
-            }
+        if (activity.startUtc && !recordFault_.empty()) {
+            refuse(shown, recordFault_);
+            return;
+        }
+        const std::string note = activity.typeNote.empty()
+                                     ? ""
+                                     : "  " + escapedText(activity.typeNote) + " taken as a run";
+        const RecordLine* recorded = nullptr;
+        Verdict verdict = Verdict::Add;
+        if (command_.dryRun) {
+            verdict = check(activity, imported, year, recorded);
+            if (verdict == Verdict::Add) year.add(imported.entry);
+        } else {
             try {
-                failureLocation = kAtFormWrite;
-                appendEntry(*year.file, entry, imported.yearField);
+                verdict = checkAndWrite(activity, imported, year, file, recorded);
             } catch (const YearFileLocked&) {
+                year.lockedOut = true;
                 refuse(shown, "year file " + year.shownName + " locked");
+                return;
+            } catch (const RecordLocked&) {
+                refuse(shown, std::string("record ") + kRecordFileName + " locked");
+                return;
+            } catch (const Refusal& refusal) {
+                refuse(shown, refusal.fault);
                 return;
             } catch (const Failure& failure) {
                 const std::string why =
@@ -271,11 +562,28 @@ class Importer {
                 return;
             }
         }
-        year.runs.insert(keyOf(entry));
-        clearProgressForOutput();
-        std::fprintf(streams_.out, "%s %s  to %s  (%s)\n", command_.dryRun ? "would add" : "added",
-                     run.c_str(), year.shownName.c_str(), shown.c_str());
-        ++added_;
+        switch (verdict) {
+            case Verdict::Recorded:
+                say("skipped " + run + "  already in " + escapedText(recorded->yearFile, false) +
+                    " from " + escapedText(recorded->source, false) + "  (" + shown + ")" + note);
+                ++skipped_;
+                break;
+            case Verdict::InYear:
+                say("skipped " + run + "  already in " + escapedText(year.shownName) + "  (" +
+                    shown + ")" + note);
+                ++skipped_;
+                break;
+            case Verdict::Add:
+                say(std::string(command_.dryRun ? "would add " : "added ") + run + "  to " +
+                    escapedText(year.shownName) + "  (" + shown + ")" + note);
+                ++added_;
+                break;
+        }
+        if (!recordFailure_.empty()) {
+            warn(shown, std::string("added, but not to the record ") + kRecordFileName + ": " +
+                            recordFailure_);
+            recordFailure_.clear();
+        }
     }
 
     void closeYearFiles() {
@@ -285,7 +593,7 @@ class Importer {
                 failureLocation = kAtFormClose;
                 closeAppendFile(*year.file);
             } catch (const Failure& failure) {
-                refuse(year.shownName, "closing: " + failureText(failure));
+                refuse(escapedText(year.shownName), "closing: " + failureText(failure));
             }
         }
     }
@@ -294,10 +602,17 @@ class Importer {
     std::span<const ActivityFormat> formats_;
     const ImportStreams& streams_;
     std::map<std::string, YearState> years_;
+    ImportRecord record_;
+    std::string
+        recordFault_;  // not empty: the record does not read, so no run with a start goes in
     bool progress_ = false;
+    bool outFailed_ = false;
     int added_ = 0;
     int skipped_ = 0;
+    int passedOver_ = 0;
     int refused_ = 0;
+    int warned_ = 0;
+    std::string recordFailure_;  // the record line of the run just added could not be written
 };
 
 // The files named, with each folder as the regular files directly in it in name order; a
@@ -315,10 +630,11 @@ std::vector<InputFile> filesNamed(const std::vector<std::string>& names) {
             }
             std::sort(inside.begin(), inside.end());
             for (const std::string& file : inside) {
-                files.push_back({(path / file).string(), (fs::path(name) / file).string()});
+                files.push_back(
+                    {(path / file).string(), escapedText((fs::path(name) / file).string())});
             }
         } else {
-            files.push_back({path.string(), name});
+            files.push_back({path.string(), escapedText(name)});
         }
     }
     return files;
@@ -339,18 +655,22 @@ std::optional<ImportCommand> parseImportCommand(std::span<const std::string> arg
     command.race = given("--race");
     command.dryRun = given("--dry-run");
     command.folder = read->folder;
+    command.dataFolder = read->dataFolder;
     command.files = read->operands;
     return command;
 }
 
 std::string_view importHelpText() {
-    return "Usage: stridemonitor-import [--race] [--dir FOLDER] [--dry-run] FILE...\n"
+    return "Usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run] FILE...\n"
            "Adds the runs of GPX, TCX and FIT activity files and of CSV tables to the year\n"
-           "files, one entry for each activity, on the date it started in local time (TZ).\n"
-           "Files are known by their content; a folder stands for the files directly in it.\n"
-           "A run its year file already holds is skipped.\n"
+           "files, one entry for each run, on the date it started where it was run (the\n"
+           "file's own local time, else TZ). Other sports, fragments and files of other\n"
+           "kinds are passed over. Files are known by their content; a folder stands for\n"
+           "the files directly in it. A run added before, from any file, is skipped: the\n"
+           "record imports.csv beside the year files says what was added.\n"
            "  --race        adds races (R), not training runs (T), where a table gives no kind\n"
            "  --dir FOLDER  the year files are in FOLDER, not in the current folder\n"
+           "  --data        the year files are in the data folder the program's --data uses\n"
            "  --dry-run     shows what would be added, and writes nothing\n"
            "  --help        shows this text; --version shows the version\n"
            "See also: man stridemonitor-import\n";

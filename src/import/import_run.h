@@ -26,6 +26,7 @@ struct ImportCommand {
     bool race = false;
     bool dryRun = false;
     std::string folder = ".";
+    bool dataFolder = false;  // --data: the user's data folder, made when missing
     std::vector<std::string> files;
 };
 

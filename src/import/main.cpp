@@ -4,51 +4,24 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <span>
 #include <string>
-#include <string_view>
-#include <type_traits>
 #include <vector>
 
+#include "import/activity_formats.h"
 #include "import/import_run.h"
 #include "platform/version.h"
 
-#include "import/csv_activities.h"
-#include "import/fit_reader.h"
-#include "import/xml_activities.h"
-
 namespace {
 
-using Bytes = std::span<const std::uint8_t>;
-
-// A reader may take the bytes as they are or as text; the table takes them as bytes.
-template <auto Function>
-auto overBytes(Bytes bytes) {
-    if constexpr (std::is_invocable_v<decltype(Function), Bytes>) {
-        return Function(bytes);
-    } else {
-        return Function(
-            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    }
-}
-
-// In the order they are tried: the binary form first, the loosest (a table) last.
-const sm::ActivityFormat kFormats[] = {
-    {overBytes<&sm::looksLikeFit>, overBytes<&sm::readFit>},
-    {overBytes<&sm::looksLikeGpx>, overBytes<&sm::readGpx>},
-    {overBytes<&sm::looksLikeTcx>, overBytes<&sm::readTcx>},
-    {overBytes<&sm::looksLikeCsv>, overBytes<&sm::readCsv>},
-};
-
 constexpr const char* kUsage =
-    "usage: stridemonitor-import [--race] [--dir FOLDER] [--dry-run] FILE...";
+    "usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run] FILE...";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    const auto command = sm::parseImportCommand(args, error);
+    auto command = sm::parseImportCommand(args, error);
     if (!command) {
         std::fprintf(stderr, "stridemonitor-import: %s\n%s\n", error.c_str(), kUsage);
         return 2;
@@ -59,6 +32,12 @@ int main(int argc, char** argv) {
     if (command->action == sm::CompanionAction::Version) {
         return sm::printRequested("stridemonitor-import", std::string(sm::kVersionText) + "\n");
     }
+    std::string folder = command->folder;
+    if (std::string why; !sm::companionFolder(command->dataFolder, folder, why)) {
+        std::fprintf(stderr, "stridemonitor-import: %s\n", why.c_str());
+        return 2;
+    }
+    command->folder = folder;
     std::error_code folderError;
     if (!std::filesystem::is_directory(command->folder, folderError) ||
         ::access(command->folder.c_str(), R_OK | W_OK | X_OK) != 0) {
@@ -68,7 +47,8 @@ int main(int argc, char** argv) {
     }
     tzset();
     try {
-        return sm::runImport(*command, kFormats, {stdout, stderr, ::isatty(STDERR_FILENO) == 1});
+        return sm::runImport(*command, sm::activityFormats(),
+                             {stdout, stderr, ::isatty(STDERR_FILENO) == 1});
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "stridemonitor-import: %s\n", failure.what());
         return 1;

@@ -53,6 +53,12 @@ bool addLapValue(const pugi::xml_node& lap, std::string_view name, std::size_t l
 
 Activity readActivity(const pugi::xml_node& node) {
     Activity activity;
+    // The schema's sports are Running, Biking and Other; only a run, or a file that names no
+    // sport, goes in.
+    const pugi::xml_attribute sport = node.attribute("Sport");
+    if (sport && sportOfWord(sport.value()) != SportWord::Run) {
+        activity.otherSport = trimmed(sport.value());
+    }
     const pugi::xml_node id = childElement(node, "Id");
     if (id) activity.startUtc = instantOf(id.text().get());
     const auto laps = childElements(node, "Lap");
@@ -76,6 +82,10 @@ bool looksLikeTcx(std::string_view bytes) {
 
 ActivityFile readTcx(std::string_view bytes) {
     ActivityFile file;
+    if (!isUtf8(bytes)) {
+        file.fault = kNotUtf;
+        return file;
+    }
     pugi::xml_document document;
     const pugi::xml_node root =
         loadRoot(bytes, "TrainingCenterDatabase", "TCX", document, file.fault);

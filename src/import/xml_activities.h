@@ -10,6 +10,10 @@ namespace sm {
 // The mean radius of the WGS-84 ellipsoid, the sphere GPX distances are measured on.
 inline constexpr double kEarthRadiusMeters = 6371008.8;
 
+// The fault of a file that is not UTF-8; the importer reads UTF-16 files as UTF-8 before the
+// readers see them.
+inline constexpr char kNotUtf[] = "not UTF-8 or UTF-16";
+
 // Whether the bytes are an XML document whose root element is `gpx` (GPX) or
 // `TrainingCenterDatabase` (TCX), with or without a namespace prefix. Only the prolog and
 // the root's name are looked at, so a broken document can still look like one: its reader
@@ -21,7 +25,9 @@ bool looksLikeTcx(std::string_view bytes);
 // time of its first point that has a time; its time the sum over its segments of the last
 // timed point's time less the first's; its distance the sum of the great-circle distances
 // between the points in turn within each segment (none across a gap between segments), on a
-// sphere of kEarthRadiusMeters. A point without a time still counts for the distance; a
+// sphere of kEarthRadiusMeters. A track whose `type` names another sport in words names it
+// in `otherSport`; a number or a word not known is taken as a run, named in `typeNote`.
+// A point without a time still counts for the distance; a
 // point whose position or time cannot be read makes its track a fault. Elevation is left out,
 // as the watches' own totals leave it out.
 ActivityFile readGpx(std::string_view bytes);
@@ -29,7 +35,8 @@ ActivityFile readGpx(std::string_view bytes);
 // Each `Activity` (in a multisport session too) is one activity ("activity 2" when the file
 // holds more than one). Its start is its `Id`, else its first lap's `StartTime`; its time the
 // sum of its laps' `TotalTimeSeconds`; its distance the sum of their `DistanceMeters`. A lap
-// without one of them adds nothing to that sum; one that cannot be read is a fault.
+// without one of them adds nothing to that sum; one that cannot be read is a fault. An
+// activity whose `Sport` is not Running names it in `otherSport`.
 ActivityFile readTcx(std::string_view bytes);
 
 }  // namespace sm

@@ -11,6 +11,7 @@
 #include "log/year_file.h"
 #include "log/year_question.h"
 #include "platform/failure.h"
+#include "platform/file_io.h"
 #include "platform/input.h"
 #include "platform/screen.h"
 
@@ -84,15 +85,18 @@ Confirmation confirm(const LogEntry& draft, const AppendFile& file) {
     setCursor(7, 34);
     printMasked("###:##", {draft.minutes, draft.seconds});
     // A pace that no report could show, or one entry more than a year file may hold, would
-    // make the whole year file fail later: such an entry can be typed again or cancelled, not
-    // written.
+    // make the whole year file fail later, and a day that is no day would show in no month:
+    // such an entry can be typed again or cancelled, not written.
     const bool full = yearFileFull(file);
+    const bool dateIsReal = isCalendarDate(draft.month, draft.day, yearText);
     const bool paceLoads = checked(draft).refusal == EntryRefusal::None;
-    if (full || !paceLoads) {
+    if (full || !dateIsReal || !paceLoads) {
         setCursor(9, 23);
-        printText(full ? "YEAR FILE IS FULL" : "PACE OUT OF RANGE, REDO");
+        printText(full          ? "YEAR FILE IS FULL"
+                  : !dateIsReal ? "DATE OUT OF RANGE, REDO"
+                                : "PACE OUT OF RANGE, REDO");
     }
-    const bool writable = !full && paceLoads;
+    const bool writable = !full && dateIsReal && paceLoads;
     setCursor(15, 1);
     printText("           IF CORRECT,                                     TYPE `C'");
     setCursor(16, 1);
@@ -140,14 +144,22 @@ void writeEntry(AppendFile& file, const LogEntry& draft) {
 
 void runForm(AppendFile& file, bool clearFirst) {
     bool clear = clearFirst;
-    for (;;) {
-        const LogEntry draft = askEntry(clear);
-        clear = true;
-        const Confirmation confirmation = confirm(draft, file);
-        if (confirmation == Confirmation::Again) continue;
-        if (confirmation == Confirmation::Cancel) break;
-        writeEntry(file, draft);
-        if (askNextStep() == NextStep::Return) break;
+    try {
+        for (;;) {
+            const LogEntry draft = askEntry(clear);
+            clear = true;
+            const Confirmation confirmation = confirm(draft, file);
+            if (confirmation == Confirmation::Again) continue;
+            if (confirmation == Confirmation::Cancel) break;
+            writeEntry(file, draft);
+            if (askNextStep() == NextStep::Return) break;
+        }
+    } catch (const ReturnToMenu&) {
+        // Left at the year question of a reopen: what was written is on the disk already.
+        if (file.fd >= 0) (void)fileClose(file.fd);
+        file.fd = -1;
+        entryCount = 0;
+        throw;
     }
     failureLocation = kAtFormClose;
     retryingWhileDriveNotReady([&file] { closeAppendFile(file); });
@@ -173,8 +185,18 @@ void showEntryForm() {
 }
 
 AppendFile openFormYearFile() {
-    AppendFile file = retryingYearFileStep(askFormYearFileName,
-                                           [] { return openYearFileForAppending(yearFileName); });
+    // A line behind a last line cut short would make the year unloadable: it is cut off first.
+    const auto open = [] {
+        for (;;) {
+            try {
+                failureLocation = kAtFormOpen;
+                return openYearFileForAppending(yearFileName);
+            } catch (const CutShortLine& cut) {
+                showCutShortScreen(cut, kAtFormCut);
+            }
+        }
+    };
+    AppendFile file = retryingYearFileStep(askFormYearFileName, open);
     // Apart from the open: the retried open finds the file there and would never flush again.
     retryingWhileDriveNotReady([&file] { flushNewYearFile(file); });
     return file;

@@ -4,6 +4,9 @@
 #include <string_view>
 
 #include "log/training_log.h"
+#include "log/year_file_access.h"
+#include "log/year_question.h"
+#include "platform/cp437.h"
 #include "platform/file_io.h"
 #include "platform/input.h"
 #include "platform/screen.h"
@@ -45,6 +48,26 @@ void showFileInUseScreen() {
     continueOrQuit("** ERROR - Year file in use by another program");
 }
 
+void showCutShortScreen(const CutShortLine& cut, int16_t location) {
+    failureLocation = kAtRecoveryScreen;
+    clearScreen();
+    setCursor(10, 1);
+    printText("** ERROR - The last line of " + utf8TextToCp437(cut.path) + " is cut short:",
+              Ending::NewLine);
+    // The bytes as they stand: the screen shows every code, control characters and 0 too, as
+    // its picture.
+    printText(std::string_view(cut.bytes).substr(0, kTextColumns));
+    setCursor(13, 1);
+    printText("Press C to cut it off, Q to quit: ", Ending::NewLine);
+    for (;;) {
+        const std::string key = upperCase(readKeyWait());
+        if (key == "C") break;
+        if (key == "Q") quitAtOnce();
+    }
+    failureLocation = location;
+    cutOffCutShortLine(cut);
+}
+
 NotFoundChoice showFileNotFoundScreen() {
     failureLocation = kAtRecoveryScreen;
     clearScreen();
@@ -56,10 +79,12 @@ NotFoundChoice showFileNotFoundScreen() {
     newLine();
     printText("Press N to open a new year of data.", Ending::NewLine);
     printText("Press O to open an existing file.", Ending::NewLine);
+    printText("Press Esc to return to the menu.", Ending::NewLine);
     for (;;) {
         const std::string key = upperCase(readKeyWait());
         if (key == "N") return NotFoundChoice::NewYear;
         if (key == "O") return NotFoundChoice::OpenExisting;
+        if (key == "\x1b") throw ReturnToMenu{};
     }
 }
 

@@ -22,8 +22,15 @@ void showDriveNotReadyScreen();
 // returns on C; Q ends the run at once.
 void showFileInUseScreen();
 
+struct CutShortLine;
+// "** ERROR - The last line of 26.DAT is cut short:" with that line below it: C cuts it off
+// (at `location`) and returns, so that the step that found it runs again; Q ends the run at
+// once.
+void showCutShortScreen(const CutShortLine& cut, int16_t location);
+
 enum class NotFoundChoice { NewYear, OpenExisting };
-// "Data file was not found." with the listing of the folder's year files; N or O.
+// "Data file was not found." with the listing of the folder's year files; N or O, or Escape,
+// which throws ReturnToMenu.
 NotFoundChoice showFileNotFoundScreen();
 
 // Ends the run at once, closing files but leaving the display as it is.

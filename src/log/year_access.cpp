@@ -87,6 +87,7 @@ void load(const ReadFile& file) {
 
 // A drive that stops answering part way through the load, or at its close, leaves a log that
 // cannot be trusted: after C the whole load runs again from the open, which clears it first.
+// So does the load after the cut of a last line cut short.
 void openAndLoad() {
     for (;;) {
         std::optional<ReadFile> file = openWithRecovery();
@@ -94,10 +95,11 @@ void openAndLoad() {
         try {
             load(*file);
             failureLocation = kAtYearClose;
-            const int fd = file->fd;
-            file->fd = -1;
-            if (fileClose(fd) < 0) fail(conditionOfErrno(errno));
+            closeReadFile(*file);
             break;
+        } catch (const CutShortLine& cut) {
+            file.reset();
+            showCutShortScreen(cut, kAtYearCut);
         } catch (const Failure& failure) {
             if (failure.condition != kDriveNotReady) throw;
             showDriveNotReadyScreen();

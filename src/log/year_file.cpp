@@ -87,6 +87,13 @@ std::string entryLine(const LogEntry& entry, std::string_view yearField) {
 }
 
 std::string yearFieldOf(std::string_view yearFileName) {
+    // 2026.DAT would otherwise give its lines the year 20, and every report 12/14/20.
+    constexpr std::string_view kExtension = ".DAT";
+    std::string_view stem = yearFileName;
+    if (stem.ends_with(kExtension)) stem.remove_suffix(kExtension.size());
+    if (stem.size() == 4 &&
+        std::all_of(stem.begin(), stem.end(), [](char ch) { return isDigit(ch); }))
+        return std::string(stem.substr(2));
     return std::string(yearFileName.substr(0, 2));
 }
 
@@ -124,6 +131,7 @@ bool YearFileReader::refill() {
     // Keep what is not yet taken: the byte-order mark check looks three bytes ahead.
     const auto kept = static_cast<std::size_t>(filled_ - next_);
     if (kept == 0 && filled_ > base) beforeBuffer_ = filled_[-1];
+    bufferOffset_ += static_cast<std::uintmax_t>(next_ - base);
     if (kept > 0 && next_ > base) std::memmove(base, next_, kept);
     const std::size_t room = kBufferSize - kept;
     const std::size_t got = std::min(source_(base + kept, room), room);
@@ -191,8 +199,30 @@ void YearFileReader::takeLineEnd() {
     }
 }
 
+std::uintmax_t YearFileReader::offset() const {
+    return bufferOffset_ + static_cast<std::uintmax_t>(next_ - buffer_.get());
+}
+
+void YearFileReader::skipBlankLines() {
+    int c = peek();
+    std::uintmax_t from = offset();
+    // Done already when dataLeft looked, which also knew where the last line end was.
+    if (from == blankLinesEnd_) return;
+    for (; c == ' ' || isLineEnd(c); c = peek()) {
+        if (c == ' ') {
+            ++next_;
+        } else {
+            takeLineByte();
+            from = offset();
+        }
+    }
+    entryOffset_ = from;
+    blankLinesEnd_ = offset();
+}
+
 bool YearFileReader::dataLeftSlowly() {
-    return peekSlowly() != kNoByte;
+    skipBlankLines();
+    return peek() != kNoByte;
 }
 
 void YearFileReader::readQuotedKind(std::string& kind) {
@@ -259,20 +289,6 @@ void YearFileReader::readKind(std::string& kind) {
         return;
     }
     takeLineEnd();
-    if (kind.empty()) {
-        // The line holds nothing. Were its numbers taken from the lines after it, the next
-        // entry's kind would fail as a number and name the wrong line; only blank lines up to
-        // the end stay an entry cut short.
-        int c = peek();
-        for (; c == ' ' || isLineEnd(c); c = peek()) {
-            if (c == ' ') {
-                ++next_;
-            } else {
-                takeLineByte();
-            }
-        }
-        if (c != kNoByte) fail(kIllegalValue);
-    }
 }
 
 // What follows a number's characters decides whether they are one: `after` is the next byte
@@ -491,7 +507,9 @@ bool YearFileReader::readEntryQuickly(LogEntry& entry) {
 }
 
 void YearFileReader::readEntryByFields(LogEntry& entry) {
+    skipBlankLines();
     const int entryLine = line_;
+    entryLine_ = entryLine;
     fieldLine_ = entryLine;
     std::string kind;
     readKind(kind);

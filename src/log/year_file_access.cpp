@@ -2,15 +2,18 @@
 #include "log/year_file_access.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "log/file_recovery.h"
+#include "log/full_year.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/file_io.h"
@@ -44,6 +47,34 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     }
     return true;
 }
+
+// Runs a step on the file at `path`, naming the file in its failure.
+template <typename Step>
+auto namingFile(const std::string& path, Step step) -> decltype(step()) {
+    try {
+        return step();
+    } catch (Failure& failure) {
+        nameFileInFailure(failure, path);
+        throw;
+    }
+}
+
+constexpr bool isLineEndByte(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// Lines as the reader counts them: CR LF is one line end, CR alone and LF alone one each.
+int lineEndsIn(std::string_view bytes) {
+    int count = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))) ++count;
+    }
+    return count;
+}
+
+// The most of a file's end that is looked at for a line cut short: far more than any line the
+// program writes, and a stray huge file without line ends is not offered to be cut.
+constexpr std::size_t kLongestCutShortTail = std::size_t{64} * 1024;
 
 // Year files are opened without blocking (a FIFO would wait for a writer for ever) and never
 // become the program's terminal.
@@ -172,7 +203,7 @@ void lookOverWholeFile(AppendFile& file) {
         return count;
     });
     int entries = 0;
-    int tornLine = 0;
+    std::optional<Failure> fault;
     try {
         LogEntry entry;
         while (entries <= kMostEntries && reader.dataLeft()) {
@@ -181,16 +212,38 @@ void lookOverWholeFile(AppendFile& file) {
         }
     } catch (const Failure& failure) {
         if (tail.readFailed()) throw;
-        if (failure.condition == kInputPastEnd) tornLine = reader.lineNumber();
+        fault = failure;
+        fault->where = placeInYearFile(file.path, reader.lineNumber());
+        fault->file = utf8TextToCp437(file.path);
+        fault->line = reader.lineNumber();
         // Any other fault of the entries is the load's to report; the file is appended to as
         // it is and counts as not full.
         entries = 0;
     }
     tail.drain();
     if (tail.dataHidden()) fail(kPathFileAccessError);
-    if (tornLine > 0)
-        throw Failure{kInputPastEnd, failureLocation, placeInYearFile(file.path, tornLine)};
+    if (fault) {
+        throwIfCutShort(file.fd, file.path, reader.entryOffset(), reader.entryStartLine(), *fault);
+        if (fault->condition == kInputPastEnd) throw *fault;
+    }
     file.entries = entries;
+}
+
+// Brings what is known of the file's end up to date, under the lock: only what was added since
+// the last look is read, normally another program's lines.
+void catchUpWithEnd(AppendFile& file) {
+    off_t size = 0;
+    if (fileSize(file.fd, size) < 0) failWithErrno(errno);
+    if (size < file.lookedAt) {
+        // Cut short since the last look, by something other than this program.
+        file.lookedAt = size;
+        file.dataEnd = std::min(file.dataEnd, size);
+    }
+    if (size > file.lookedAt) {
+        TailReader tail(file, kTailBlockSize);
+        tail.drain();
+        if (tail.dataHidden()) fail(kPathFileAccessError);
+    }
 }
 
 // What must come before a new line so that it starts a line of its own: nothing at the start
@@ -211,7 +264,140 @@ std::string lineStart(const AppendFile& file) {
     return "\r\n";
 }
 
+void appendLineHeld(AppendFile& file, std::string_view line);
+
 }  // namespace
+
+namespace {
+AppendFile openForAppending(const std::string& path);
+void appendLineNow(AppendFile& file, std::string_view line);
+void reopenNow(AppendFile& file);
+void closeNow(AppendFile& file);
+}  // namespace
+
+void nameFileInFailure(Failure& failure, const std::string& path) {
+    if (failure.file.empty()) failure.file = utf8TextToCp437(path);
+}
+
+std::string yearFileNameOfField(const std::string& yearField) {
+    std::string twoDigits = yearField + std::string(kExtension);
+    std::string fourDigits = fullYear(yearField) + std::string(kExtension);
+    if (!nameExists(resolveYearFileName(twoDigits)) && nameExists(resolveYearFileName(fourDigits)))
+        return fourDigits;
+    return twoDigits;
+}
+
+std::optional<CutShortTail> cutShortTail(std::string_view tail, std::uintmax_t tailStart,
+                                         std::uintmax_t entryOffset) {
+    const std::size_t zeros = tail.size() - (tail.find_last_not_of('\0') + 1);
+    const std::uintmax_t end = tailStart + tail.size();
+    const auto cutFrom = [&](std::uintmax_t from) {
+        return CutShortTail{static_cast<off_t>(from),
+                            std::string(tail.substr(static_cast<std::size_t>(from - tailStart)))};
+    };
+    if (entryOffset >= tailStart && entryOffset < end) {
+        const std::string_view entry =
+            tail.substr(static_cast<std::size_t>(entryOffset - tailStart));
+        if (std::none_of(entry.begin(), entry.end(), isLineEndByte)) {
+            // An editor's last line without its line end, with zeros a crash left behind it:
+            // only the zeros go.
+            if (zeros > 0 && zeros < entry.size()) {
+                try {
+                    if (readAllEntries(entry.substr(0, entry.size() - zeros)).size() == 1)
+                        return cutFrom(end - zeros);
+                } catch (const Failure&) {
+                }
+            }
+            return cutFrom(entryOffset);
+        }
+    }
+    // Zeros after the last line end hold nothing, whatever failed before them.
+    if (zeros > 0 && (zeros == tail.size() || isLineEndByte(tail[tail.size() - zeros - 1])))
+        return cutFrom(end - zeros);
+    return std::nullopt;
+}
+
+void throwIfCutShort(int fd, const std::string& path, std::uintmax_t entryOffset, int entryLine,
+                     const Failure& failure) {
+    off_t size = 0;
+    if (fileSize(fd, size) < 0) failWithErrno(errno);
+    const off_t start = std::max<off_t>(0, size - static_cast<off_t>(kLongestCutShortTail));
+    std::string tail(static_cast<std::size_t>(size - start), '\0');
+    const ssize_t got = fileReadAt(fd, tail.data(), tail.size(), start);
+    if (got < 0) failWithErrno(errno);
+    tail.resize(static_cast<std::size_t>(got));
+    std::optional<CutShortTail> cut =
+        cutShortTail(tail, static_cast<std::uintmax_t>(start), entryOffset);
+    if (!cut) return;
+    CutShortLine line;
+    static_cast<Failure&>(line) = failure;
+    line.path = path;
+    line.from = cut->from;
+    line.bytes = std::move(cut->bytes);
+    // The line of the entry, and one more for each line end between it and the cut.
+    const auto entryAt = static_cast<off_t>(entryOffset);
+    line.firstLine = failure.line;
+    if (entryAt >= start && entryAt <= line.from) {
+        line.firstLine = entryLine + lineEndsIn(std::string_view(tail).substr(
+                                         static_cast<std::size_t>(entryAt - start),
+                                         static_cast<std::size_t>(line.from - entryAt)));
+    }
+    throw line;
+}
+
+void cutOffCutShortLine(const CutShortLine& cut) {
+    const int fd = namingFile(cut.path, [&] {
+        const int opened = fileOpen(cut.path, O_RDWR | kOpenFlags);
+        if (opened < 0) failOpening(errno);
+        return opened;
+    });
+    try {
+        namingFile(cut.path, [&] {
+            requireRegularFile(fd);
+            const StepLock lock(fd);
+            off_t size = 0;
+            if (fileSize(fd, size) < 0) failWithErrno(errno);
+            if (size != cut.from + static_cast<off_t>(cut.bytes.size())) return;
+            std::string now(cut.bytes.size(), '\0');
+            const ssize_t got = fileReadAt(fd, now.data(), now.size(), cut.from);
+            if (got < 0) failWithErrno(errno);
+            if (static_cast<std::size_t>(got) != now.size() || now != cut.bytes) return;
+
+            // The bytes are kept before they leave the year file, so a crash between the two
+            // steps leaves them twice rather than nowhere.
+            const std::string keptIn = cut.path + ".cut";
+            namingFile(keptIn, [&] {
+                const bool existed = nameExists(keptIn);
+                const int kept = fileOpen(keptIn, O_RDWR | O_CREAT | kOpenFlags);
+                if (kept < 0) failOpening(errno);
+                off_t keptSize = 0;
+                const bool written =
+                    fileSize(kept, keptSize) == 0 &&
+                    fileWriteAt(kept, cut.bytes.data(), cut.bytes.size(), keptSize) >= 0 &&
+                    fileSync(kept) == 0;
+                const int error = errno;
+                const bool closed = fileClose(kept) == 0;
+                if (!written) failWithErrno(error);
+                if (!closed) failWithErrno(errno);
+                if (!existed && syncCurrentFolder() < 0) failWithErrno(errno);
+            });
+            if (fileTruncate(fd, cut.from) < 0 || fileSync(fd) < 0) failWithErrno(errno);
+        });
+    } catch (...) {
+        (void)fileClose(fd);
+        throw;
+    }
+    if (fileClose(fd) < 0) {
+        Failure failure{conditionOfErrno(errno), failureLocation};
+        nameFileInFailure(failure, cut.path);
+        throw failure;
+    }
+}
+
+std::string cutShortAdvice(const CutShortLine& cut) {
+    return "the last line of " + cut.path + " (line " + std::to_string(cut.firstLine) +
+           ") is cut short: open the year in stridemonitor, which offers to cut it off";
+}
 
 void checkYearFileName(const std::string& yearFileName) {
     std::string_view stem = yearFileName;
@@ -258,17 +444,29 @@ ReadFile::~ReadFile() {
 ReadFile openYearFileForReading(const std::string& yearFileName) {
     checkYearFileName(yearFileName);
     std::string path = resolveYearFileName(yearFileName);
-    const int fd = fileOpen(path, O_RDONLY | kOpenFlags);
-    if (fd < 0) {
-        const int error = errno;
-        // Not found in a folder that is gone is no missing year: there is nothing to list and
-        // nowhere to start a new one.
-        if (error == ENOENT && currentFolderGone()) fail(kPathNotFound);
-        failOpening(error);
+    return namingFile(path, [&] {
+        const int fd = fileOpen(path, O_RDONLY | kOpenFlags);
+        if (fd < 0) {
+            const int error = errno;
+            // Not found in a folder that is gone is no missing year: there is nothing to list
+            // and nowhere to start a new one.
+            if (error == ENOENT && currentFolderGone()) fail(kPathNotFound);
+            failOpening(error);
+        }
+        ReadFile file(fd, path);
+        requireRegularFile(file.fd);
+        return file;
+    });
+}
+
+void closeReadFile(ReadFile& file) {
+    const int fd = file.fd;
+    file.fd = -1;
+    if (fd >= 0 && fileClose(fd) < 0) {
+        Failure failure{conditionOfErrno(errno), failureLocation};
+        nameFileInFailure(failure, file.path);
+        throw failure;
     }
-    ReadFile file(fd, std::move(path));
-    requireRegularFile(file.fd);
-    return file;
 }
 
 YearFileReader::Source readSource(const ReadFile& file) {
@@ -292,8 +490,130 @@ void setYearFileLockTimeout(LockTimeout timeout) {
 
 AppendFile openYearFileForAppending(const std::string& yearFileName) {
     checkYearFileName(yearFileName);
+    const std::string path = resolveYearFileName(yearFileName);
+    return namingFile(path, [&] { return openForAppending(path); });
+}
+
+// A new file's name must reach the disk too, or a power cut could lose the whole year.
+void flushNewYearFile(AppendFile& file) {
+    if (!file.created) return;
+    namingFile(file.path, [] {
+        if (syncCurrentFolder() < 0) failWithErrno(errno);
+    });
+    file.created = false;
+}
+
+bool yearFileFull(const AppendFile& file) {
+    return file.entries >= kMostEntries;
+}
+
+void appendLine(AppendFile& file, std::string_view line) {
+    namingFile(file.path, [&] { appendLineNow(file, line); });
+}
+
+void appendEntry(AppendFile& file, const LogEntry& entry, std::string_view yearField) {
+    if (yearFileFull(file)) {
+        Failure failure{kOutOfMemory, failureLocation};
+        nameFileInFailure(failure, file.path);
+        throw failure;
+    }
+    appendLine(file, entryLine(entry, yearField));
+}
+
+void underYearFileLock(AppendFile& file, off_t& seenUpTo,
+                       const std::function<void(const LogEntry&)>& seen,
+                       const std::function<void()>& step) {
+    const StepLock lock(file.fd);
+    catchUpWithEnd(file);
+    if (seenUpTo > file.dataEnd) seenUpTo = 0;  // cut short by another program: read it again
+    if (seenUpTo < file.dataEnd) {
+        std::string added(static_cast<std::size_t>(file.dataEnd - seenUpTo), '\0');
+        const ssize_t got = fileReadAt(file.fd, added.data(), added.size(), seenUpTo);
+        if (got < 0) failWithErrno(errno);
+        added.resize(static_cast<std::size_t>(got));
+        int entries = 0;
+        try {
+            for (const LogEntry& entry : readAllEntries(added)) {
+                seen(entry);
+                ++entries;
+            }
+        } catch (const Failure&) {
+            // A line that does not read as an entry is no run to compare with; the load of
+            // the year names it.
+        }
+        file.entries = seenUpTo > 0 ? file.entries + entries : std::max(file.entries, entries);
+        seenUpTo = file.dataEnd;
+    }
+    step();
+}
+
+void appendEntryHeld(AppendFile& file, const LogEntry& entry, std::string_view yearField) {
+    if (yearFileFull(file)) {
+        Failure failure{kOutOfMemory, failureLocation};
+        nameFileInFailure(failure, file.path);
+        throw failure;
+    }
+    namingFile(file.path, [&] { appendLineHeld(file, entryLine(entry, yearField)); });
+}
+
+bool createYearFileWithEntry(const std::string& yearFileName, const LogEntry& entry,
+                             std::string_view yearField, std::string& path,
+                             const std::function<void()>& whileLocked) {
+    checkYearFileName(yearFileName);
+    path = resolveYearFileName(yearFileName);
+    if (nameExists(path)) return false;
+    const std::string line = entryLine(entry, yearField);
+    const std::string unnamed = "." + path + ".new-" + std::to_string(::getpid());
+    (void)fileUnlink(unnamed);  // left by a program of the same number that was killed
+    const int fd = fileOpen(unnamed, O_RDWR | O_CREAT | O_EXCL | kOpenFlags);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) fail(kPathNotFound);
+        failOpening(error);
+    }
+    // Locked before it has its name, so that a program that opens it once it has waits until
+    // `whileLocked` is done, as it would wait for any other step.
+    int error = 0;
+    if (fileTryLock(fd) < 0 || fileWriteAt(fd, line.data(), line.size(), 0) < 0 ||
+        fileSync(fd) < 0) {
+        error = errno;
+    }
+    bool made = false;
+    if (error == 0) {
+        if (fileLink(unnamed, path) == 0) {
+            made = true;
+        } else if (errno != EEXIST) {
+            error = errno;
+        }
+    }
+    (void)fileUnlink(unnamed);
+    if (made && syncCurrentFolder() < 0) error = errno;
+    if (error == 0 && made) {
+        try {
+            whileLocked();
+        } catch (...) {
+            (void)fileClose(fd);
+            throw;
+        }
+    }
+    if (fileClose(fd) < 0 && error == 0) error = errno;
+    if (error != 0) failWithErrno(error);
+    return made;
+}
+
+void reopenAfterFailedWrite(AppendFile& file) {
+    namingFile(file.path, [&] { reopenNow(file); });
+}
+
+void closeAppendFile(AppendFile& file) {
+    namingFile(file.path, [&] { closeNow(file); });
+}
+
+namespace {
+
+AppendFile openForAppending(const std::string& path) {
     AppendFile file;
-    file.path = resolveYearFileName(yearFileName);
+    file.path = path;
     const bool existed = nameExists(file.path);
     file.fd = fileOpen(file.path, O_RDWR | O_CREAT | kOpenFlags);
     if (file.fd < 0) {
@@ -314,32 +634,9 @@ AppendFile openYearFileForAppending(const std::string& yearFileName) {
     return file;
 }
 
-// A new file's name must reach the disk too, or a power cut could lose the whole year.
-void flushNewYearFile(AppendFile& file) {
-    if (!file.created) return;
-    if (syncCurrentFolder() < 0) failWithErrno(errno);
-    file.created = false;
-}
-
-bool yearFileFull(const AppendFile& file) {
-    return file.entries >= kMostEntries;
-}
-
-void appendLine(AppendFile& file, std::string_view line) {
-    const StepLock lock(file.fd);
-    off_t size = 0;
-    if (fileSize(file.fd, size) < 0) failWithErrno(errno);
-    if (size < file.lookedAt) {
-        // Cut short since the last look, by something other than this program.
-        file.lookedAt = size;
-        file.dataEnd = std::min(file.dataEnd, size);
-    }
-    if (size > file.lookedAt) {
-        // Only what was added since the last look is read, normally another program's lines.
-        TailReader tail(file, kTailBlockSize);
-        tail.drain();
-        if (tail.dataHidden()) fail(kPathFileAccessError);
-    }
+// appendLine's work, once the lock is held.
+void appendLineHeld(AppendFile& file, std::string_view line) {
+    catchUpWithEnd(file);
 
     const off_t at = file.dataEnd;
     std::string bytes = lineStart(file);
@@ -360,14 +657,14 @@ void appendLine(AppendFile& file, std::string_view line) {
     ++file.entries;
 }
 
-void appendEntry(AppendFile& file, const LogEntry& entry, std::string_view yearField) {
-    if (yearFileFull(file)) fail(kOutOfMemory);
-    appendLine(file, entryLine(entry, yearField));
+void appendLineNow(AppendFile& file, std::string_view line) {
+    const StepLock lock(file.fd);
+    appendLineHeld(file, line);
 }
 
 // The lock was given back when the write failed, so another program may have added lines
 // behind the failed part since: the cut-back takes only what is still the failed write's own.
-void reopenAfterFailedWrite(AppendFile& file) {
+void reopenNow(AppendFile& file) {
     if (file.fd >= 0) {
         (void)fileClose(file.fd);
         file.fd = -1;
@@ -387,7 +684,7 @@ void reopenAfterFailedWrite(AppendFile& file) {
     if (fileTruncate(file.fd, from) < 0 || fileSync(file.fd) < 0) failWithErrno(errno);
 }
 
-void closeAppendFile(AppendFile& file) {
+void closeNow(AppendFile& file) {
     if (file.closeFailed) {
         if (file.fd < 0) {
             file.fd = fileOpen(file.path, O_RDONLY);
@@ -405,5 +702,7 @@ void closeAppendFile(AppendFile& file) {
     }
     file.closeFailed = false;
 }
+
+}  // namespace
 
 }  // namespace sm

@@ -5,11 +5,15 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "log/year_file.h"
+#include "platform/failure.h"
 
 namespace sm {
 
@@ -25,6 +29,53 @@ std::string resolveYearFileName(const std::string& yearFileName);
 // Where in a year file a failure lies, for the error screen: 'IN 88.dat, LINE 2', with the
 // file's name on disk (UTF-8) in the screen's characters.
 std::string placeInYearFile(const std::string& path, int line);
+
+// Names the file of a failed step in the failure, for the sentence that explains it, unless
+// the failure names one already.
+void nameFileInFailure(Failure& failure, const std::string& path);
+
+// The year file an import of a run writes to, by its year field ("26"): 26.DAT, or the file
+// of the full year (2026.DAT) when that one exists and 26.DAT does not.
+std::string yearFileNameOfField(const std::string& yearField);
+
+// A year file whose last entry was never finished: a crash or a full disk in the middle of its
+// line, or bytes of 0 that a crash left after the last line end. The reading's own failure
+// (62, 5, ...), as the programs without a screen report it, with the bytes that the recovery
+// moves out of the year file.
+struct CutShortLine : Failure {
+    std::string path;   // the year file's name on disk
+    off_t from = 0;     // where the cut-short bytes start
+    std::string bytes;  // from there to the end of the file
+    int firstLine = 0;  // the line they start on
+};
+
+// Where a year file's cut-short bytes start, and what they are.
+struct CutShortTail {
+    off_t from = 0;
+    std::string bytes;
+};
+
+// After the reading of the entry that starts at `entryOffset` (and on line `entryLine`) failed
+// for what the bytes hold: throws the failure as a CutShortLine when that entry stands alone on
+// the file's last line, which has no line end (a whole last line without its line end reads
+// like any other), or when the file ends in bytes of 0 after a line end. Returns otherwise.
+void throwIfCutShort(int fd, const std::string& path, std::uintmax_t entryOffset, int entryLine,
+                     const Failure& failure);
+
+// The cut-short end of a file's bytes, pure: `tail` is the end of the file from `tailStart`
+// on, and the failing entry starts at `entryOffset`.
+std::optional<CutShortTail> cutShortTail(std::string_view tail, std::uintmax_t tailStart,
+                                         std::uintmax_t entryOffset);
+
+// Moves the cut-short bytes to the end of a file named as the year file with ".cut" added
+// (flushed to the disk, its folder too when it is new), then cuts them off the year file and
+// flushes it, all under the year file's lock. Nothing is done when the file no longer ends in
+// those bytes (another program has changed it since): the retried step looks again.
+void cutOffCutShortLine(const CutShortLine& cut);
+
+// The line an importer gives for a year it cannot add to until the runner lets the program
+// cut the line off.
+std::string cutShortAdvice(const CutShortLine& cut);
 
 // A year file open for reading; closed by its destructor (or closeAllFiles at the end).
 struct ReadFile {
@@ -43,6 +94,9 @@ struct ReadFile {
 // anything but a regular file with 75, other
 // errors as their condition codes.
 ReadFile openYearFileForReading(const std::string& yearFileName);
+
+// Closes a file opened for reading, failing with the code of a close that fails.
+void closeReadFile(ReadFile& file);
 
 // A source for the reader that reads the open file; a read error fails with its code.
 YearFileReader::Source readSource(const ReadFile& file);
@@ -78,8 +132,9 @@ struct YearFileLocked {};
 
 // Opens for appending, creating the file when it does not exist. ENOENT here means the folder
 // itself is gone: 76. Anything but a regular file is 75. Then, under the lock, one pass over
-// the file: data hidden behind a Ctrl-Z is 75, an entry cut short at the end is 62 naming the
-// line it begins on, and the entries are counted.
+// the file: data hidden behind a Ctrl-Z is 75, a last entry cut short is a CutShortLine, any
+// other entry cut short at the end is 62 naming the line it begins on, and the entries are
+// counted.
 AppendFile openYearFileForAppending(const std::string& yearFileName);
 
 // Flushes the folder of a file that the open created, so that its name is on the disk too;
@@ -99,6 +154,29 @@ void appendLine(AppendFile& file, std::string_view line);
 // line as entryLine writes it with `yearField`, through appendLine. A file that holds as many
 // entries as a year file may takes no more: fails with 7, as the load of one more would.
 void appendEntry(AppendFile& file, const LogEntry& entry, std::string_view yearField);
+
+// One step of a program that decides under the lock whether a line goes in, by what the file
+// holds as it stands then (the importer, so that two imports at once add each run once):
+// the file's end is brought up to date, the entries from byte `seenUpTo` to the data's end
+// (from 0 the first time; later, the lines other programs added since) are given to `seen`,
+// `seenUpTo` moves to the data's end, and `step` runs, still holding the lock. A line that
+// does not read as an entry is passed over here; the load of the year reports it.
+void underYearFileLock(AppendFile& file, off_t& seenUpTo,
+                       const std::function<void(const LogEntry&)>& seen,
+                       const std::function<void()>& step);
+
+// appendEntry inside the step of underYearFileLock, whose lock it uses.
+void appendEntryHeld(AppendFile& file, const LogEntry& entry, std::string_view yearField);
+
+// Makes a year file that is not there yet with its first entry in it, so that a failed write
+// leaves no empty year file behind: the line is written and flushed to a hidden file of the
+// folder, which then takes the year file's name only if no other program has made that file
+// meanwhile. `path` is the name on disk. `whileLocked` runs once the file has its name and
+// before its lock is given back (the importer writes its record there). False, with nothing
+// made, when the year file exists: the caller opens it for appending as usual.
+bool createYearFileWithEntry(const std::string& yearFileName, const LogEntry& entry,
+                             std::string_view yearField, std::string& path,
+                             const std::function<void()>& whileLocked);
 
 // After a failed write: opens the file again and cuts it back to its length before the line,
 // when what follows that length is still part of the failed write.

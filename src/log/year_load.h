@@ -26,10 +26,29 @@ concept YearSlots = requires(Slots slots, int n, LogEntry& entry) {
 // Reads every entry of an open year file in file order and works out its pace. Failures come
 // as the year access reports them: at 102 while an entry is read (62 when the data ends in
 // one, 5 or 6 for a field, 7 for an entry past the most a year file may hold), at 103 for a
-// pace, each naming the file's line. A template, as it runs once for every entry of a load.
+// pace, each naming the file and its line. A last entry cut short, or bytes of 0 at the end,
+// fail as a CutShortLine. A template, as it runs once for every entry of a load.
 template <YearSlots Slots>
 void loadYearEntries(const ReadFile& file, Slots& slots) {
-    YearFileReader reader(readSource(file));
+    bool readFailed = false;
+    YearFileReader reader(
+        [&readFailed, source = readSource(file)](char* buffer, std::size_t capacity) {
+            try {
+                return source(buffer, capacity);
+            } catch (const Failure&) {
+                readFailed = true;
+                throw;
+            }
+        });
+    bool bytesFailed = false;  // the reader, not the device, found the fault
+    const auto read = [&](LogEntry& entry) {
+        try {
+            reader.readEntry(entry);
+        } catch (const Failure&) {
+            bytesFailed = !readFailed;
+            throw;
+        }
+    };
     try {
         for (int n = 1;; ++n) {
             failureLocation = kAtYearRead;
@@ -37,17 +56,23 @@ void loadYearEntries(const ReadFile& file, Slots& slots) {
             if (n > kMostEntries) {
                 // Read the entry that does not fit first, so the message names its line.
                 LogEntry extra;
-                reader.readEntry(extra);
+                read(extra);
                 fail(kOutOfMemory);
             }
             LogEntry& entry = slots.slot(n);
-            reader.readEntry(entry);
+            read(entry);
             failureLocation = kAtYearPace;
             derivePace(entry);
             slots.loaded(entry);
         }
     } catch (Failure& failure) {
         failure.where = placeInYearFile(file.path, reader.lineNumber());
+        failure.line = reader.lineNumber();
+        nameFileInFailure(failure, file.path);
+        if (bytesFailed) {
+            throwIfCutShort(file.fd, file.path, reader.entryOffset(), reader.entryStartLine(),
+                            failure);
+        }
         throw;
     }
 }
@@ -61,9 +86,7 @@ std::string loadYearFileNamed(const std::string& name, Slots& slots) {
     ReadFile file = openYearFileForReading(name);
     loadYearEntries(file, slots);
     failureLocation = kAtYearClose;
-    const int fd = file.fd;
-    file.fd = -1;
-    if (fileClose(fd) < 0) fail(conditionOfErrno(errno));
+    closeReadFile(file);
     return file.path;
 }
 

@@ -22,9 +22,14 @@ std::string askYearFileName() {
         printText(yearQuestionNotice, Ending::NewLine);
     }
     setCursor(8, 1);
-    askLine(kYearPrompt, false, yearText);
-    while (yearText.empty())
-        askLine(kYearPrompt, false, yearText);
+    const std::string before = yearText;
+    do {
+        if (!askLineOrEscape(kYearPrompt, false, yearText)) {
+            yearText = before;
+            yearQuestionNotice.clear();
+            throw ReturnToMenu{};
+        }
+    } while (yearText.empty());
     yearQuestionNotice.clear();
     return yearText + ".DAT";
 }

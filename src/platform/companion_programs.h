@@ -16,6 +16,7 @@ enum class CompanionAction { Run, Help, Version };
 struct CompanionArguments {
     CompanionAction action = CompanionAction::Run;
     std::string folder = ".";           // --dir FOLDER or --dir=FOLDER
+    bool dataFolder = false;            // --data: the user's data folder, as the main program's
     std::vector<std::string> flags;     // those of the program's flags that were given
     std::vector<std::string> operands;  // the files or years, in order
 };
@@ -23,12 +24,18 @@ struct CompanionArguments {
 // Reads the arguments after the program's name, left to right: --help (-h) or --version
 // settles it whatever follows, and a fault met before it is the answer instead; "--" ends the
 // options, and a lone "-" is an operand. `flags` are the options the program takes without a
-// value. Nothing, with `error` set, for an unknown option, a --dir without its folder, or no
-// operand at all (`error` then is `noOperands`).
+// value. Nothing, with `error` set, for an unknown option, a --dir without its folder, --dir
+// and --data together, or no operand at all (`error` then is `noOperands`).
 std::optional<CompanionArguments> readCompanionArguments(std::span<const std::string> args,
                                                          std::span<const std::string_view> flags,
                                                          std::string_view noOperands,
                                                          std::string& error);
+
+// The folder a companion keeps year files in: `folder` as given, or with --data the user's data
+// folder, made when it is missing, as the main program makes it. False, with one line for
+// standard error (no program name, no newline) in `error`, when there is no home folder or
+// the folder cannot be made.
+bool companionFolder(bool dataFolder, std::string& folder, std::string& error);
 
 // Writes a text asked for (--help's, --version's) on standard output: 0, or 1 with a line on
 // standard error naming `program` when it could not be written (a full disk, a closed pipe),

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace sm {
 
@@ -39,13 +41,18 @@ enum Condition : int16_t {
 //     21  the main menu's loop
 //     30  the general error screen and the end
 //   1xx   year access: 100 asking the year, 101 opening the file, 102 reading an entry,
-//         103 working out a pace, 104 closing the file, 105 the recovery screens
+//         103 working out a pace, 104 closing the file, 105 the recovery screens, 106 cutting
+//         off a last line cut short
 //   2xx   entry form: 200 asking the year, 201 opening for appending, 202 the prompts,
 //         203 the confirmation screen, 204 writing a line, 205 the next-step screen,
-//         206 closing the file
-//   3xx   month reports (picker, graph, table)
-//   4xx   year reports (year graph, race table)
-//   5xx   coaching advice
+//         206 closing the file, 207 cutting off a last line cut short
+//   3xx   month reports: 300 the month picker, 301 the month question; 310 the table's
+//         rows, 311 its totals; 320 the graph's scale, 321 its bars, 322 its texts, 323 a
+//         month without runs
+//   4xx   year reports: 400 the year graph's sums, 401 its scales, 402 its drawing, 403 its
+//         wait; 410 the race list, 411 the racing average, 412 the race table's wait
+//   5xx   coaching advice: 500 the race time, 501 the distance, 502 the workings, 503 the
+//         advice
 enum Location : int16_t {
     kAtStartUp = 0,
     kAtDisplayChoice = 10,
@@ -58,6 +65,7 @@ enum Location : int16_t {
     kAtYearPace = 103,
     kAtYearClose = 104,
     kAtRecoveryScreen = 105,
+    kAtYearCut = 106,
     kAtFormYearQuestion = 200,
     kAtFormOpen = 201,
     kAtFormPrompts = 202,
@@ -65,6 +73,26 @@ enum Location : int16_t {
     kAtFormWrite = 204,
     kAtFormNextStep = 205,
     kAtFormClose = 206,
+    kAtFormCut = 207,
+    kAtMonthPicker = 300,
+    kAtMonthQuestion = 301,
+    kAtTableRows = 310,
+    kAtTableTotals = 311,
+    kAtGraphScale = 320,
+    kAtGraphBars = 321,
+    kAtGraphTexts = 322,
+    kAtGraphNoData = 323,
+    kAtYearGraphSums = 400,
+    kAtYearGraphScales = 401,
+    kAtYearGraphDrawing = 402,
+    kAtYearGraphWait = 403,
+    kAtRaceList = 410,
+    kAtRaceAverage = 411,
+    kAtRaceWait = 412,
+    kAtCoachingTime = 500,
+    kAtCoachingDistance = 501,
+    kAtCoachingWorkings = 502,
+    kAtCoachingAdvice = 503,
 };
 
 extern int16_t failureLocation;
@@ -78,7 +106,27 @@ struct Failure {
     // Where in a year file the failure lies ("IN 88.DAT, LINE 12"), so the user can mend it;
     // empty for every other failure.
     std::string where = {};
+    // The file the failing step worked on, in the screen's characters, and the line of it
+    // (from 1; 0 for none), for the sentence that says what went wrong.
+    std::string file = {};
+    int line = 0;
 };
+
+// What a condition means to the runner, one row for each code the program can give: the
+// sentence when the failure names a line of a file, when it names a file, and when it names
+// neither. "%f" stands for the file, "%l" for the line; an empty text falls back to the next.
+// Permission denied reads differently while a file is read than while it is written.
+struct ConditionSentence {
+    int16_t condition;
+    std::string_view aboutLine;
+    std::string_view aboutFile;
+    std::string_view alone;
+    std::string_view aboutFileRead = {};  // while reading, when it differs from aboutFile
+};
+std::span<const ConditionSentence> conditionSentences();
+
+// The one plain sentence for a failure, naming its file and line where it has them.
+std::string failureSentence(const Failure& failure);
 
 // Raises a failure at the current location.
 [[noreturn]] void fail(int16_t condition);

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <set>
+#include <map>
 
 #include "platform/failure.h"
 
@@ -24,9 +24,22 @@ std::vector<FileFault>& faults() {
     return list;
 }
 
-std::set<int>& openFiles() {
-    static std::set<int> fds;
+// The open files with the names they were opened by.
+std::map<int, std::string>& openFiles() {
+    static std::map<int, std::string> fds;
     return fds;
+}
+
+std::function<void(const FileChange&)>& recorder() {
+    static std::function<void(const FileChange&)> told;
+    return told;
+}
+
+void record(FileChange::Kind kind, int fd, off_t offset = 0, std::string bytes = {}) {
+    if (!recorder()) return;
+    const auto open = openFiles().find(fd);
+    const std::string path = open == openFiles().end() ? std::string() : open->second;
+    recorder()(FileChange{kind, path, offset, std::move(bytes)});
 }
 
 // Every fault sees every matching call, so `skip` counts calls of its kind whether or not
@@ -64,14 +77,24 @@ void clearFileFaults() {
     faults().clear();
 }
 
+void recordFileChanges(std::function<void(const FileChange&)> told) {
+    recorder() = std::move(told);
+}
+
 int fileOpen(const std::string& path, int flags, mode_t mode) {
     if (faultStrikes(FileOp::Open, &path)) return -1;
+    struct stat before {};
+    const bool creates =
+        recorder() && (flags & O_CREAT) != 0 && ::lstat(path.c_str(), &before) != 0;
     // O_CLOEXEC: no year file should leak into anything the program might start.
     int fd;
     do {
         fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
-    if (fd >= 0) openFiles().insert(fd);
+    if (fd >= 0) {
+        openFiles()[fd] = path;
+        if (creates) record(FileChange::Kind::Create, fd);
+    }
     return fd;
 }
 
@@ -104,21 +127,29 @@ ssize_t fileWriteAt(int fd, const void* data, std::size_t size, off_t offset) {
             ::pwrite(fd, bytes + done, size - done, offset + static_cast<off_t>(done));
         if (wrote < 0) {
             if (errno == EINTR) continue;
-            return -1;
+            break;
         }
         if (wrote == 0) {
             // No progress and no error: looping again would spin for ever.
             errno = EIO;
-            return -1;
+            break;
         }
         done += static_cast<std::size_t>(wrote);
     }
-    return static_cast<ssize_t>(size);
+    if (done > 0) {
+        const int error = errno;
+        record(FileChange::Kind::Write, fd, offset,
+               std::string(reinterpret_cast<const char*>(bytes), done));
+        errno = error;
+    }
+    return done == size ? static_cast<ssize_t>(size) : -1;
 }
 
 int fileSync(int fd) {
     if (faultStrikes(FileOp::Sync)) return -1;
-    return ::fsync(fd);
+    const int result = ::fsync(fd);
+    if (result == 0) record(FileChange::Kind::Sync, fd);
+    return result;
 }
 
 int fileTruncate(int fd, off_t length) {
@@ -127,6 +158,7 @@ int fileTruncate(int fd, off_t length) {
     do {
         result = ::ftruncate(fd, length);
     } while (result < 0 && errno == EINTR);
+    if (result == 0) record(FileChange::Kind::Truncate, fd, length);
     return result;
 }
 
@@ -184,6 +216,19 @@ int syncCurrentFolder() {
     const int error = errno;
     ::close(folder);
     if (result != 0) errno = error;
+    if (result == 0 && recorder()) recorder()(FileChange{FileChange::Kind::SyncFolder, {}});
+    return result;
+}
+
+int fileLink(const std::string& from, const std::string& to) {
+    const int result = ::link(from.c_str(), to.c_str());
+    if (result == 0 && recorder()) recorder()(FileChange{FileChange::Kind::Link, to, 0, from});
+    return result;
+}
+
+int fileUnlink(const std::string& path) {
+    const int result = ::unlink(path.c_str());
+    if (result == 0 && recorder()) recorder()(FileChange{FileChange::Kind::Unlink, path});
     return result;
 }
 
@@ -217,7 +262,7 @@ bool currentFolderGone() {
 // Called on the way out of a failure, where errno may still be wanted: it is kept.
 void closeAllFiles() {
     const int error = errno;
-    for (const int fd : openFiles())
+    for (const auto& [fd, path] : openFiles())
         ::close(fd);
     openFiles().clear();
     errno = error;

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,26 @@ struct FileFault {
 };
 void injectFileFault(const FileFault& fault);
 void clearFileFaults();
+
+// Test seam: what a call changed on the disk, or made last there, told once the call has
+// done it, so that a test can build every state a crash could leave.
+struct FileChange {
+    enum class Kind {
+        Create,      // an open made the file: its name is in the folder, not yet on the disk
+        Write,       // `bytes` at `offset` (the part written, when a write stops part way)
+        Truncate,    // cut or grown to `offset` bytes
+        Sync,        // what the file holds is on the disk
+        SyncFolder,  // the names made in the current folder are on the disk
+        Link,        // `path` made a second name of the file named `bytes`, not yet on the disk
+        Unlink,      // `path` taken out of the folder, not yet on the disk
+    };
+    Kind kind;
+    std::string path;  // the name the file was opened by; empty for SyncFolder
+    off_t offset = 0;
+    std::string bytes = {};
+};
+// Every change goes to `recorder` until it is set to an empty one.
+void recordFileChanges(std::function<void(const FileChange&)> recorder);
 
 // Thin wrappers over the POSIX calls: -1 with errno set on failure.
 int fileOpen(const std::string& path, int flags, mode_t mode = 0666);
@@ -45,6 +66,9 @@ void fileUnlock(int fd);
 int fileClose(int fd);
 // Flushes the current folder, so that a newly created file's name is on the disk too.
 int syncCurrentFolder();
+// A second name for a file (link(2)), and a name taken away (unlink(2)).
+int fileLink(const std::string& from, const std::string& to);
+int fileUnlink(const std::string& path);
 
 // The names in the current folder; empty when it cannot be listed.
 std::vector<std::string> currentFolderNames();

@@ -35,6 +35,8 @@ std::string readKeyWait();
 void askLine(std::string_view prompt, bool questionMark, std::string& text);
 void askLine(std::string_view prompt, bool questionMark, Whole& value);
 void askLine(std::string_view prompt, bool questionMark, Real& value);
+// The same for a text, where Escape leaves the question: false then, with `text` as it was.
+bool askLineOrEscape(std::string_view prompt, bool questionMark, std::string& text);
 
 // The number at the start of a text after leading blanks, 0 when there is none.
 Real textValue(std::string_view text);

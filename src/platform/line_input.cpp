@@ -1,4 +1,6 @@
 // Prompted line input with echo, and the small text helpers beside it.
+#include <optional>
+
 #include "platform/failure.h"
 #include "platform/input.h"
 #include "platform/line_answer.h"
@@ -20,7 +22,11 @@ void eraseLastEchoed() {
     setCursor(row, column);
 }
 
-std::string readAnswerLine(std::string_view prompt, bool questionMark) {
+constexpr unsigned char kEscape = 27;
+
+// The typed line; nothing when `escapeLeaves` and Escape was pressed.
+std::optional<std::string> readAnswerLine(std::string_view prompt, bool questionMark,
+                                          bool escapeLeaves = false) {
     printText(prompt);
     if (questionMark) printText("? ");
     std::string answer;
@@ -30,6 +36,11 @@ std::string readAnswerLine(std::string_view prompt, bool questionMark) {
         if (key.size() != 1) continue;  // extended keys do not edit the line
         const auto code = static_cast<unsigned char>(key[0]);
         if (code == 13) break;
+        if (code == kEscape && escapeLeaves) {
+            setTextCursorVisible(false);
+            newLine();
+            return std::nullopt;
+        }
         if (code == 8) {
             if (!answer.empty()) {
                 answer.pop_back();
@@ -47,13 +58,17 @@ std::string readAnswerLine(std::string_view prompt, bool questionMark) {
     return answer;
 }
 
+// False when Escape left the question (only where `escapeLeaves`), with the item unchanged.
 template <typename T, typename Parse>
-void ask(std::string_view prompt, bool questionMark, T& item, Parse parse) {
+bool ask(std::string_view prompt, bool questionMark, T& item, Parse parse,
+         bool escapeLeaves = false) {
     for (;;) {
-        const auto answer = parse(readAnswerLine(prompt, questionMark));
+        const std::optional<std::string> line = readAnswerLine(prompt, questionMark, escapeLeaves);
+        if (!line) return false;
+        const auto answer = parse(*line);
         if (answer.status == AnswerStatus::Ok) {
             item = answer.value;
-            return;
+            return true;
         }
         if (answer.status == AnswerStatus::Overflow) printText("Overflow", Ending::NewLine);
         printText("Redo from start", Ending::NewLine);
@@ -64,6 +79,10 @@ void ask(std::string_view prompt, bool questionMark, T& item, Parse parse) {
 
 void askLine(std::string_view prompt, bool questionMark, std::string& text) {
     ask(prompt, questionMark, text, parseTextAnswer);
+}
+
+bool askLineOrEscape(std::string_view prompt, bool questionMark, std::string& text) {
+    return ask(prompt, questionMark, text, parseTextAnswer, true);
 }
 
 void askLine(std::string_view prompt, bool questionMark, Whole& value) {

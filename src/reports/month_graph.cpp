@@ -32,11 +32,6 @@ namespace sm {
 
 namespace {
 
-constexpr int16_t kAtGraphScale = 320;
-constexpr int16_t kAtGraphBars = 321;
-constexpr int16_t kAtGraphTexts = 322;
-constexpr int16_t kAtGraphNoData = 323;
-
 constexpr int kBaseLineEndX = 620;
 constexpr Real kFirstBarX = 64;
 constexpr Real kBarStep = 18;

@@ -24,9 +24,6 @@ Whole selectedMonth = 0;
 
 namespace {
 
-constexpr int16_t kAtMonthPicker = 300;
-constexpr int16_t kAtMonthQuestion = 301;
-
 // Where the box stands behind each number, and the pointer x that puts it there. The edges
 // follow the printed digits, not a regular step; the first band starts at 2, so a pointer at
 // x = 0 or 1 leaves the box where it was.

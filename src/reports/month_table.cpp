@@ -24,9 +24,6 @@ namespace sm {
 
 namespace {
 
-constexpr int16_t kAtTableRows = 310;
-constexpr int16_t kAtTableTotals = 311;
-
 // Fifteen rows on the left, sixteen on the right: 31 a page, one a day. A month of two runs
 // a day goes on over further pages rather than past the totals.
 constexpr TableLayout kMonthLayout{15, kMonthRunsPerPage, 18};

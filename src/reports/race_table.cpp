@@ -23,10 +23,6 @@ namespace sm {
 
 namespace {
 
-constexpr int16_t kAtRaceList = 410;
-constexpr int16_t kAtRaceAverage = 411;
-constexpr int16_t kAtRaceWait = 412;
-
 // 17 races down the left column from row 4, 17 down the right, the divider to row 20. No
 // race is dropped: past 34 the table goes on over as many pages as it needs.
 constexpr TableLayout kRaceLayout{17, 34, 20};

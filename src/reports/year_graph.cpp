@@ -27,11 +27,6 @@ namespace sm {
 
 namespace {
 
-constexpr int16_t kAtYearGraphSums = 400;
-constexpr int16_t kAtYearGraphScales = 401;
-constexpr int16_t kAtYearGraphDrawing = 402;
-constexpr int16_t kAtYearGraphWait = 403;
-
 constexpr int kRightAxisX = 550;
 constexpr int kPaceLabelColumn = 2;
 constexpr int kMilesLabelColumn = 71;

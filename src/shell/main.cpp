@@ -10,7 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/companion_programs.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl_module.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/x11/x11_backend.h"
 #include "shell/backend_choice.h"
@@ -40,16 +40,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return sm::kUsageStatus;
     }
-    // On X the window is the program's own; SDL serves where X is not, and where the X server
-    // named does not answer in a Wayland session.
+    // On X the window is the program's own; the SDL module serves where X is not.
     const auto openWindow = [](std::string& windowError) -> std::unique_ptr<sm::Backend> {
-        if (sm::x11WindowChosen(std::getenv("DISPLAY"), std::getenv("SDL_VIDEODRIVER"))) {
-            if (auto window = sm::openX11Backend(windowError)) return window;
-            if (std::getenv("WAYLAND_DISPLAY") == nullptr &&
-                std::getenv("WAYLAND_SOCKET") == nullptr)
-                return nullptr;
-        }
-        return sm::openSdlBackend(windowError);
+        if (sm::x11WindowChosen(std::getenv("DISPLAY"), std::getenv("SDL_VIDEODRIVER")))
+            return sm::openX11Backend(windowError);
+        return sm::openSdlModuleBackend(windowError);
     };
     sm::OpenedBackend opened = sm::openBackend(
         commandLine.backend, {openWindow, sm::terminalAvailable, sm::openTerminalBackend});

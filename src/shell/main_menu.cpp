@@ -10,6 +10,7 @@
 #include "log/full_year.h"
 #include "log/training_log.h"
 #include "log/year_access.h"
+#include "log/year_question.h"
 #include "platform/failure.h"
 #include "platform/input.h"
 #include "platform/screen.h"
@@ -119,6 +120,19 @@ const Action* chosenAction(const std::string& key) {
     return nullptr;
 }
 
+// Escape at a year question gives the routine up: the year named and the log stay as they
+// were before it asked.
+void runChosen(const Action& action) {
+    const std::string name = yearFileName;
+    const std::string text = yearText;
+    try {
+        action.routine();
+    } catch (const ReturnToMenu&) {
+        yearFileName = name;
+        yearText = text;
+    }
+}
+
 }  // namespace
 
 void showMainMenu() {
@@ -130,7 +144,7 @@ void showMainMenu() {
             if (mousePresent != kFalse) followPointer();
             key = upperCase(key);
             if (const Action* action = chosenAction(key)) {
-                action->routine();
+                runChosen(*action);
                 break;
             }
             previousBarY = barY;

@@ -1,8 +1,10 @@
 // The general error screen.
 #include "shell/recovery.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/input.h"
@@ -10,6 +12,29 @@
 #include "shell/program_end.h"
 
 namespace sm {
+
+namespace {
+
+constexpr int kSentenceRow = 9;
+constexpr int kPromptRow = 11;
+
+// Prints a text from column 1 of the cursor's row on, broken at blanks so that no word is
+// split at the screen's edge; a word longer than a row is split where the row ends.
+void printWrapped(std::string_view text) {
+    while (!text.empty()) {
+        std::size_t cut = text.size();
+        if (cut > static_cast<std::size_t>(kTextColumns)) {
+            cut = text.rfind(' ', kTextColumns);
+            if (cut == std::string_view::npos || cut == 0) cut = kTextColumns;
+        }
+        printText(text.substr(0, cut), Ending::NewLine);
+        text.remove_prefix(cut);
+        while (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
+    }
+}
+
+}  // namespace
 
 void showGeneralErrorScreen(const Failure& failure) {
     failureLocation = kAtErrorScreen;
@@ -19,6 +44,11 @@ void showGeneralErrorScreen(const Failure& failure) {
     printWhole(failure.location, Ending::NewLine);
     printText("ERROR IN OPERATION, READ MANUAL", Ending::NewLine);
     if (!failure.where.empty()) printText(failure.where, Ending::NewLine);
+    const std::string sentence = failureSentence(failure);
+    setCursor(kSentenceRow, 1);
+    printWrapped(sentence);
+    setCursor(std::max(kPromptRow, cursorRow()), 1);
+    printText("Press any key to end the program.");
     exitStatus = 1;
     // The window is gone once the program ends; a runner who started it from a terminal can
     // still read there what went wrong. Written now, so that a close during the wait keeps it.
@@ -26,7 +56,8 @@ void showGeneralErrorScreen(const Failure& failure) {
                        std::to_string(failure.location);
     // The screen's text is in its own character set; the terminal reads UTF-8.
     if (!failure.where.empty()) line += ", " + cp437TextToUtf8(failure.where);
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "%s\nstridemonitor: %s\n", line.c_str(),
+                 cp437TextToUtf8(sentence).c_str());
     std::fflush(stderr);
     waitForKeyOrClick();
     endProgram();

@@ -4,14 +4,10 @@
 
 #include <string>
 
+#include "platform/data_folder.h"
 #include "shell/command_line.h"
 
 namespace sm {
-
-// The folder --data names, from the values of XDG_DATA_HOME and HOME (null when unset): a
-// data home that is empty or not absolute counts as unset, as the desktop's rules ask; an
-// empty result when neither gives an absolute path.
-std::string dataFolderPath(const char* xdgDataHome, const char* home);
 
 // Makes `path` and the folders above it that are missing; new ones are the user's alone
 // (0700). False, with one line naming the folder in `error`, when it does not stand as a folder.

@@ -42,13 +42,16 @@ TEST(ExportProgram, writesTheRowsOfEachYearByteForByte) {
 TEST(ExportProgram, aYearThatDoesNotLoadEndsTheTableAfterTheRowsBeforeIt) {
     const auto folder = testing::scratchFolder("export");
     testing::copyFixture("88.DAT", folder);
-    writeFile(folder / "25.DAT", "T, 1  1 25 3  30  0 \r\n\r\n");
+    writeFile(folder / "25.DAT", "T, 1  1 25 3  30  0 \r\nT, 3\r\n");
+    writeFile(folder / "26.DAT", "T, 1  1 26 3  30  0 \r\nT, 3  5 26 .");
     writeFile(folder / "27.DAT", "T, 1  1 27 0  30  0 \r\n");
     const struct {
         const char* years;
         const char* error;
     } cases[] = {
         {"88 25 89", "stridemonitor-export: error 62 at 102, IN 25.DAT, LINE 2\n"},
+        // A last line cut short is the program's to offer to cut; the export only reports it.
+        {"88 26", "stridemonitor-export: error 5 at 102, IN 26.DAT, LINE 2\n"},
         {"88 27", "stridemonitor-export: error 11 at 103, IN 27.DAT, LINE 1\n"},
         {"88 1999", "stridemonitor-export: error 53 at 101\n"},
         {"88 ../88", "stridemonitor-export: error 64 at 101\n"},
@@ -79,8 +82,8 @@ TEST(ExportProgram, helpAndVersionEndAtOnceWithStatusZero) {
         const char* arguments;
         const char* firstLine;
     } cases[] = {
-        {"--help", "Usage: stridemonitor-export [--dir FOLDER] YEAR..."},
-        {"-h", "Usage: stridemonitor-export [--dir FOLDER] YEAR..."},
+        {"--help", "Usage: stridemonitor-export [--dir FOLDER | --data] YEAR..."},
+        {"-h", "Usage: stridemonitor-export [--dir FOLDER | --data] YEAR..."},
         {"--dir missing 88 --help --sort", "Usage: stridemonitor-export"},
         {"--version", "STRIDEMONITOR Version 4.1"},
         {"99 --version", "STRIDEMONITOR Version 4.1"},
@@ -114,7 +117,7 @@ TEST(ExportProgram, exportingThenImportingAddsNothing) {
     const auto imported = runProgram(SM_IMPORT_PATH, "88.csv", folder);
     EXPECT_EQ(imported.exitCode, 0) << imported.errors;
     EXPECT_EQ(imported.out.substr(imported.out.rfind("0 added")),
-              "0 added, 3 skipped, 0 refused\n");
+              "0 added, 3 skipped, 0 passed over, 0 refused\n");
     EXPECT_EQ(fileBytes(folder / "88.DAT"), fileBytes(SM_SOURCE_DIR "/tests/files/88.DAT"));
 #else
     GTEST_SKIP() << "the importer reads no CSV tables in this build";

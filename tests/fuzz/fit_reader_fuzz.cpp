@@ -1,5 +1,6 @@
-// libFuzzer target for the FIT reader: any bytes give activities or a fault, never both, and a
-// file that reads is no longer one once its last byte is gone. The bytes are read as they
+// libFuzzer target for the FIT reader: any bytes give activities, a fault, or a file of another
+// type passed over, never two of them, and a file that reads is no longer one once its last
+// byte is gone. The bytes are read as they
 // are and once more with the CRCs of each part made to match, so the fuzzer gets past them
 // into the records.
 #include <cmath>
@@ -47,7 +48,9 @@ std::vector<uint8_t> resealed(std::span<const uint8_t> bytes) {
 
 void checkRead(std::span<const uint8_t> bytes) {
     const sm::ActivityFile file = sm::readFit(bytes);
-    check(file.fault.empty() != file.activities.empty());
+    const int answers =
+        int{!file.fault.empty()} + int{!file.activities.empty()} + int{!file.notActivities.empty()};
+    check(answers == 1);
     if (!sm::looksLikeFit(bytes)) check(!file.fault.empty());
     if (!file.fault.empty()) return;
 

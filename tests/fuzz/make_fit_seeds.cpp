@@ -23,6 +23,12 @@ int main(int argc, char** argv) {
         {"watch_little_endian.fit", watch},
         {"watch_big_endian.fit", sm::testing::watchFit(true)},
         {"chained.fit", chain},
+        {"triathlon_local_time.fit",
+         sm::testing::sessionsFit({{sm::testing::kSampleStartUnix, 1800, 1642, 5},
+                                   {sm::testing::kSampleStartUnix + 1800, 120, 145, 3},
+                                   {sm::testing::kSampleStartUnix + 1920, 2700, 9801, 1}},
+                                  4, 7200)},
+        {"settings.fit", sm::testing::sessionsFit({}, 2)},
     };
     for (const auto& seed : seeds) {
         std::ofstream out(std::string(argv[1]) + "/" + seed.name, std::ios::binary);

@@ -290,3 +290,94 @@ TEST(ReadFit, everyPrefixIsAFault) {
 
 }  // namespace
 }  // namespace sm
+
+namespace sm {
+namespace {
+
+// Which sessions are runs: running whatever its sub-sport, a generic or unnamed session when
+// it is the file's only one, and nothing else; the others name their sport.
+TEST(ReadFitSports, onlyRunsAndLoneSessionsOfNoSportAreRuns) {
+    using testing::FitSession;
+    const FitSession run{};
+    const auto with = [](std::optional<uint8_t> sport) {
+        FitSession session;
+        session.sport = sport;
+        return session;
+    };
+    const struct {
+        const char* name;
+        std::vector<FitSession> sessions;
+        std::vector<std::string> otherSports;
+    } cases[] = {
+        {"a run", {run}, {""}},
+        {"a lone generic session", {with(0)}, {""}},
+        {"a lone session of no sport", {with(std::nullopt)}, {""}},
+        {"a ride", {with(2)}, {"cycling"}},
+        {"a walk", {with(11)}, {"walking"}},
+        {"a pool swim", {with(5)}, {"swimming"}},
+        {"stand-up paddling", {with(37)}, {"stand-up paddleboarding"}},
+        {"a sport past the table", {with(200)}, {"sport 200"}},
+        {"a triathlon",
+         {with(5), with(3), with(2), with(3), run},
+         {"swimming", "transition", "cycling", "transition", ""}},
+        {"generic beside a run", {with(0), run}, {"generic", ""}},
+        {"no sport beside a run", {with(std::nullopt), run}, {"no sport", ""}},
+    };
+    for (const auto& c : cases) {
+        const ActivityFile file = readFit(testing::sessionsFit(c.sessions));
+        ASSERT_EQ(file.fault, "") << c.name;
+        ASSERT_EQ(file.activities.size(), c.otherSports.size()) << c.name;
+        for (std::size_t i = 0; i < c.otherSports.size(); ++i) {
+            EXPECT_EQ(file.activities[i].otherSport, c.otherSports[i]) << c.name << " " << i;
+        }
+    }
+}
+
+TEST(ReadFitSports, aFileOfAnotherTypeIsPassedOverWhole) {
+    const struct {
+        std::optional<uint8_t> type;
+        const char* passedOver;
+    } cases[] = {
+        {4, ""},
+        {std::nullopt, ""},  // a file id without its type says nothing against it
+        {2, "a settings file"},
+        {15, "a monitoring file"},
+        {32, "a monitoring file"},
+        {9, "a weight file"},
+        {5, "a workout file"},
+        {6, "a course file"},
+        {99, "a file of type 99"},
+    };
+    for (const auto& c : cases) {
+        const ActivityFile file = readFit(testing::sessionsFit({{}}, c.type));
+        EXPECT_EQ(file.fault, "");
+        EXPECT_EQ(file.notActivities, c.passedOver);
+        EXPECT_EQ(file.activities.size(), c.passedOver[0] == 0 ? 1U : 0U);
+    }
+    // A settings file has no session: passed over, not refused for the lack of one.
+    EXPECT_EQ(readFit(testing::sessionsFit({}, 2)).notActivities, "a settings file");
+    EXPECT_EQ(readFit(testing::sessionsFit({}, 4)).fault, "no session in FIT file");
+}
+
+TEST(ReadFitSports, theActivityMessageGivesTheOffsetOfLocalTime) {
+    const struct {
+        std::optional<int64_t> written;
+        std::optional<int64_t> read;
+    } cases[] = {
+        {7200, 7200},
+        {-8 * 3600, -8 * 3600},
+        {0, 0},
+        {std::nullopt, std::nullopt},
+        {20 * 3600, std::nullopt},  // a clock not set: no place on earth
+    };
+    for (const auto& c : cases) {
+        const ActivityFile file = readFit(testing::sessionsFit({{}, {}}, 4, c.written));
+        ASSERT_EQ(file.activities.size(), 2U);
+        for (const Activity& activity : file.activities) {
+            EXPECT_EQ(activity.utcOffsetSeconds, c.read);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sm

@@ -10,6 +10,7 @@ namespace {
 constexpr uint16_t kFileId = 0;
 constexpr uint16_t kSession = 18;
 constexpr uint16_t kRecord = 20;
+constexpr uint16_t kActivity = 34;
 
 void fileId(FitEncoder& fit, uint32_t created) {
     fit.define(0, kFileId, {{0, 1, 0x00}, {4, 4, kFitUint32}});
@@ -44,6 +45,39 @@ std::vector<uint8_t> watchFit(bool bigEndian) {
     fit.data(3, {start + 60, start, 60000, kFitInvalid32});
     fit.define(4, kSession, {{2}, {8}, {9}}, bigEndian);
     fit.data(4, {start + 70, 50000, kFitInvalid32});
+    return fit.finish();
+}
+
+std::vector<uint8_t> sessionsFit(const std::vector<FitSession>& sessions,
+                                 std::optional<uint8_t> fileType,
+                                 std::optional<int64_t> utcOffsetSeconds) {
+    FitEncoder fit;
+    const uint32_t created = fitTime(sessions.empty() ? kSampleStartUnix : sessions[0].startUnix);
+    if (fileType) {
+        fit.define(0, kFileId, {{0, 1, 0x00}, {4, 4, kFitUint32}});
+        fit.data(0, {*fileType, created});
+    } else {
+        fit.define(0, kFileId, {{4, 4, kFitUint32}});
+        fit.data(0, {created});
+    }
+    fit.define(1, kSession, {{253}, {2}, {8}, {9}, {5, 1, 0x00}});
+    fit.define(2, kSession, {{253}, {2}, {8}, {9}});
+    uint32_t end = created;
+    for (const FitSession& session : sessions) {
+        const uint32_t start = fitTime(session.startUnix);
+        end = start + session.seconds;
+        if (session.sport) {
+            fit.data(1, {end, start, session.seconds * 1000ULL, session.metres * 100ULL,
+                         *session.sport});
+        } else {
+            fit.data(2, {end, start, session.seconds * 1000ULL, session.metres * 100ULL});
+        }
+    }
+    if (utcOffsetSeconds) {
+        // timestamp, local_timestamp
+        fit.define(3, kActivity, {{253}, {5}});
+        fit.data(3, {end, static_cast<uint64_t>(end + *utcOffsetSeconds)});
+    }
     return fit.finish();
 }
 

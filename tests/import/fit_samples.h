@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace sm::testing {
@@ -16,5 +17,19 @@ std::vector<uint8_t> plainRunFit(int64_t startUnix = kSampleStartUnix);
 // then two sessions that give no distance, so it comes from the records inside each:
 // session 1 from the start to +60 s (150 m), session 2 from +70 s to +120 s (300 m).
 std::vector<uint8_t> watchFit(bool bigEndian);
+
+// One session of a watch's activity file; no sport field when `sport` is empty.
+struct FitSession {
+    int64_t startUnix = kSampleStartUnix;
+    uint32_t seconds = 2730;
+    uint32_t metres = 9994;
+    std::optional<uint8_t> sport = 1;
+};
+
+// A file of the given type (4, an activity; none when empty) with its sessions in turn, and an
+// activity message whose local time is `utcOffsetSeconds` ahead of UTC when one is given.
+std::vector<uint8_t> sessionsFit(const std::vector<FitSession>& sessions,
+                                 std::optional<uint8_t> fileType = 4,
+                                 std::optional<int64_t> utcOffsetSeconds = std::nullopt);
 
 }  // namespace sm::testing

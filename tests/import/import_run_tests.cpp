@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -33,7 +34,11 @@ namespace {
 using testing::fileBytes;
 using testing::writeFile;
 
-// A stand-in for the real readers: "RUNS" then one activity a line, as words "utc=N",
+// What the reader of a "RUNS release" file does while it reads it.
+std::function<void()> whileReading;
+
+// A stand-in for the real readers: "RUNS" (or "RUNS typed LINE", which appends LINE to 26.DAT
+// as another program would while the file is read) then one activity a line, as words "utc=N",
 // "s=SECONDS", "m=METERS", "kind=R", "fault=TEXT" (one word), "where=TEXT"; "BAD" is a file
 // that reads with a fault.
 ActivityFile readRuns(std::span<const std::uint8_t> bytes) {
@@ -42,6 +47,13 @@ ActivityFile readRuns(std::span<const std::uint8_t> bytes) {
     std::string line;
     std::getline(lines, line);
     if (line == "BAD") file.fault = "ends early";
+    if (line == "RUNS release" && whileReading) whileReading();
+    if (line.starts_with("RUNS typed ")) {
+        // Another program (the entry form) adds this line to 26.DAT while the file is read.
+        std::FILE* year = std::fopen("26.DAT", "ab");
+        std::fputs((line.substr(11) + "\r\n").c_str(), year);
+        std::fclose(year);
+    }
     while (std::getline(lines, line)) {
         Activity activity;
         std::istringstream words(line);
@@ -159,16 +171,31 @@ TEST_F(Import, addsNewRunsAndSkipsThoseTheYearHoldsWhateverTheirKind) {
     EXPECT_EQ(first.out,
               "skipped 2026-03-05  6.21 mi  45:30  already in 26.DAT  (a.run)\n"
               "added 2026-03-06  3.11 mi  30:00  to 26.DAT  (b.run, track_1)\n"
-              "skipped 2026-03-06  3.11 mi  30:00  already in 26.DAT  (b.run, track_2)\n"
-              "1 added, 2 skipped, 0 refused\n");
+              "skipped 2026-03-06  3.11 mi  30:00  already in 26.DAT from b.run  (b.run, track_2)\n"
+              "1 added, 2 skipped, 0 passed over, 0 refused\n");
     EXPECT_EQ(fileBytes(years / "26.DAT"),
               "R, 3  5 26 6.214  45  29.6 \r\nT, 3  6 26 3.11  30  0 \r\n");
 
     const ImportResult again = import({"a.run", "b.run"});
     EXPECT_EQ(again.out.substr(again.out.rfind('\n', again.out.size() - 2) + 1),
-              "0 added, 3 skipped, 0 refused\n");
+              "0 added, 3 skipped, 0 passed over, 0 refused\n");
     EXPECT_EQ(fileBytes(years / "26.DAT"),
               "R, 3  5 26 6.214  45  29.6 \r\nT, 3  6 26 3.11  30  0 \r\n");
+}
+
+// The check of each run is made against the year file as it stands under its lock: a line
+// the entry form added while the import went on counts.
+TEST_F(Import, linesAnotherProgramAddedMeanwhileCount) {
+    writeFile(folder / "a.run", kMarch5Run);
+    writeFile(folder / "b.run", "RUNS typed T, 3  6 26 3.11  30  0 \nutc=" +
+                                    std::to_string(kMarch5 + kDay) + " s=1800 m=5000\n");
+    const ImportResult run = import({"a.run", "b.run"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.out,
+              "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (a.run)\n"
+              "skipped 2026-03-06  3.11 mi  30:00  already in 26.DAT  (b.run)\n"
+              "1 added, 1 skipped, 0 passed over, 0 refused\n");
+    EXPECT_EQ(fileBytes(years / "26.DAT"), kMarch5Line + "T, 3  6 26 3.11  30  0 \r\n");
 }
 
 TEST_F(Import, aDryRunWritesNothingAndCreatesNoFile) {
@@ -178,7 +205,7 @@ TEST_F(Import, aDryRunWritesNothingAndCreatesNoFile) {
     EXPECT_EQ(run.out,
               "would add 2026-03-05  6.21 mi  45:30  to 26.DAT  (a.run)\n"
               "skipped 2026-03-05  6.21 mi  45:30  already in 26.DAT  (a.run)\n"
-              "1 would be added, 1 skipped, 0 refused\n");
+              "1 would be added, 1 skipped, 0 passed over, 0 refused\n");
     EXPECT_FALSE(std::filesystem::exists(years / "26.DAT"));
 }
 
@@ -190,7 +217,7 @@ TEST_F(Import, goesToTheYearFileOnDiskWhateverTheCaseOfItsName) {
     EXPECT_EQ(run.out,
               "added 2026-03-05  6.21 mi  45:30  to 26.dat  (a.run)\n"
               "added 2005-03-10  1.86 mi  20:00  to 05.DAT  (a.run)\n"
-              "2 added, 0 skipped, 0 refused\n");
+              "2 added, 0 skipped, 0 passed over, 0 refused\n");
     EXPECT_EQ(fileBytes(years / "26.dat"), kMarch5Line);
     EXPECT_FALSE(std::filesystem::exists(years / "26.DAT"));
     EXPECT_EQ(fileBytes(years / "05.DAT"), "T, 3  10 05 1.86  20  0 \r\n");
@@ -226,7 +253,7 @@ TEST_F(Import, refusesWhatItCannotReadAndImportsTheRest) {
               "stridemonitor-import: ../../../../../../dev/zero: not a regular file\n");
     EXPECT_EQ(run.out,
               "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (a.run)\n"
-              "1 added, 0 skipped, 9 refused\n");
+              "1 added, 0 skipped, 0 passed over, 9 refused\n");
 }
 
 TEST_F(Import, aFolderGivesItsRegularFilesInNameOrderAndNeverWaitsOnAFifo) {
@@ -241,7 +268,7 @@ TEST_F(Import, aFolderGivesItsRegularFilesInNameOrderAndNeverWaitsOnAFifo) {
     EXPECT_EQ(run.out,
               "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (runs/a.run)\n"
               "added 2026-03-06  3.11 mi  30:00  to 26.DAT  (runs/b.run)\n"
-              "2 added, 0 skipped, 0 refused\n");
+              "2 added, 0 skipped, 0 passed over, 0 refused\n");
 }
 
 TEST_F(Import, aFullDiskRefusesTheRunAndLeavesNoPartOfItsLine) {
@@ -265,14 +292,51 @@ TEST_F(Import, aFullYearFileTakesNoMoreEntries) {
 }
 
 TEST_F(Import, aYearFileThatDoesNotLoadTakesNothing) {
-    writeFile(years / "26.DAT", "T, 1  1 26 3  30  0 \r\n\r\n");
-    writeFile(folder / "a.run", kMarch5Run);
+    struct Case {
+        std::string bytes;
+        const char* error;
+    };
+    const std::string first = "T, 1  1 26 3  30  0 \r\n";
+    const Case cases[] = {
+        {first + "T, 3\r\n",
+         "stridemonitor-import: a.run: 26.DAT does not load: error 62 at 102, IN 26.DAT, LINE "
+         "2\n"},
+        // Never cut here: the program asks the runner first.
+        {first + "T, 3  5 26 .",
+         "stridemonitor-import: a.run: the last line of 26.DAT (line 2) is cut short: open the "
+         "year in stridemonitor, which offers to cut it off\n"},
+        {first + std::string(20, '\0'),
+         "stridemonitor-import: a.run: the last line of 26.DAT (line 2) is cut short: open the "
+         "year in stridemonitor, which offers to cut it off\n"},
+    };
+    for (const Case& c : cases) {
+        writeFile(years / "26.DAT", c.bytes);
+        writeFile(folder / "a.run", kMarch5Run);
+        const ImportResult run = import({"a.run"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors, c.error);
+        EXPECT_EQ(fileBytes(years / "26.DAT"), c.bytes);
+        EXPECT_FALSE(std::filesystem::exists(years / "26.DAT.cut"));
+    }
+}
+
+// Blank lines hold no entry, and a year kept under its full number is the one added to.
+TEST_F(Import, findsTheRunsAndTheFileOfAYearAsTheProgramDoes) {
+    writeFile(years / "2026.DAT", "\r\n" + kMarch5Line + "   \r\n\r\n");
+    writeFile(folder / "a.run",
+              kMarch5Run + "utc=" + std::to_string(kMarch5 + kDay) + " s=1800 m=5000\n");
     const ImportResult run = import({"a.run"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors,
-              "stridemonitor-import: a.run: 26.DAT does not load: error 62 at 102, IN 26.DAT, "
-              "LINE 2\n");
-    EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 1  1 26 3  30  0 \r\n\r\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(fileBytes(years / "2026.DAT"),
+              "\r\n" + kMarch5Line + "   \r\n\r\nT, 3  6 26 3.11  30  0 \r\n");
+    EXPECT_FALSE(std::filesystem::exists(years / "26.DAT"));
+    // With both there, the two-digit name is the year's file, as the year question makes it.
+    // The record would answer that the runs are in 2026.DAT already: without it, the runs are
+    // looked for in 26.DAT alone.
+    writeFile(years / "26.DAT", "");
+    std::filesystem::remove(years / "imports.csv");
+    EXPECT_EQ(import({"a.run"}).status, 0);
+    EXPECT_EQ(fileBytes(years / "26.DAT"), kMarch5Line + "T, 3  6 26 3.11  30  0 \r\n");
 }
 
 // Another program holding the year file's lock: a child that takes it and keeps it until told.
@@ -333,6 +397,33 @@ TEST_F(Import, aLockHeldPastTheWaitRefusesTheRunWithoutAScreen) {
     EXPECT_EQ(fileBytes(years / "26.DAT"), kMarch5Line);
 }
 
+// Held past the wait once, a year is refused for the rest of the import without another
+// wait: the runs after the holder has let go are refused too, where a second wait would have
+// taken the lock at once and added them.
+TEST_F(Import, aYearLockedPastTheWaitIsNotWaitedForAgain) {
+    writeFile(years / "26.DAT", "");
+    setYearFileLockWait(std::chrono::milliseconds(50));
+    LockHolder holder(years / "26.DAT");
+    whileReading = [&holder] { holder.letGo(); };
+    std::vector<std::string> names;
+    for (int i = 0; i < 6; ++i) {
+        names.push_back("r" + std::to_string(i) + ".run");
+        writeFile(folder / names.back(), std::string(i == 1 ? "RUNS release" : "RUNS") +
+                                             "\nutc=" + std::to_string(kMarch5 + i * kDay) +
+                                             " s=1800 m=5000\n");
+    }
+    const ImportResult run = import(names);
+    whileReading = nullptr;
+    EXPECT_EQ(run.status, 1);
+    std::string refused;
+    for (const std::string& name : names)
+        refused += "stridemonitor-import: " + name + ": year file 26.DAT locked\n";
+    EXPECT_EQ(run.errors, refused);
+    EXPECT_EQ(fileBytes(years / "26.DAT"), "");
+    // The next import finds it free.
+    EXPECT_EQ(import(names).status, 0);
+}
+
 TEST_F(Import, showsProgressForMoreThanTwentyFilesOnATerminal) {
     std::vector<std::string> names;
     for (int i = 0; i < 21; ++i) {
@@ -350,14 +441,15 @@ TEST_F(Import, everyEntryAddedReadsBackAsTheSameEntry) {
     std::mt19937 random(20261221);
     std::uniform_int_distribution<std::int64_t> start(1767225600, 1798761599);  // 2026 in UTC
     std::uniform_real_distribution<double> seconds(60, 6 * 3600);
-    std::uniform_real_distribution<double> meters(100, 50000);
+    std::uniform_real_distribution<double> secondsPerMile(215, 1200);
     std::string runs = "RUNS\n";
     std::vector<Activity> activities;
     for (int i = 0; i < 300; ++i) {
         Activity activity;
         activity.startUtc = start(random);
         activity.seconds = seconds(random);
-        activity.meters = meters(random);
+        // At least 0.1 mile, at a pace a runner can run.
+        activity.meters = std::max(170.0, *activity.seconds / secondsPerMile(random) * 1609.344);
         activities.push_back(activity);
         std::ostringstream line;
         line.precision(17);

@@ -232,3 +232,79 @@ TEST(XmlActivityFiles, readNoExternalEntity) {
 
 }  // namespace
 }  // namespace sm
+
+namespace sm {
+namespace {
+
+std::string trackOfType(const char* type) {
+    const std::string typed = type == nullptr ? "" : std::string("<type>") + type + "</type>";
+    return gpxOf("<trk>" + typed +
+                 "<trkseg><trkpt lat=\"51.5\" lon=\"0\"><time>2026-03-05T07:00:00Z</time></trkpt>"
+                 "<trkpt lat=\"51.51\" lon=\"0\"><time>2026-03-05T07:06:00Z</time></trkpt>"
+                 "</trkseg></trk>");
+}
+
+// A track's type: running in any spelling or none is a run, a sport in words is not, and a
+// number or a word not known is taken as a run that says what it was.
+TEST(GpxReader, aTrackOfAnotherSportNamesItAndAnUnknownTypeIsNoted) {
+    const struct {
+        const char* type;
+        const char* otherSport;
+        const char* typeNote;
+    } cases[] = {
+        {nullptr, "", ""},
+        {"running", "", ""},
+        {"Run", "", ""},
+        {"trail_running", "", ""},
+        {"TREADMILL_RUNNING", "", ""},
+        {"  ", "", ""},
+        {"Ride", "Ride", ""},
+        {"cycling", "cycling", ""},
+        {"mountain_biking", "mountain_biking", ""},
+        {"Hike", "Hike", ""},
+        {"walking", "walking", ""},
+        {"Swim", "Swim", ""},
+        {"NordicSki", "NordicSki", ""},
+        {"rowing", "rowing", ""},
+        {"StandUpPaddling", "StandUpPaddling", ""},
+        {"InlineSkate", "InlineSkate", ""},
+        {"driving", "driving", ""},
+        {"9", "", "type 9"},
+        {"1", "", "type 1"},
+        {"parkour", "", "type parkour"},
+    };
+    for (const auto& c : cases) {
+        const ActivityFile file = readGpx(trackOfType(c.type));
+        ASSERT_EQ(file.activities.size(), 1u) << (c.type ? c.type : "none");
+        EXPECT_EQ(file.activities[0].otherSport, c.otherSport) << (c.type ? c.type : "none");
+        EXPECT_EQ(file.activities[0].typeNote, c.typeNote) << (c.type ? c.type : "none");
+    }
+}
+
+TEST(TcxReader, onlyRunningActivitiesAreRuns) {
+    const ActivityFile file =
+        readTcx(tcxOf("<Activity Sport=\"Running\"><Id>2026-03-05T07:00:00Z</Id></Activity>"
+                      "<Activity Sport=\"Biking\"><Id>2026-03-05T08:00:00Z</Id></Activity>"
+                      "<Activity Sport=\"Other\"><Id>2026-03-05T09:00:00Z</Id></Activity>"
+                      "<Activity><Id>2026-03-05T10:00:00Z</Id></Activity>"
+                      "<MultiSportSession><FirstSport><Activity Sport=\"Biking\"/></FirstSport>"
+                      "<NextSport><Activity Sport=\"Running\"/></NextSport></MultiSportSession>"));
+    ASSERT_EQ(file.activities.size(), 6u);
+    const char* expected[] = {"", "Biking", "Other", "", "Biking", ""};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(file.activities[i].otherSport, expected[i]) << i;
+    }
+}
+
+// Text in another encoding than UTF-8 is refused by name; the importer gives the readers a
+// UTF-16 file as UTF-8.
+TEST(XmlActivityFiles, refuseTextThatIsNotUtf8) {
+    const std::string latin1Name = "<name>Tr\xE8s vite</name>";
+    EXPECT_EQ(readGpx(gpxOf("<trk>" + latin1Name + "</trk>")).fault, "not UTF-8 or UTF-16");
+    EXPECT_EQ(readTcx(tcxOf("<Activity><Notes>\xE8</Notes></Activity>")).fault,
+              "not UTF-8 or UTF-16");
+    EXPECT_EQ(readGpx(trackOfType("Tr\xC3\xA8s")).fault, "");
+}
+
+}  // namespace
+}  // namespace sm

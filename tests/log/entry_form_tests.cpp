@@ -164,15 +164,55 @@ TEST_F(EntryForm, aPaceNoReportCouldShowCannotBeWritten) {
     EXPECT_EQ(fileBytes(folder / "88.DAT"), "");
 }
 
+// A run on a day that is no day would show in no month; the file keeps only real dates. The
+// pace of the second entry is out of range too: the date is what the screen names.
+TEST_F(EntryForm, aDateThatIsNoDateCannotBeWritten) {
+    struct Case {
+        const char* year;
+        const char* month;
+        const char* day;
+        const char* miles;
+        bool written;
+    };
+    const Case cases[] = {
+        {"26", "13", "1", "3", false},  {"26", "4", "0", ".001", false},
+        {"26", "4", "31", "3", false},  {"2026", "2", "29", "3", false},
+        {"2028", "2", "29", "3", true}, {"00", "2", "29", "3", true},
+        {"8", "2", "29", "3", true},    {"26", "2.5", "3", "3", false},
+        {"26", "12", "31", "3", true},
+    };
+    for (const Case& c : cases) {
+        const auto run =
+            runProgramHere(std::string("key x\nkey a\nline ") + c.year + "\n" +
+                               typedEntry("t", c.month, c.day, c.miles, "20", "0") +
+                               "shot confirm\nkey C\nshot after\nkey R\nkey R\nkey E\n",
+                           folder);
+        ASSERT_EQ(run.exitCode, 0) << c.year << " " << c.month << " " << c.day;
+        const std::string file = fileBytes(folder / (std::string(c.year) + ".DAT"));
+        std::filesystem::remove(folder / (std::string(c.year) + ".DAT"));
+        if (c.written) {
+            EXPECT_EQ(run.row("confirm", 9), std::string(80, ' ')) << c.year << " " << c.month;
+            EXPECT_EQ(run.row("after", 15).substr(21, 21), "TO ADD ANOTHER ENTRY,");
+            EXPECT_EQ(readAllEntries(file).size(), 1u) << c.year << " " << c.month;
+        } else {
+            EXPECT_EQ(run.row("confirm", 9).substr(22, 24), "DATE OUT OF RANGE, REDO ")
+                << c.year << " " << c.month << " " << c.day;
+            EXPECT_EQ(run.row("after", 4).substr(23, 9), "RUN TYPE:");
+            EXPECT_EQ(file, "");
+        }
+    }
+}
+
 // A year file may hold 32766 entries: on the confirmation screen of the entry that would pass
 // them, C writes nothing, and I and R work as usual.
 TEST_F(EntryForm, aFullYearFileTakesNoMoreLines) {
     writeFile(folder / "88.DAT", testing::generatedYear(kMostEntries - 1));
     const std::string before = fileBytes(folder / "88.DAT");
-    // The second entry's pace is out of range too: the full file is what the screen says.
+    // The second entry's date and pace are out of range too: the full file is what the screen
+    // says.
     const auto run = runProgramHere(
         kToForm + typedEntry("t", "1", "2", "3", "20", "0") + "key C\nkey A\n" +
-            typedEntry("t", "1", "3", ".001", "60", "0") + "shot full\nkey C\nclick 300 113\n" +
+            typedEntry("t", "1", "32", ".001", "60", "0") + "shot full\nkey C\nclick 300 113\n" +
             "shot still\nkey I\nshot again\n" + typedEntry("t", "1", "4", "3", "20", "0") +
             "shot fullAgain\nkey C\nkey R\nshot menu\nkey E\n",
         folder);
@@ -199,15 +239,28 @@ TEST_F(EntryForm, aFileWhoseEntriesDoNotReadCountsAsNotFull) {
     EXPECT_EQ(fileBytes(folder / "88.DAT"), bytes + "T, 1  2 88 3  20  0 \r\n");
 }
 
+// The lines of 2026.DAT hold the year 26, not the 20 that its name begins with, so that the
+// reports show the date the confirmation showed.
+TEST_F(EntryForm, aFullYearWritesItsLastTwoDigits) {
+    const auto run = runProgramHere(
+        "key x\nkey a\nline 2026\n" + typedEntry("t", "12", "14", "6.2", "45", "30") +
+            "shot confirm\nkey C\nkey R\nkey t\nline 2026\nline 12\nshot table\nkey x\nkey E\n",
+        folder, {.pointer = false});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.row("confirm", 5).substr(27, 17), "DATE: 12/14/2026 ");
+    EXPECT_EQ(fileBytes(folder / "2026.DAT"), "T, 12  14 26 6.2  45  30 \r\n");
+    EXPECT_NE(run.shot("table").find("12/14/26"), std::string::npos) << run.shot("table");
+}
+
 TEST_F(EntryForm, negativeValuesAndLongYearsReadBack) {
     const auto run = runProgramHere("key x\nkey a\nline 1988\n" +
-                                        typedEntry("t", "13", "0", "-1.5", "-45", "1E-3") +
+                                        typedEntry("t", "12", "31", "-1.5", "-45", "1E-3") +
                                         "key C\nkey R\nkey y\nline 1988\nkey E\n",
                                     folder);
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(fileBytes(folder / "1988.DAT"), "T, 13  0 19-1.5 -45  .001 \r\n");
+    EXPECT_EQ(fileBytes(folder / "1988.DAT"), "T, 12  31 88-1.5 -45  .001 \r\n");
     ASSERT_EQ(entryCount, 2);
-    EXPECT_EQ(trainingLog.slots[1].year, 19);
+    EXPECT_EQ(trainingLog.slots[1].year, 88);
     EXPECT_EQ(trainingLog.slots[1].miles, -1.5F);
     EXPECT_EQ(trainingLog.slots[1].minutes, -45);
 }
@@ -258,10 +311,8 @@ TEST_F(EntryForm, filesNoLineCanFollowAreRefusedAtTheOpen) {
     const std::string first = "R, 1  1 88 3  20  0 \r\n";
     const Case cases[] = {
         {"data hidden behind Ctrl-Z", first + "\x1aold\r\n", 75, ""},
-        {"the last entry cut short", first + "T, 3  6 90 6.", 62, "IN 88.DAT, LINE 2"},
         {"cut short across lines", first + "R, 1  5\r\n88 3\r\n", 62, "IN 88.DAT, LINE 2"},
-        {"a final empty line", first + "\r\n", 62, "IN 88.DAT, LINE 2"},
-        {"cut short before a Ctrl-Z", "T, 3  6 90\x1a", 62, "IN 88.DAT, LINE 1"},
+        {"cut short at a line end", first + "R, 1  5\r\n\r\n", 62, "IN 88.DAT, LINE 2"},
     };
     for (const Case& c : cases) {
         writeFile(folder / "88.DAT", c.bytes);

@@ -1,4 +1,5 @@
-// The earlier year-file reader, unchanged but for its namespace: the oracle for the fast one.
+// The earlier year-file reader, unchanged but for its namespace and the blank lines it passes
+// over: the oracle for the fast one.
 #include "log/reference_year_reader.h"
 
 #include <algorithm>
@@ -107,7 +108,14 @@ void YearFileReader::takeLineEnd() {
     }
 }
 
+// Blank lines hold no entry, wherever they stand.
+void YearFileReader::skipBlankLines() {
+    while (peek() == ' ' || isLineEnd(peek()))
+        advance();
+}
+
 bool YearFileReader::dataLeft() {
+    skipBlankLines();
     return peek() != kNoByte;
 }
 
@@ -155,18 +163,6 @@ std::string YearFileReader::readKind() {
         return kind;
     }
     takeLineEnd();
-    if (kind.empty()) {
-        // The line holds nothing. Were its numbers taken from the lines after it, the next
-        // entry's kind would fail as a number and name the wrong line; only blank lines up to
-        // the end stay an entry cut short.
-        const int kindLine = fieldLine_;
-        while (peek() == ' ' || isLineEnd(peek()))
-            advance();
-        if (peek() != kNoByte) {
-            fieldLine_ = kindLine;
-            fail(kIllegalValue);
-        }
-    }
     return kind;
 }
 
@@ -232,6 +228,7 @@ Real YearFileReader::readNumber(int entryLine) {
 }
 
 void YearFileReader::readEntry(LogEntry& entry) {
+    skipBlankLines();
     const int entryLine = line_;
     fieldLine_ = entryLine;
     std::string kind = readKind();

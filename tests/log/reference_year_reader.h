@@ -12,8 +12,8 @@
 
 namespace sm::reference {
 
-// The earlier reader, unchanged but for its namespace and its number reader (the earlier one
-// too). Its interface is the fast reader's.
+// The earlier reader, unchanged but for its namespace, its number reader (the earlier one
+// too) and the blank lines it passes over. Its interface is the fast reader's.
 class YearFileReader {
   public:
     using Source = std::function<std::size_t(char* buffer, std::size_t capacity)>;
@@ -31,6 +31,7 @@ class YearFileReader {
     void start();   // the first fill, and the byte-order mark
     bool refill();  // false once the source has nothing more
     void skipBlanks();
+    void skipBlankLines();
     void takeLineEnd();  // CR LF, LF or CR, when one is next
     std::string readKind();
     Real readNumber(int entryLine);

@@ -66,6 +66,23 @@ TEST_F(YearAccess, commasLfLineEndsAndAMissingLastLineEndLoadAlike) {
     EXPECT_EQ(trainingLog.slots[2].seconds, 48);
 }
 
+// Editors leave empty lines behind, at the end and between lines; they hold no entry.
+TEST_F(YearAccess, blankLinesAnywhereHoldNoEntry) {
+    const std::string cases[] = {
+        "T,3,5,92,6.2,45,30\nR,3,12,92,3.1,19,48\n\n",
+        "\r\nT,3,5,92,6.2,45,30\r\n   \r\n\r\nR,3,12,92,3.1,19,48\r\n  ",
+    };
+    for (const std::string& bytes : cases) {
+        writeFile(folder / "92.DAT", bytes);
+        const auto run = runProgramHere("key x\nkey y\nline 92\nshot menu\nkey E\n", folder);
+        ASSERT_EQ(run.exitCode, 0) << bytes;
+        EXPECT_EQ(run.row("menu", 8).substr(22, 34), "Ready to access data from 1992.DAT");
+        ASSERT_EQ(entryCount, 3) << bytes;
+        EXPECT_EQ(trainingLog.slots[1].kind, "T");
+        EXPECT_EQ(trainingLog.slots[2].day, 12);
+    }
+}
+
 TEST_F(YearAccess, anEmptyFileLoadsWithEntryCountOne) {
     writeFile(folder / "90.DAT", "");
     const auto run = runProgramHere("key x\nkey y\nline 90\nshot menu\nkey E\n", folder);
@@ -147,12 +164,11 @@ struct BrokenFile {
 
 TEST_F(YearAccess, aFileThatCannotLoadEndsOnTheGeneralErrorScreen) {
     const BrokenFile cases[] = {
-        {"final empty line", "T, 3  5 88 6.2  45  30 \r\n\r\n", 62, 102, "IN 88.DAT, LINE 2"},
-        {"cut short", "T, 3  5 88 6.2", 62, 102, "IN 88.DAT, LINE 1"},
+        {"ends inside an entry", "T, 3  5 88 6.2  45  30 \r\nT, 3  5 88 6.2\r\n\r\n", 62, 102,
+         "IN 88.DAT, LINE 2"},
         {"no number", "T, 3  5 88 6.2  45  30 \r\nR, 3 x 88 3 20 0\r\n", 5, 102,
          "IN 88.DAT, LINE 2"},
-        {"a blank line", "T, 3  5 88 6.2  45  30 \r\n\r\nR, 10  12 88 3.1  19  48 \r\n", 5, 102,
-         "IN 88.DAT, LINE 2"},
+        {"no number after a blank line", "\r\nR, 3 x 88 3 20 0\r\n", 5, 102, "IN 88.DAT, LINE 2"},
         {"0 miles", "T, 3  5 88 0  45  30 \r\n", 11, 103, "IN 88.DAT, LINE 1"},
         {"a field too long", "T, " + std::string(300, '1') + " 5 88 6 45 30\r\n", 5, 102,
          "IN 88.DAT, LINE 1"},

@@ -131,11 +131,19 @@ std::vector<std::string> keysOf(const std::string& text) {
 // From the title to the form's kind prompt for year 88, then one entry typed to its
 // confirmation screen.
 const std::string kToForm = "xa88\r";
-std::string entryKeys(const std::string& kind, int day) {
-    return kind + "\r1\r" + std::to_string(day) + "\r3\r20\r0\r";
+// The n-th entry (from 1) is on the n-th day of the year, counting 28 days to a month, so
+// that each is a real date and all differ.
+std::string monthOf(int n) {
+    return std::to_string(1 + (n - 1) / 28);
 }
-std::string entryLineOf(const std::string& kind, int day) {
-    return kind + ", 1  " + std::to_string(day) + " 88 3  20  0 \r\n";
+std::string dayOf(int n) {
+    return std::to_string(1 + (n - 1) % 28);
+}
+std::string entryKeys(const std::string& kind, int n) {
+    return kind + "\r" + monthOf(n) + "\r" + dayOf(n) + "\r3\r20\r0\r";
+}
+std::string entryLineOf(const std::string& kind, int n) {
+    return kind + ", " + monthOf(n) + "  " + dayOf(n) + " 88 3  20  0 \r\n";
 }
 
 class YearFileLock : public testing::ScratchFolderTest {

@@ -134,11 +134,19 @@ TEST(EntryLine, writesTheKindThenTheNumbersInTheirRealForms) {
     }
 }
 
-TEST(YearField, isTheFirstTwoCharactersOfTheName) {
-    EXPECT_EQ(yearFieldOf("88.DAT"), "88");
-    EXPECT_EQ(yearFieldOf("8.DAT"), "8.");
-    EXPECT_EQ(yearFieldOf("X"), "X");
-    EXPECT_EQ(yearFieldOf(""), "");
+TEST(YearField, isTheFirstTwoCharactersOrTheLastTwoDigitsOfAFullYear) {
+    struct Case {
+        const char* name;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"88.DAT", "88"},   {"8.DAT", "8."},     {"X", "X"},          {"", ""},
+        {"2026.DAT", "26"}, {"1988.DAT", "88"},  {"12345.DAT", "12"}, {"20X6.DAT", "20"},
+        {"2026", "26"},     {"2026B.DAT", "20"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(yearFieldOf(c.name), c.field) << c.name;
+    }
 }
 
 TEST(YearField, readsAsANumberOnlyWhenTheWholeFieldIsOne) {
@@ -318,22 +326,43 @@ TEST(YearFileReader, failsWithTheConditionOnTheLineOfTheField) {
         {"T, 3 5 88 -3.5e38 45 30\r\n", kOverflow, 1},
         {"T, 3 5 88 6.2 45\r\n", kInputPastEnd, 1},
         {"T, 3 5 88 6.2 45 30\r\nR, 1 2 88\x1a 3.1 19 48\r\n", kInputPastEnd, 2},
-        // A final empty line is an entry with an empty kind and no numbers.
-        {"T, 3 5 88 6.2 45 30\r\nR, 1 2 88 3.1 19 48\r\n\r\n", kInputPastEnd, 3},
-        {"T, 3 5 88 6.2 45 30\r\n   ", kInputPastEnd, 2},
-        {"T, 3 5 88 6.2 45 30\r\n\r\n  \r\n\n", kInputPastEnd, 2},
-        // An entry cannot start on a line that holds nothing: that line is named, not the
-        // one whose kind would be taken for a number.
-        {"T, 3 5 88 6.2 45 30\r\n\r\nR, 1 2 88 3.1 19 48\r\n", kIllegalValue, 2},
-        {"T, 3 5 88 6.2 45 30\r\r\nR, 1 2 88 3.1 19 48\r\n", kIllegalValue, 2},
-        {"T, 3 5 88 6.2 45 30\n   \n\nR, 1 2 88 3.1 19 48\n", kIllegalValue, 2},
-        {"\r\n3 5 88 6.2 45 30", kIllegalValue, 1},
+        // Blank lines still count, so a failure after them names its own line.
+        {"T, 3 5 88 6.2 45 30\r\n\r\n  \r\n\nR, 1 x 88 3.1 19 48\r\n", kIllegalValue, 5},
+        {"T, 3 5 88 6.2 45 30\r\n\r\n  \r\nR, 1 2", kInputPastEnd, 4},
+        // A line without its comma is one kind, whose numbers then run out.
+        {"\r\n3 5 88 6.2 45 30", kInputPastEnd, 2},
         {"\xEF\xBB", kInputPastEnd, 1},  // not a byte-order mark: a kind
     };
     for (const Case& c : cases) {
         const Outcome outcome = readText(c.bytes);
         EXPECT_EQ(outcome.condition, c.condition) << c.bytes;
         EXPECT_EQ(outcome.failureLine, c.line) << c.bytes;
+    }
+}
+
+// Editors leave empty lines and lines of blanks behind; they hold no entry, wherever they are.
+TEST(YearFileReader, passesOverBlankLines) {
+    const std::string t = "T, 3 5 88 6.2 45 30";
+    const std::string r = "R, 1 2 88 3.1 19 48";
+    struct Case {
+        std::string bytes;
+        std::vector<int> lines;  // of the entries read, all of them without a failure
+    };
+    const Case cases[] = {
+        {t + "\r\n" + r + "\r\n\r\n", {1, 2}},
+        {t + "\r\n   ", {1}},
+        {t + "\r\n\r\n  \r\n\n", {1}},
+        {t + "\r\n\r\n" + r + "\r\n", {1, 3}},
+        {t + "\r\r\n" + r, {1, 3}},
+        {t + "\n   \n\n" + r + "\n", {1, 4}},
+        {"\r\n  \r\n" + t, {3}},
+        {"\xEF\xBB\xBF\r\n" + t + "\r\n\x1a\r\n", {2}},
+        {"  \r\n\n", {}},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = readText(c.bytes);
+        EXPECT_EQ(outcome.lines, c.lines) << c.bytes;
+        EXPECT_FALSE(outcome.condition) << c.bytes;
     }
 }
 
@@ -350,10 +379,10 @@ TEST(YearFileReader, countsOneLineForEachKindOfLineEnd) {
         for (int i = 1; i <= 3; ++i) {
             bytes += "T, 3 " + std::to_string(i) + " 88 6.2 45 30" + lineEnd;
         }
-        const Outcome outcome = readText(bytes + lineEnd);
+        const Outcome outcome = readText(bytes + lineEnd + "R, 1");
         EXPECT_EQ(outcome.lines, (std::vector{1, 2, 3})) << outcome;
         EXPECT_EQ(outcome.condition, kInputPastEnd);
-        EXPECT_EQ(outcome.failureLine, 4);
+        EXPECT_EQ(outcome.failureLine, 5);
     }
 }
 
@@ -432,7 +461,7 @@ TEST(YearFileFixtures, readAsExpected) {
     const Case cases[] = {
         {"reader_plain.DAT", 12, std::nullopt, 12},
         {"reader_quirks.DAT", 6, std::nullopt, 7},
-        {"reader_final_empty_line.DAT", 3, kInputPastEnd, 4},
+        {"reader_final_empty_line.DAT", 3, std::nullopt, 3},
         {"reader_bad_number.DAT", 2, kIllegalValue, 3},
     };
     for (const Case& c : cases) {

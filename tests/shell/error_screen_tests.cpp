@@ -19,15 +19,19 @@ TEST(GeneralErrorScreen, alsoWritesTheFailureToStandardError) {
         const char* line;
     };
     const Case cases[] = {
-        // A year file cut short names its line.
-        {"88.DAT", "T, 3  5 88 6.2  45  30 \r\nT, 3", "key x\nkey y\nline 88\nkey x\n",
-         "stridemonitor: error 62 at 102, IN 88.DAT, LINE 2\n"},
-        // The window closed while the screen waits: the line is there all the same.
+        // A year file whose entry ends too soon names its line, and says what is wrong there.
+        {"88.DAT", "T, 3  5 88 6.2  45  30 \r\nT, 3\r\n", "key x\nkey y\nline 88\nkey x\n",
+         "stridemonitor: error 62 at 102, IN 88.DAT, LINE 2\n"
+         "stridemonitor: Line 2 of 88.DAT ends before its entry does: each entry is a kind, a "
+         "comma and six numbers.\n"},
+        // The window closed while the screen waits: the lines are there all the same.
         {"88.DAT", "T, 3  5 88 abc  45  30 \r\n", "key x\nkey y\nline 88\nclose\n",
-         "stridemonitor: error 5 at 102, IN 88.DAT, LINE 1\n"},
+         "stridemonitor: error 5 at 102, IN 88.DAT, LINE 1\n"
+         "stridemonitor: A number in line 1 of 88.DAT cannot be read.\n"},
         // A name beyond ASCII reaches the terminal as the UTF-8 it has on disk.
         {"88\xC3\xA4.DAT", "T, 3  5 88 abc  45  30 \r\n", "key x\nkey y\nline 88\xC3\xA4\nkey x\n",
-         "stridemonitor: error 5 at 102, IN 88\xC3\xA4.DAT, LINE 1\n"},
+         "stridemonitor: error 5 at 102, IN 88\xC3\xA4.DAT, LINE 1\n"
+         "stridemonitor: A number in line 1 of 88\xC3\xA4.DAT cannot be read.\n"},
     };
     for (const Case& c : cases) {
         const auto folder = scratchFolder("stderr");

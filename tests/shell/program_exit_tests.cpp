@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -31,10 +34,12 @@ struct ProgramRun {
     std::string err;
 };
 
-// Runs the program with no display, standard input not a terminal, HOME and the runtime
-// folder in `folder` (so that no desktop library complains of a missing one), and `extraEnv`.
+// Runs the program (or the copy of it at `program`) with no display, standard input not a
+// terminal, HOME and the runtime folder in `folder` (so that no desktop library complains of a
+// missing one), and `extraEnv`.
 ProgramRun runProgram(const fs::path& folder, std::vector<std::string> arguments,
-                      const std::vector<std::string>& extraEnv = {}) {
+                      const std::vector<std::string>& extraEnv = {},
+                      const fs::path& program = SM_PROGRAM_PATH) {
     const std::vector<std::string> dropped{
         "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "XDG_DATA_HOME=",
         "HOME=",    "XDG_RUNTIME_DIR="};
@@ -52,7 +57,7 @@ ProgramRun runProgram(const fs::path& folder, std::vector<std::string> arguments
     env.push_back("XDG_RUNTIME_DIR=" + (folder / "runtime").string());
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
 
-    arguments.insert(arguments.begin(), SM_PROGRAM_PATH);
+    arguments.insert(arguments.begin(), program.string());
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments)
@@ -154,6 +159,41 @@ TEST(ProgramDataFolder, isMadeOnFirstUseForTheUserAlone) {
         EXPECT_TRUE(S_ISDIR(info.st_mode)) << path;
         EXPECT_EQ(info.st_mode & 0777, 0700u) << path;
     }
+}
+
+// A socket that no compositor listens on, as one left behind: the window is tried on Wayland,
+// through its module, and the connection is refused.
+void leaveDeadSocket(const fs::path& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.c_str(), path.string().size());
+    EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+}
+
+// Where only Wayland is, the window comes from the module beside the program or under its
+// installed library folder; a program without it says so and goes no further.
+TEST(ProgramWaylandWindow, needsItsModule) {
+    const fs::path folder = scratchFolder("wayland");
+    fs::create_directories(folder / "runtime");
+    leaveDeadSocket(folder / "runtime" / "wayland-0");
+    fs::create_directories(folder / "alone");
+    const fs::path alone = folder / "alone" / "stridemonitor";
+    fs::copy_file(SM_PROGRAM_PATH, alone);
+
+    const ProgramRun without = runProgram(folder, {"--window"}, {}, alone);
+    EXPECT_EQ(without.status, 2) << without.err;
+    EXPECT_NE(without.err.find("stridemonitor-sdl.so is not installed"), std::string::npos)
+        << without.err;
+
+    // Beside its module, the program gets as far as SDL's refused connection.
+    const ProgramRun with = runProgram(folder, {"--window"});
+    EXPECT_EQ(with.status, 2) << with.err;
+    EXPECT_NE(with.err.find("no display to open a window on (SDL: "), std::string::npos)
+        << with.err;
 }
 
 }  // namespace

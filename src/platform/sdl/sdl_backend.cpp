@@ -1,19 +1,19 @@
-// The SDL2 window backend: frames scaled into the window surface, SDL events as input.
+// The window through SDL, for where no X display is set (Wayland) or SDL's video driver is
+// named: frames scaled into the window surface, SDL events as input. Built as a module of its
+// own (sdl_module.h), so that only the runs that need SDL load it.
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <strings.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <array>
 #include <bitset>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,19 +22,11 @@
 #include "platform/palette.h"
 #include "platform/pc_keys.h"
 #include "platform/sdl/app_icon.h"
-#include "platform/sdl/display_reach.h"
-#include "platform/sdl/early_window.h"
-#include "platform/sdl/input_method.h"
 #include "platform/sdl/letterbox.h"
-#include "platform/sdl/present_trace.h"
 #include "platform/sdl/sdl_keys.h"
-#include "platform/sdl/sdl_library.h"
-#include "platform/sdl/session_bus.h"
-#include "platform/sdl/stop_signals.h"
-#include "platform/sdl/surface_prefault.h"
 #include "platform/sdl/window_manager.h"
 #include "platform/sdl/window_size.h"
-#include "platform/sdl/window_wait.h"
+#include "platform/sdl_module.h"
 #include "platform/text_cursor.h"
 
 namespace sm {
@@ -74,33 +66,61 @@ inline void storePixel(uint8_t* at, int bytesPerPixel, Uint32 value) {
     }
 }
 
-SDL_Window* takeOverEarlyWindow(EarlyWindow& early, std::string& error);
+// The stop signals end the program as the window's close button does, with the status that
+// the screen's close gives. SDL turns SIGTERM and SIGINT into its quit event itself, and its
+// wait wakes for them; SIGHUP and SIGQUIT are passed on to it as SIGTERM. A window has no
+// terminal of its own, so the signals are taken even where the shell that started the
+// program in the background had them ignored. SDL's drivers start threads of their own (GL
+// starts many), and a signal taken by one of those would not wake the main thread's wait:
+// the signals are blocked while SDL starts, so that those threads inherit the block, and
+// taken on the main thread alone once the window is there. What was in place is given back
+// at the end.
+class SignalsAsClose {
+  public:
+    SignalsAsClose() {
+        sigemptyset(&set_);
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            sigaddset(&set_, kSignals[i]);
+            sigaction(kSignals[i], nullptr, &previous_[i]);
+            struct sigaction action {};
+            sigemptyset(&action.sa_mask);
+            // SDL puts its handler only where it finds the default.
+            action.sa_handler = i < 2 ? SIG_DFL : passOnAsTerm;
+            sigaction(kSignals[i], &action, nullptr);
+        }
+        pthread_sigmask(SIG_BLOCK, &set_, &previousMask_);
+    }
+    ~SignalsAsClose() {
+        pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            sigaction(kSignals[i], &previous_[i], nullptr);
+    }
+    SignalsAsClose(const SignalsAsClose&) = delete;
+    SignalsAsClose& operator=(const SignalsAsClose&) = delete;
+
+    // Call once SDL has started its threads; a signal that came meanwhile arrives now.
+    void takeOnThisThread() { pthread_sigmask(SIG_UNBLOCK, &set_, nullptr); }
+
+  private:
+    static constexpr std::array<int, 4> kSignals{SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+    static void passOnAsTerm(int) { raise(SIGTERM); }
+
+    sigset_t set_{};
+    sigset_t previousMask_{};
+    std::array<struct sigaction, 4> previous_{};
+};
 
 class SdlBackend final : public Backend {
   public:
-    // A window SDL made.
-    SdlBackend(SDL_Window* window, SDL_Surface* surface) {
-        attach(window, surface);
-        needRepaint_ = true;
+    SdlBackend(SDL_Window* window, std::unique_ptr<SignalsAsClose> signals)
+        : window_(window), signals_(std::move(signals)) {
+        SDL_StartTextInput();
     }
 
-    // A window made before SDL was there: it shows the first frame, and SDL takes it over at
-    // the first look for input after that (takeOver).
-    explicit SdlBackend(std::unique_ptr<EarlyWindow> early) : early_(std::move(early)) {}
-
     ~SdlBackend() override {
-        if (window_ == nullptr) return;
-        prefault_.finish();
-        stopSignals_.reset();
-        inputMethod_.close();
         SDL_StopTextInput();
         SDL_DestroyWindow(window_);
-        // No SDL_Quit: SDL wakes its own event wait by an event sent to the window over a
-        // second connection to the X server, one for each event it takes in while waiting,
-        // and the server may handle the last of them after the window is gone. SDL_Quit
-        // reads the BadWindow that comes back with Xlib's default handler in place, which
-        // ends the process with status 1 after the program chose its own. The program ends
-        // right after this, and the server cleans up after the closed connections itself.
+        SDL_Quit();
     }
 
     SdlBackend(const SdlBackend&) = delete;
@@ -136,19 +156,10 @@ class SdlBackend final : public Backend {
     }
 
     bool poll(InputEvent& event) override {
-        // Before the first frame shows, nothing is asked of the window system; input that
-        // comes meanwhile waits in it.
-        if (window_ == nullptr) {
-            if (!firstFrameSent_) return false;
-            takeOver();
-        }
         drain(false);
         // Right after a wait the window system has just been asked; asking again finds
-        // nothing new and costs a round of reads on its socket.
-        // Before the first frame is sent, the window system is not asked at all: its first
-        // read handles the window's whole set-up at length, and what was sent meanwhile stays
-        // queued for the next read.
-        if (pending_.empty() && !justWoken_ && firstFrameSent_) drain(true);
+        // nothing new and costs a round of reads on its connection.
+        if (pending_.empty() && !justWoken_) drain(true);
         if (pending_.take(event)) return true;
         justWoken_ = false;
         repaintIfNeeded();
@@ -157,68 +168,36 @@ class SdlBackend final : public Backend {
     }
 
     bool holdsEvents() const override {
-        if (window_ == nullptr) return false;
         return !pending_.empty() || altKey_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
     bool wait(InputEvent& event, std::optional<uint64_t> deadlineMs) override {
-        if (window_ == nullptr) takeOver();
         justWoken_ = true;
         for (;;) {
             drain(false);
             if (pending_.take(event)) return true;
             // Resizes and exposes arrive in bursts; paint once the burst is over.
             repaintIfNeeded();
-            uint64_t now = nowMs();
+            const uint64_t now = nowMs();
             if (updateDue_ && now >= nextUpdateMs_) paint();
-            const std::optional<uint64_t> wakeMs =
-                updateDue_ ? std::min(deadlineMs.value_or(UINT64_MAX), nextUpdateMs_) : deadlineMs;
-            if (deadlineMs && now >= *deadlineMs) return false;
-            if (wakeMs && now >= *wakeMs) continue;
-            if (inputMethodDue_) {
-                // The first frame shows: now the input method may take its time.
-                inputMethodDue_ = false;
-                inputMethodTried_ = true;
-                inputMethod_.open(window_);
-                readAll_ = false;
-                continue;
-            }
-            std::optional<int> timeoutMs;
-            if (wakeMs) timeoutMs = static_cast<int>(std::min<uint64_t>(*wakeMs - now, INT_MAX));
-            if (!block(timeoutMs)) return false;
-        }
-    }
-
-    // Not SDL's clock: the first frame is timed before SDL is there.
-    uint64_t nowMs() override {
-        const auto since = std::chrono::steady_clock::now() - started_;
-        return static_cast<uint64_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-    }
-
-    // Blocks until input may have come, at most `timeoutMs`; false when SDL's wait failed.
-    bool block(std::optional<int> timeoutMs) {
-        if (!windowWait_->available()) {
+            // No deadline and nothing due: no end to the wait.
+            const uint64_t deadline = deadlineMs.value_or(UINT64_MAX);
+            const uint64_t wakeMs = updateDue_ ? std::min(deadline, nextUpdateMs_) : deadline;
+            if (now >= deadline) return false;
+            if (now >= wakeMs) continue;
+            const int timeoutMs = wakeMs == UINT64_MAX
+                                      ? -1
+                                      : static_cast<int>(std::min<uint64_t>(wakeMs - now, INT_MAX));
             SDL_Event e;
-            const int got = timeoutMs ? SDL_WaitEventTimeout(&e, *timeoutMs) : SDL_WaitEvent(&e);
-            if (got != 0) {
+            if (SDL_WaitEventTimeout(&e, timeoutMs) != 0) {
                 handle(e);
-            } else if (!timeoutMs) {
-                return false;
+            } else if (timeoutMs < 0) {
+                return false;  // SDL's wait failed
             }
-            return true;
         }
-        // What came in while a frame was sent or the window changed may already sit in Xlib's
-        // queue, where the connection's socket would not show it.
-        if (!readAll_) {
-            SDL_PumpEvents();
-            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
-        }
-        windowWait_->block(timeoutMs);
-        SDL_PumpEvents();
-        readAll_ = true;
-        return true;
     }
+
+    uint64_t nowMs() override { return SDL_GetTicks64(); }
 
     // Held as far as the program has read: SDL's own key state runs ahead of the queue, and a
     // key pressed after the clear but not read yet must keep its auto-repeat.
@@ -250,6 +229,7 @@ class SdlBackend final : public Backend {
     void handle(const SDL_Event& e) {
         if (e.type != SDL_TEXTINPUT) takeAltKey();
         switch (e.type) {
+            // The stop signals, and the compositor gone.
             case SDL_QUIT:
                 pushKind(InputEvent::Kind::Close);
                 break;
@@ -259,8 +239,6 @@ class SdlBackend final : public Backend {
                         pushKind(InputEvent::Kind::Close);
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        // The surface the pages were asked for is gone.
-                        prefault_.finish();
                         keepMinimumSize(e.window.data1, e.window.data2);
                         needRepaint_ = true;
                         break;
@@ -292,11 +270,7 @@ class SdlBackend final : public Backend {
                 if (dropText_) break;
                 pushText(e.text.text);
                 break;
-            case SDL_SYSWMEVENT:
-                if (e.syswm.msg != nullptr) pushText(inputMethod_.typedText(*e.syswm.msg).c_str());
-                break;
             case SDL_MOUSEMOTION:
-                if (tracing_) present_trace::move();
                 pointerAt(e.motion.x, e.motion.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -309,7 +283,7 @@ class SdlBackend final : public Backend {
     }
 
     // The keys of typed UTF-8 text that code page 437 has. A text that is not well-formed
-    // UTF-8 (SDL's plain key lookup has sent such) gives no keys at all rather than guesses.
+    // UTF-8 gives no keys at all rather than guesses.
     void pushText(const char* text) {
         const auto typed = decodeUtf8(text);
         if (!typed) return;
@@ -381,7 +355,6 @@ class SdlBackend final : public Backend {
     // A window manager shows the window full screen and brings it back as it was. Without
     // one, the window itself is moved over the whole display and back.
     void toggleFullScreen() {
-        readAll_ = false;
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
         if (full) {
             SDL_SetWindowFullscreen(window_, 0);
@@ -413,7 +386,6 @@ class SdlBackend final : public Backend {
         if (refusedWidth_ == width && refusedHeight_ == height) return;
         refusedWidth_ = width;
         refusedHeight_ = height;
-        readAll_ = false;
         SDL_SetWindowSize(window_, std::max(width, kMinimumWindowWidth),
                           std::max(height, kMinimumWindowHeight));
     }
@@ -487,7 +459,6 @@ class SdlBackend final : public Backend {
     // high density: the 4:3 area is fitted to it, and pointer positions, which come in window
     // units, are mapped onto it by toSurface.
     SDL_Surface* syncGeometry() {
-        readAll_ = false;  // a new surface after a resize is made with the X server
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) return nullptr;
         if (surface->w != mappedWidth_ || surface->h != mappedHeight_) {
@@ -512,11 +483,6 @@ class SdlBackend final : public Backend {
     // the window; after a resize or an expose, the whole window with its bars.
     void paint() {
         updateDue_ = false;
-        if (window_ == nullptr) {
-            paintEarly();
-            return;
-        }
-        readAll_ = false;
         SDL_Surface* surface = syncGeometry();
         if (surface == nullptr) return;
         // A new surface (after a resize) holds nothing of what was shown.
@@ -531,7 +497,7 @@ class SdlBackend final : public Backend {
         }
         if (box_.width == 0 || box_.height == 0) {
             SDL_FillRect(surface, nullptr, black);
-            update(nullptr, 0, surface->h);
+            update(nullptr, 0);
             return;
         }
         std::array<Uint32, 16> colours{};
@@ -554,11 +520,9 @@ class SdlBackend final : public Backend {
         const uint8_t* previous = nullptr;
         int previousSource = -1;
         rects_.clear();
-        int shownRows = 0;
         for (int y = 0; y < box_.height; ++y) {
             int source = rowSource_[static_cast<size_t>(y)];
             if (!unshownRows_.test(static_cast<size_t>(source))) continue;
-            ++shownRows;
             // Neighbouring changed rows make one rectangle.
             if (!rects_.empty() && rects_.back().y + rects_.back().h == box_.y + y) {
                 ++rects_.back().h;
@@ -591,99 +555,33 @@ class SdlBackend final : public Backend {
         unshownRows_.reset();
         if (locked) SDL_UnlockSurface(surface);
         if (whole) {
-            // The whole surface is written: its pages are all there.
-            prefault_.finish();
-            update(nullptr, 0, surface->h);
+            update(nullptr, 0);
         } else {
-            update(rects_.data(), static_cast<int>(rects_.size()), shownRows);
+            update(rects_.data(), static_cast<int>(rects_.size()));
         }
     }
 
     // Sends the painted surface to the window: the rectangles, or all of it for none.
-    void update(const SDL_Rect* rects, int count, int surfaceRows) {
-        if (tracing_) present_trace::updateStarts();
+    void update(const SDL_Rect* rects, int count) {
         if (rects == nullptr) {
             SDL_UpdateWindowSurface(window_);
         } else {
             SDL_UpdateWindowSurfaceRects(window_, rects, count);
         }
-        if (tracing_) present_trace::updateEnds(surfaceRows);
-        afterUpdate();
-    }
-
-    void afterUpdate() {
         nextUpdateMs_ = nowMs() + kUpdateSpacingMs;
-        firstFrameSent_ = true;
-        if (!inputMethodTried_) inputMethodDue_ = true;
     }
 
-    // The frames before SDL takes over go to the window made without it.
-    void paintEarly() {
-        if (!hasFrame_) return;
-        std::array<Rgb, 16> colours{};
-        for (size_t c = 0; c < colours.size(); ++c)
-            colours[c] = shownColour(frame_, static_cast<uint8_t>(c));
-        if (tracing_) present_trace::updateStarts();
-        const bool shown = early_->show(shown_.data(), colours);
-        if (tracing_) present_trace::updateEnds(early_->shownHeight());
-        if (shown) {
-            unshownRows_.reset();
-            earlyShown_ = true;
-        }
-        afterUpdate();
-        // Only now: loading SDL's libraries maps and relocates them in this same process, and
-        // that slows every step to the first frame beside it.
-        startLoadingSdl();
-    }
-
-    // SDL's part of the window: what both ways of opening it end with.
-    void attach(SDL_Window* window, SDL_Surface* surface) {
-        window_ = window;
-        windowWait_.emplace(window);
-        prefault_.start(surface->pixels, static_cast<std::size_t>(surface->pitch) *
-                                             static_cast<std::size_t>(surface->h));
-        SDL_StartTextInput();
-        stopSignals_.emplace(windowWait_->wakeFd());
-    }
-
-    // SDL takes over the window made without it. The window goes on showing what it shows;
-    // SDL's surface is written as rows change, and whole at the next whole repaint.
-    void takeOver() {
-        std::string error;
-        SDL_Window* window = takeOverEarlyWindow(*early_, error);
-        SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
-        if (surface == nullptr) {
-            // Past the first frame there is no going back to the terminal: the program ends
-            // as a window that could not open does.
-            if (error.empty())
-                error = std::string("stridemonitor: cannot draw into the window (SDL: ") +
-                        SDL_GetError() + ")";
-            std::fprintf(stderr, "%s\n", error.c_str());
-            std::exit(1);
-        }
-        attach(window, surface);
-        syncGeometry();
-        paintedSurface_ = surface;
-        const bool stillShown = earlyShown_ && surface->w == early_->shownWidth() &&
-                                surface->h == early_->shownHeight();
-        if (!stillShown) needRepaint_ = true;
-        if (!unshownRows_.none()) updateDue_ = true;
-    }
-
-    std::unique_ptr<EarlyWindow> early_;  // kept for as long as SDL shows its window
-    SDL_Window* window_ = nullptr;
-    bool earlyShown_ = false;  // the window made without SDL shows the frame
-    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    SDL_Window* window_;
+    std::unique_ptr<SignalsAsClose> signals_;  // given back once SDL has ended
 
     Frame frame_;  // the mode and background of the frame shown; its pixels are in shown_
     bool hasFrame_ = false;
-    bool firstFrameSent_ = false;
     CanvasPixels shown_{};  // frame plus text cursor
     std::optional<CursorCell> cursor_;
     std::bitset<kCanvasHeight> unshownRows_;  // rows of shown_ the window does not show yet
     std::vector<SDL_Rect> rects_;
-    bool needRepaint_ = false;  // the whole window, bars included
-    bool updateDue_ = false;    // rows wait for the spacing after the last update
+    bool needRepaint_ = true;  // the whole window, bars included
+    bool updateDue_ = false;   // rows wait for the spacing after the last update
     uint64_t nextUpdateMs_ = 0;
     const SDL_Surface* paintedSurface_ = nullptr;
     int mappedWidth_ = -1;
@@ -711,16 +609,6 @@ class SdlBackend final : public Backend {
     int pointerY_ = -1;
     int buttons_ = 0;
     bool systemCursorShown_ = true;
-
-    SurfacePrefault prefault_;
-    InputMethod inputMethod_;
-    bool inputMethodDue_ = false;  // the first frame was sent: open the input method
-    bool inputMethodTried_ = false;
-    std::optional<WindowWait> windowWait_;
-    // The last pump read the X connection dry, and nothing has talked to the X server since.
-    bool readAll_ = false;
-    std::optional<StopSignals> stopSignals_;
-    bool tracing_ = present_trace::enabled();
 };
 
 // The default window, shrunk to stay 4:3 where the desktop is smaller than it.
@@ -743,141 +631,37 @@ void setWindowIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
-// A window that cannot be opened leaves the process as it found it: the terminal may run the
-// program next, and needs the stop signals delivered to it.
-class SignalMaskGuard {
-  public:
-    SignalMaskGuard() : previous_(StopSignals::block()) {}
-    ~SignalMaskGuard() {
-        if (!kept_) StopSignals::restore(previous_);
+std::string sdlFailure(const char* what) {
+    return std::string("stridemonitor: ") + what + " (SDL: " + SDL_GetError() + ")";
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> openSdlBackend(const char* videoDriver, std::string& error) {
+    // Only the driver the window was chosen for: SDL would otherwise go on to the next one it
+    // knows, or to one that draws nowhere, and leave the program waiting for keys that never
+    // come.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, videoDriver, SDL_HINT_OVERRIDE);
+    // On X the window surface stays a plain memory framebuffer: a GL-backed one loads a
+    // driver stack many times the size of the whole program. SDL's Wayland driver has no
+    // framebuffer of its own and shows the surface through GL in any case; there the hint
+    // would leave the window with no surface at all.
+    if (SDL_strcasecmp(videoDriver, "x11") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // SDL 2.26 on X turns what Xlib's plain key lookup gives (which it uses for every key
+        // release) into UTF-8 as if it were Latin-1; where Xlib gives UTF-8 already, the
+        // result has no end and SDL reads past a heap buffer. So Latin-1 for that lookup,
+        // whatever the locale. Only where SDL draws on X: under Wayland it reads no X keys.
+        ::setenv("_XKB_CHARSET", "ISO8859-1", 1);
     }
-    SignalMaskGuard(const SignalMaskGuard&) = delete;
-    SignalMaskGuard& operator=(const SignalMaskGuard&) = delete;
-    void keep() { kept_ = true; }
-
-  private:
-    sigset_t previous_;
-    bool kept_ = false;
-};
-
-// What SDL is told before it starts, whichever way the window opens.
-void prepareSdl() {
-    // The window surface must stay a plain memory framebuffer: a GL-backed one loads a
-    // driver stack many times the size of the whole program.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A training log is left open for hours; the desktop's screen saver should still work.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The close button already arrives as a window event; a second Close from SDL_QUIT
     // would reach the program twice.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // The stop signals go to a thread of ours; SDL's handlers would take only two of them.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-}
-
-// Starts SDL's video; false with the message for the user in `error`.
-bool startSdlVideo(std::string& error) {
-    // SDL tries the session bus once, as it starts (session_bus.h); the environment is put
-    // back as it was right after.
-    const bool noSessionBus = onlyAutolaunchFindsSessionBus(std::getenv("DBUS_SESSION_BUS_ADDRESS"),
-                                                            std::getenv("XDG_RUNTIME_DIR"));
-    if (noSessionBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
-    const int started = SDL_Init(SDL_INIT_VIDEO);
-    if (noSessionBus) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (started != 0) {
-        error = std::string("stridemonitor: no display to open a window on (SDL: ") +
-                SDL_GetError() + ")";
-        return false;
-    }
-    return true;
-}
-
-// The window is made without SDL where SDL will show it through X: with DISPLAY set and no
-// other video driver asked for. SDL tries X before Wayland when both are there.
-bool earlyWindowFits() {
-    const char* display = std::getenv("DISPLAY");
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    return display != nullptr && *display != '\0' &&
-           (driver == nullptr || *driver == '\0' || ::strcasecmp(driver, "x11") == 0);
-}
-
-SDL_Window* takeOverEarlyWindow(EarlyWindow& early, std::string& error) {
-    if (!sdlLoaded(error)) return nullptr;
-    prepareSdl();
-    SignalMaskGuard signalMask;
-    if (!startSdlVideo(error)) return nullptr;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
-        error = std::string("stridemonitor: cannot open a window (SDL started the \"") +
-                (driver != nullptr ? driver : "") + "\" video driver, not X)";
-        return nullptr;
-    }
-    early.holdInput();
-    // SDL takes the X window's id in the place of a pointer.
-    SDL_Window* window = SDL_CreateWindowFrom(
-        reinterpret_cast<const void*>(early.window()));  // NOLINT(performance-no-int-to-ptr)
-    if (window == nullptr) {
-        error = std::string("stridemonitor: cannot open a window (SDL: ") + SDL_GetError() + ")";
-        return nullptr;
-    }
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    const bool known =
-        SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11;
-    early.passOn(known ? info.info.x11.display : nullptr);
-    // SDL takes the window's place within the window manager's frame for its place on the
-    // screen, and moves the window there when told it may be resized. What was sent on tells
-    // it the real place and the frame's size first; the input among it waits in SDL's queue.
-    SDL_PumpEvents();
-    // Resizable for SDL too: to a window it takes as fixed, SDL gives a fixed size whenever it
-    // sizes it (back from full screen, for one).
-    SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
-    SDL_SetWindowResizable(window, SDL_TRUE);
-    setWindowIcon(window);
-    signalMask.keep();
-    return window;
-}
-
-}  // namespace
-
-std::unique_ptr<Backend> openSdlBackend(std::string& error) {
-    // SDL 2.26 turns what Xlib's plain key lookup gives into UTF-8 as if it were Latin-1; when
-    // Xlib gives UTF-8 already, the result has no end and SDL reads past a heap buffer. It
-    // uses that lookup for every key release, and for presses too when it has no input
-    // context, which is always here: SDL is given an input method name that no server
-    // answers, so that it opens none (opening the local one reads the whole Compose table
-    // before any window exists), and the window opens the local compose method itself once
-    // its first frame shows (input_method.h). So Latin-1 for the plain lookup whatever the
-    // locale, which otherwise a change of keyboard layout turns to UTF-8 (a dead key's
-    // release then reads past the buffer). Set before SDL's load starts on its thread.
-    ::setenv("XMODIFIERS", "@im=stridemonitor-opens-its-own", 1);
-    ::setenv("_XKB_CHARSET", "ISO8859-1", 1);
-    if (!displayMayBeReached({std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"),
-                              std::getenv("WAYLAND_SOCKET"), std::getenv("WAYLAND_DISPLAY"),
-                              std::getenv("XDG_RUNTIME_DIR")})) {
-        error =
-            "stridemonitor: no display to open a window on (neither DISPLAY nor a Wayland "
-            "socket is set)";
-        return nullptr;
-    }
-    if (earlyWindowFits()) {
-        if (std::unique_ptr<EarlyWindow> early = EarlyWindow::open())
-            return std::make_unique<SdlBackend>(std::move(early));
-    }
-
-    if (!sdlLoaded(error)) return nullptr;
-    prepareSdl();
-    SignalMaskGuard signalMask;
-    if (!startSdlVideo(error)) return nullptr;
-    // With no desktop to show on, SDL falls back to drivers that draw nowhere; a window
-    // nobody can see would leave the program waiting for keys that never come.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver != nullptr &&
-        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
-        (requested == nullptr || SDL_strcasecmp(requested, driver) != 0)) {
-        error = std::string("stridemonitor: no display to open a window on (SDL: only the \"") +
-                driver + "\" video driver could start)";
-        SDL_Quit();
+    auto signals = std::make_unique<SignalsAsClose>();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = sdlFailure("no display to open a window on");
         return nullptr;
     }
     const auto [width, height] = windowSize();
@@ -887,22 +671,37 @@ std::unique_ptr<Backend> openSdlBackend(std::string& error) {
         SDL_CreateWindow("STRIDEMONITOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
-        error = std::string("stridemonitor: cannot open a window (SDL: ") + SDL_GetError() + ")";
+        error = sdlFailure("cannot open a window");
         SDL_Quit();
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
     setWindowIcon(window);
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (surface == nullptr) {
-        error =
-            std::string("stridemonitor: cannot draw into the window (SDL: ") + SDL_GetError() + ")";
+    if (SDL_GetWindowSurface(window) == nullptr) {
+        error = sdlFailure("cannot draw into the window");
         SDL_DestroyWindow(window);
         SDL_Quit();
         return nullptr;
     }
-    signalMask.keep();
-    return std::make_unique<SdlBackend>(window, surface);
+    signals->takeOnThisThread();
+    return std::make_unique<SdlBackend>(window, std::move(signals));
 }
 
 }  // namespace sm
+
+// The module's one entry, looked up by the program (sdl_module.cpp).
+extern "C" __attribute__((visibility("default"))) sm::Backend* stridemonitorOpenSdlWindow(
+    unsigned programAbi, const char* videoDriver, char* error, std::size_t errorSize) {
+    std::string message;
+    std::unique_ptr<sm::Backend> backend;
+    if (programAbi != sm::kSdlModuleAbi) {
+        message = "stridemonitor: the window module " + std::string(sm::kSdlModuleFile) +
+                  " belongs to another build of the program (interface " +
+                  std::to_string(sm::kSdlModuleAbi) + ", the program's " +
+                  std::to_string(programAbi) + ")";
+    } else {
+        backend = sm::openSdlBackend(videoDriver, message);
+    }
+    if (!backend && errorSize > 0) std::snprintf(error, errorSize, "%s", message.c_str());
+    return backend.release();
+}

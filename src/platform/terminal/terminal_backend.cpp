@@ -22,6 +22,8 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,7 @@
 #include "platform/terminal/sgr_mouse.h"
 #include "platform/terminal/terminal_cell.h"
 #include "platform/terminal/terminal_colours.h"
+#include "platform/terminal/terminal_description.h"
 #include "platform/terminal/terminal_restore.h"
 #include "platform/terminal/terminal_size.h"
 #include "platform/text_cursor.h"
@@ -132,7 +135,10 @@ class TerminalBackend final : public Backend {
   public:
     TerminalBackend(SCREEN* screen, int signalFd) : screen_(screen), signalFd_(signalFd) {
         const char* codeset = nl_langinfo(CODESET);
-        utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+        // The Linux console's usual fonts hold neither braille nor most box drawing.
+        const char* term = std::getenv("TERM");
+        const bool console = term != nullptr && std::strncmp(term, "linux", 5) == 0;
+        utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0 && !console;
         cbreak();
         noecho();
         nonl();
@@ -144,17 +150,19 @@ class TerminalBackend final : public Backend {
         keyok(KEY_MOUSE, FALSE);
         curs_set(0);
         // Curses switches the keys to the keypad's form only at the first read; keys typed
-        // before it would come in the other.
-        if (hasCapability("smkx")) putp(tigetstr("smkx"));
+        // before it would come in the other. Curses' own end does not switch them back.
+        keypadOn_ = capability("smkx");
+        keypadOff_ = capability("rmkx");
+        // Written straight to the terminal: putp would leave it in the C library's buffer,
+        // which only the exit empties, after everything has been given back.
+        writeOut(keypadOn_.c_str());
         chooseColours();
         // Terminals that report the mouse name its report in their description; the Linux
         // console names one but sends no motion in the SGR form.
-        const char* term = std::getenv("TERM");
-        hasPointer_ =
-            hasCapability("kmous") && (term == nullptr || std::strncmp(term, "linux", 5) != 0);
-        std::string off = hasPointer_ ? kMouseOff : "";
-        armTerminalRestore(off,
-                           off + capability("sgr0") + capability("cnorm") + capability("rmcup"));
+        hasPointer_ = hasCapability("kmous") && !console;
+        const std::string off = (hasPointer_ ? kMouseOff : "") + keypadOff_;
+        armTerminalRestore(off, off + capability("op") + capability("sgr0") + capability("cnorm") +
+                                    capability("rmcup"));
         if (hasPointer_) {
             refresh();
             writeOut(kMouseOn);
@@ -314,7 +322,8 @@ class TerminalBackend final : public Backend {
         }
         for (int row = 1; row <= kTextRows; ++row) {
             for (int column = 1; column <= kTextColumns; ++column) {
-                const TerminalCell cell = terminalCell(*frame_, row, column, utf8_);
+                const TerminalCell cell =
+                    terminalCell(*frame_, row, column, utf8_, colours_ != Colours::Eight);
                 TerminalCell& was =
                     shown_[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)];
                 if (shownValid_ && was == cell) continue;
@@ -345,15 +354,21 @@ class TerminalBackend final : public Backend {
         refresh();
     }
 
+    // Curses keeps every cell of the size it is given, several times over; it is given no more
+    // than the grid needs to stand centred, so that a huge terminal costs no more memory.
     void takeSize() {
         winsize size{};
         if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-            resizeterm(size.ws_row, size.ws_col);
+            const TerminalSize used = cursesSize(size.ws_col, size.ws_row);
+            resizeterm(used.rows, used.columns);
+            columns_ = size.ws_col;
+            rows_ = size.ws_row;
+        } else {
+            columns_ = COLS;
+            rows_ = LINES;
         }
-        columns_ = COLS;
-        rows_ = LINES;
         small_ = !gridFits(columns_, rows_);
-        origin_ = centredOrigin(columns_, rows_);
+        origin_ = centredOrigin(COLS, LINES);
     }
 
     void resized() {
@@ -403,8 +418,10 @@ class TerminalBackend final : public Backend {
     void suspend() {
         if (hasPointer_) writeOut(kMouseOff);
         endwin();
+        writeOut(keypadOff_.c_str());
         kill(getpid(), SIGSTOP);
         refresh();
+        writeOut(keypadOn_.c_str());
         if (hasPointer_) writeOut(kMouseOn);
         resized();
     }
@@ -538,6 +555,8 @@ class TerminalBackend final : public Backend {
     bool utf8_ = false;
     Colours colours_ = Colours::None;
     bool hasPointer_ = false;
+    std::string keypadOn_;
+    std::string keypadOff_;
     std::map<uint64_t, int> pairs_;
     int nextPair_ = 1;
     int lastForeground_ = -1;
@@ -553,6 +572,45 @@ class TerminalBackend final : public Backend {
     PendingEvents pending_;
     PointerTrack track_;
     bool inputEnded_ = false;
+};
+
+// LINES and COLUMNS set to the size curses is to have while an object of this lives, and set
+// back as they were after.
+class HeldSize {
+  public:
+    HeldSize() {
+        winsize size{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
+            return;
+        held_ = true;
+        keep("LINES", lines_);
+        keep("COLUMNS", columns_);
+        const TerminalSize used = cursesSize(size.ws_col, size.ws_row);
+        setenv("LINES", std::to_string(used.rows).c_str(), 1);
+        setenv("COLUMNS", std::to_string(used.columns).c_str(), 1);
+    }
+    ~HeldSize() {
+        if (!held_) return;
+        give("LINES", lines_);
+        give("COLUMNS", columns_);
+    }
+    HeldSize(const HeldSize&) = delete;
+    HeldSize& operator=(const HeldSize&) = delete;
+
+  private:
+    static void keep(const char* name, std::optional<std::string>& value) {
+        if (const char* was = std::getenv(name)) value = was;
+    }
+    static void give(const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    bool held_ = false;
+    std::optional<std::string> lines_;
+    std::optional<std::string> columns_;
 };
 
 }  // namespace
@@ -576,11 +634,25 @@ std::unique_ptr<Backend> openTerminalBackend(std::string& error) {
             std::string("stridemonitor: cannot watch for signals (") + std::strerror(errno) + ")";
         return nullptr;
     }
-    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    const char* term = std::getenv("TERM");
+    const std::string refused = std::string("stridemonitor: this terminal (TERM=") +
+                                (term != nullptr ? term : "") + ") cannot be used";
+    // A terminal that cannot place the cursor (a dumb one) cannot show a screen, though curses
+    // would take it: asked of its description first, before anything is sent to it.
+    if (!terminalDescribedForScreens()) {
+        error = refused;
+        close(signalFd);
+        return nullptr;
+    }
+    SCREEN* screen = nullptr;
+    {
+        // Curses makes its first screens the terminal's size, which it takes from LINES and
+        // COLUMNS before the terminal itself: held to what takeSize gives it, for that moment.
+        const HeldSize held;
+        screen = newterm(nullptr, stdout, stdin);
+    }
     if (screen == nullptr) {
-        const char* term = std::getenv("TERM");
-        error = std::string("stridemonitor: this terminal (TERM=") + (term != nullptr ? term : "") +
-                ") cannot be used";
+        error = refused;
         close(signalFd);
         return nullptr;
     }

@@ -121,6 +121,9 @@ void armTerminalRestore(std::string offBytes, std::string fatalBytes) {
 void restoreTerminal() {
     if (!armed) return;
     armed = false;
+    // Curses puts the keypad back in its form when its screen is deleted after the end, unless
+    // it was told the screen no longer wants it.
+    keypad(stdscr, FALSE);
     endwin();
     writeAll(STDOUT_FILENO, offReset.data(), offReset.size());
     releaseStandardError();

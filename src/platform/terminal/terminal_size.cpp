@@ -1,10 +1,16 @@
 // The grid's place in the terminal.
 #include "platform/terminal/terminal_size.h"
 
+#include <algorithm>
+
 namespace sm {
 
 bool gridFits(int columns, int rows) {
     return columns >= kTextColumns && rows >= kTextRows;
+}
+
+TerminalSize cursesSize(int columns, int rows) {
+    return {std::min(columns, kLargestCursesSize.columns), std::min(rows, kLargestCursesSize.rows)};
 }
 
 GridOrigin centredOrigin(int columns, int rows) {

@@ -9,6 +9,16 @@ namespace sm {
 
 bool gridFits(int columns, int rows);
 
+// The size curses is given for a terminal: the terminal's own, up to a few times the grid's,
+// where the grid still stands centred with room to spare; a larger terminal shows the grid
+// centred within that much of it, from its top left corner.
+struct TerminalSize {
+    int columns;
+    int rows;
+};
+inline constexpr TerminalSize kLargestCursesSize{4 * kTextColumns, 4 * kTextRows};
+TerminalSize cursesSize(int columns, int rows);
+
 // The grid centred in a terminal at least as large as it.
 GridOrigin centredOrigin(int columns, int rows);
 

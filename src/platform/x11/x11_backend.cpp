@@ -26,9 +26,9 @@
 
 #include "platform/palette.h"
 #include "platform/sdl/letterbox.h"
-#include "platform/sdl/present_trace.h"
 #include "platform/sdl/window_size.h"
 #include "platform/text_cursor.h"
+#include "platform/x11/present_trace.h"
 #include "platform/x11/x11_keys.h"
 #include "platform/x11/x11_present.h"
 #include "platform/x11/x11_window.h"

@@ -25,5 +25,26 @@ TEST(TerminalSize, fitsAndCentres) {
     EXPECT_EQ(large.column, 10);
 }
 
+// Curses is given the terminal's size up to a bound, so that a huge terminal costs no more
+// memory than a large one; the grid is centred within what curses has.
+TEST(TerminalSize, cursesSizeBounded) {
+    struct Case {
+        int columns, rows, usedColumns, usedRows;
+    };
+    constexpr Case kCases[] = {
+        {80, 25, 80, 25},     {200, 60, 200, 60},       {320, 100, 320, 100},
+        {321, 101, 320, 100}, {10000, 10000, 320, 100}, {10000, 30, 320, 30},
+    };
+    for (const Case& c : kCases) {
+        const TerminalSize used = cursesSize(c.columns, c.rows);
+        EXPECT_EQ(used.columns, c.usedColumns) << c.columns << " x " << c.rows;
+        EXPECT_EQ(used.rows, c.usedRows) << c.columns << " x " << c.rows;
+    }
+    const TerminalSize huge = cursesSize(10000, 10000);
+    const GridOrigin origin = centredOrigin(huge.columns, huge.rows);
+    EXPECT_EQ(origin.row, 37);
+    EXPECT_EQ(origin.column, 120);
+}
+
 }  // namespace
 }  // namespace sm

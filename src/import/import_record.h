@@ -1,0 +1,86 @@
+// The importer's record of what it has added: imports.csv in the year folder, one CSV line per
+// activity, so that a run met again (in another format, under another time zone) is known by
+// its start and distance rather than by the day it was given.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sm {
+
+inline constexpr char kRecordFileName[] = "imports.csv";
+inline constexpr char kRecordHeader[] = "start,seconds,metres,year_file,source";
+
+// Two activities are the same run when they start at most this far apart and their distances
+// differ by at most this part of the longer: the formats of one recording differ by a few
+// seconds of start and a percent or two of distance.
+inline constexpr int64_t kSameRunStartSeconds = 120;
+inline constexpr double kSameRunDistancePart = 0.03;
+
+struct RecordLine {
+    int64_t start = 0;  // seconds since 1970-01-01 00:00:00 UTC
+    double seconds = 0;
+    double metres = 0;
+    std::string yearFile;  // the year file's name on disk
+    std::string source;    // the file as the command line named it, escaped for printing
+};
+
+// "2026-03-05T14:00:00Z,2730,9994.03,26.DAT,a.fit\n": the numbers in their shortest exact
+// form, a field with a comma or a quote in quotes.
+std::string recordLineText(const RecordLine& line);
+
+// One line without its line end; nothing for the header, a torn line or any other text.
+std::optional<RecordLine> parseRecordLine(std::string_view line);
+
+// Whether the two are the same run.
+bool sameRun(const RecordLine& recorded, int64_t start, double metres);
+
+// Given up on: another program held the record's lock past the wait.
+struct RecordLocked {};
+
+// The record of the current folder, as far as it has been read.
+class ImportRecord {
+  public:
+    ImportRecord() = default;
+    ~ImportRecord();
+    ImportRecord(const ImportRecord&) = delete;
+    ImportRecord& operator=(const ImportRecord&) = delete;
+
+    // Reads the lines there are without the lock, for a dry run and the first look: a line
+    // being written is not ended yet and is read later.
+    void read();
+
+    // Runs `step` holding the record's lock, the lines other programs added since read first.
+    // A last line without its line end is torn, and passed over.
+    void locked(const std::function<void()>& step);
+
+    // Appends a line and flushes it to the disk, inside `locked`. A record not there yet is
+    // made with the header and the line, and with the year files' permissions.
+    void append(const RecordLine& line);
+
+    // The first recorded line that is the same run and that `stands` accepts, else null.
+    const RecordLine* sameRunAs(int64_t start, double metres,
+                                const std::function<bool(const RecordLine&)>& stands) const;
+
+    const std::vector<RecordLine>& lines() const { return lines_; }
+
+  private:
+    void readFrom(int fd, bool underLock);
+    bool open();
+    void lock();
+
+    int fd_ = -1;  // open once the record was locked
+    off_t seen_ = 0;
+    bool tornEnd_ = false;  // the last line read under the lock has no line end
+    bool held_ = false;     // inside `locked`
+    bool locked_ = false;   // the lock itself is held (there is a record to lock)
+    std::vector<RecordLine> lines_;
+};
+
+}  // namespace sm
