@@ -59,8 +59,7 @@ TEST(X11PresentTest, eachChangedRowIsCopiedOntoEveryWindowRowItCovers) {
     const std::vector<int> source = sourceIndices(480, kCanvasHeight);
     EXPECT_EQ(rowCopies(source, rowsOf({0, 1})),
               (std::vector<RowCopy>{{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}}));
-    EXPECT_EQ(rowCopies(source, rowsOf({199})),
-              (std::vector<RowCopy>{{478, 199}, {479, 199}}));
+    EXPECT_EQ(rowCopies(source, rowsOf({199})), (std::vector<RowCopy>{{478, 199}, {479, 199}}));
     EXPECT_EQ(rowCopies(source, std::bitset<kCanvasHeight>{}.set()).size(), source.size());
     EXPECT_TRUE(rowCopies(source, {}).empty());
     // A window smaller than the canvas skips rows: an unshown row copies nothing.
