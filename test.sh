@@ -46,12 +46,13 @@ done
 
 echo "== the window under the sanitizers"
 # The window's own code runs under AddressSanitizer and UndefinedBehaviorSanitizer too. SDL
-# and the X libraries are not built with them: leaks are not looked for.
+# and the X libraries are not built with them: leaks are not looked for, and the first-frame
+# test's preloaded library may come before the runtime.
 cmake -S "$here" -B "$here/build-sanitize-window" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DSM_SANITIZE=ON -DSM_WITH_SDL=ON -DSM_TESTS=ON >/dev/null
 cmake --build "$here/build-sanitize-window" -j "$jobs" --target stridemonitor window_probe \
-  stridemonitor-icon weston_close_key
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  stridemonitor-icon weston_close_key first_frame_gate
+ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$here/build-sanitize-window" --output-on-failure -j "$jobs" -R '^Window\.' \
   -E 'Valgrind'
 

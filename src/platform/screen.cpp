@@ -296,18 +296,18 @@ void putImageXor(double x, double y, const Image& image) {
     const int top = toPixel(y);
     const uint8_t mask = shownMode() == DisplayMode::Mono ? 1 : 15;
     rowsChanged(top, top + image.height - 1);
-    for (int dy = 0; dy < image.height; ++dy) {
+    // Clipped once a row, so that the row's pixels go as one run (the menu's bar moves with
+    // the pointer: two puts of 501 x 8 pixels a move).
+    const int first = std::max(0, -left);
+    const int last = std::min(image.width, kCanvasWidth - left);
+    for (int dy = 0; dy < image.height && first < last; ++dy) {
         const int py = top + dy;
         if (py < 0 || py >= kCanvasHeight) continue;
-        for (int dx = 0; dx < image.width; ++dx) {
-            const int px = left + dx;
-            if (px < 0 || px >= kCanvasWidth) continue;
-            const auto source =
-                static_cast<std::size_t>(dy) * static_cast<std::size_t>(image.width) +
-                static_cast<std::size_t>(dx);
-            uint8_t& target = frame.pixels[pixelIndex(px, py)];
-            target = static_cast<uint8_t>((target ^ image.pixels[source]) & mask);
-        }
+        const uint8_t* in =
+            image.pixels.data() + static_cast<std::ptrdiff_t>(dy) * image.width + first;
+        uint8_t* out = frame.pixels.data() + pixelIndex(left + first, py);
+        for (int dx = first; dx < last; ++dx, ++in, ++out)
+            *out = static_cast<uint8_t>((*out ^ *in) & mask);
     }
     changed();
 }

@@ -2,6 +2,7 @@
 // opens the window or the terminal and runs the program on it.
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "platform/companion_programs.h"
 #include "platform/sdl_module.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/x11/x11_backend.h"
 #include "shell/backend_choice.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
@@ -38,9 +40,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return sm::kUsageStatus;
     }
-    sm::OpenedBackend opened =
-        sm::openBackend(commandLine.backend,
-                        {sm::openSdlModuleBackend, sm::terminalAvailable, sm::openTerminalBackend});
+    // On X the window is the program's own; the SDL module serves where X is not.
+    const auto openWindow = [](std::string& windowError) -> std::unique_ptr<sm::Backend> {
+        if (sm::x11WindowChosen(std::getenv("DISPLAY"), std::getenv("SDL_VIDEODRIVER")))
+            return sm::openX11Backend(windowError);
+        return sm::openSdlModuleBackend(windowError);
+    };
+    sm::OpenedBackend opened = sm::openBackend(
+        commandLine.backend, {openWindow, sm::terminalAvailable, sm::openTerminalBackend});
     if (!opened.backend) {
         std::fprintf(stderr, "%s\n", opened.error.c_str());
         return opened.exitStatus;

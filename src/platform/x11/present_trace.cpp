@@ -1,5 +1,5 @@
 // The pointer-path trace: notes in memory while the program runs, one file when it exits.
-#include "platform/sdl/present_trace.h"
+#include "platform/x11/present_trace.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: no display means a message and status 1; a key held down on
-# the title goes to the menu without repeating into it; the menu as the window shows it; E ends.
+# the title goes to the menu without repeating into it; the menu as the window shows it, from a
+# process of one thread with no SDL library in it; E ends.
 # Usage: window_test.sh PROGRAM PROBE SHOT_FOLDER
 . "$(dirname "$0")/window_lib.sh"
 
@@ -28,6 +29,10 @@ for row in "12:For a graph of a specific month's training,   type \`G'" \
   "18:To end,                                       type \`E'"; do
   screen_row menu "${row%%:*}" | grep -qF -- "${row#*:}" || fail "menu row ${row%%:*} reads: $(screen_row menu "${row%%:*}")"
 done
+# On X the window is the program's own.
+! grep -qi 'libSDL' "/proc/$app/maps" || fail "an SDL library is mapped into the program"
+threads=$(ls "/proc/$app/task" | wc -l)
+[ "$threads" -eq 1 ] || fail "the program runs $threads threads"
 # A PNG beside the dump when a real ImageMagick is there; no check depends on it.
 convert "xwd:$shots/menu.xwd" "$shots/window-menu.png" >/dev/null 2>&1 || rm -f "$shots/window-menu.png"
 
