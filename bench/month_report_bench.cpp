@@ -5,16 +5,16 @@
 
 #include <string>
 
+#include "backends/headless/headless_backend.h"
 #include "log/pace.h"
 #include "log/training_log.h"
-#include "platform/backend.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/input.h"
-#include "platform/screen.h"
 #include "reports/month_graph.h"
 #include "reports/month_picker.h"
 #include "reports/month_table.h"
 #include "reports/report_frame.h"
+#include "screen/backend.h"
+#include "screen/input.h"
+#include "screen/screen.h"
 
 namespace {
 

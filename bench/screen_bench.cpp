@@ -1,10 +1,10 @@
 // What drawing costs: the main menu from scratch, one bar move, and a text row.
 #include <benchmark/benchmark.h>
 
-#include "platform/backend.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/input.h"
-#include "platform/screen.h"
+#include "backends/headless/headless_backend.h"
+#include "screen/backend.h"
+#include "screen/input.h"
+#include "screen/screen.h"
 #include "shell/main_menu.h"
 
 namespace {

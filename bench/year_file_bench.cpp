@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
+#include "base/file_io.h"
 #include "log/log_entry.h"
 #include "log/pace.h"
 #include "log/training_log.h"
 #include "log/year_file.h"
 #include "log/year_file_access.h"
 #include "plain_load_floor.h"
-#include "platform/failure.h"
-#include "platform/file_io.h"
 
 namespace {
 

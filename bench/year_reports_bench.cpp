@@ -4,15 +4,15 @@
 
 #include <string>
 
+#include "backends/headless/headless_backend.h"
 #include "log/pace.h"
 #include "log/training_log.h"
-#include "platform/backend.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/input.h"
-#include "platform/screen.h"
 #include "reports/race_table.h"
 #include "reports/report_frame.h"
 #include "reports/year_graph.h"
+#include "screen/backend.h"
+#include "screen/input.h"
+#include "screen/screen.h"
 
 namespace {
 

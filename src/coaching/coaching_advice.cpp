@@ -17,10 +17,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/failure.h"
-#include "platform/input.h"
-#include "platform/numeric.h"
-#include "platform/screen.h"
+#include "base/failure.h"
+#include "base/numeric.h"
+#include "screen/input.h"
+#include "screen/screen.h"
 
 namespace sm {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "base/number_format.h"
 #include "log/pace.h"
-#include "platform/number_format.h"
 
 namespace sm {
 

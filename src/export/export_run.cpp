@@ -3,11 +3,11 @@
 
 #include <filesystem>
 
+#include "base/failure.h"
+#include "companions/companion_programs.h"
 #include "export/export_csv.h"
 #include "log/full_year.h"
 #include "log/year_load.h"
-#include "platform/companion_programs.h"
-#include "platform/failure.h"
 
 namespace sm {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/companion_programs.h"
+#include "companions/companion_programs.h"
 
 namespace sm {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/version.h"
 #include "export/export_run.h"
-#include "platform/version.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -6,8 +6,8 @@
 #include <ctime>
 #include <optional>
 
+#include "base/numeric.h"
 #include "log/entry_rules.h"
-#include "platform/numeric.h"
 
 namespace sm {
 

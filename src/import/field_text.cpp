@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/number_format.h"
+#include "base/number_format.h"
 
 namespace sm {
 

@@ -12,11 +12,11 @@
 #include <ctime>
 #include <thread>
 
+#include "base/failure.h"
+#include "base/file_io.h"
 #include "import/field_text.h"
 #include "import/iso_time.h"
 #include "log/year_file_access.h"
-#include "platform/failure.h"
-#include "platform/file_io.h"
 
 namespace sm {
 

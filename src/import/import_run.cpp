@@ -14,6 +14,11 @@
 #include <memory>
 #include <utility>
 
+#include "base/failure.h"
+#include "base/file_io.h"
+#include "base/number_format.h"
+#include "base/numeric.h"
+#include "companions/companion_programs.h"
 #include "import/activity_entry.h"
 #include "import/import_record.h"
 #include "import/iso_time.h"
@@ -21,12 +26,7 @@
 #include "import/xml_activities.h"
 #include "log/year_file_access.h"
 #include "log/year_load.h"
-#include "platform/companion_programs.h"
-#include "platform/cp437.h"
-#include "platform/failure.h"
-#include "platform/file_io.h"
-#include "platform/number_format.h"
-#include "platform/numeric.h"
+#include "screen/cp437.h"
 
 namespace sm {
 

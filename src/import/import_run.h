@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "companions/companion_programs.h"
 #include "import/activity.h"
-#include "platform/companion_programs.h"
 
 namespace sm {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/version.h"
 #include "import/activity_formats.h"
 #include "import/import_run.h"
-#include "platform/version.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <array>
 #include <string_view>
 
+#include "base/failure.h"
+#include "base/file_io.h"
 #include "log/entry_rules.h"
 #include "log/file_recovery.h"
 #include "log/training_log.h"
 #include "log/year_file.h"
 #include "log/year_question.h"
-#include "platform/failure.h"
-#include "platform/file_io.h"
-#include "platform/input.h"
-#include "platform/screen.h"
+#include "screen/input.h"
+#include "screen/screen.h"
 
 namespace sm {
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "base/failure.h"
+#include "base/number_format.h"
 #include "log/full_year.h"
 #include "log/pace.h"
 #include "log/year_file.h"
-#include "platform/failure.h"
-#include "platform/number_format.h"
 
 namespace sm {
 

@@ -3,13 +3,13 @@
 
 #include <string_view>
 
+#include "base/file_io.h"
 #include "log/training_log.h"
 #include "log/year_file_access.h"
 #include "log/year_question.h"
-#include "platform/cp437.h"
-#include "platform/file_io.h"
-#include "platform/input.h"
-#include "platform/screen.h"
+#include "screen/cp437.h"
+#include "screen/input.h"
+#include "screen/screen.h"
 
 namespace sm {
 

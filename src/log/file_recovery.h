@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/failure.h"
+#include "base/failure.h"
 
 namespace sm {
 

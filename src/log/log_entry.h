@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/numeric.h"
+#include "base/numeric.h"
 
 namespace sm {
 

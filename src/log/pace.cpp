@@ -1,8 +1,8 @@
 // Working out an entry's pace and splitting it into whole minutes and seconds.
 #include "log/pace.h"
 
-#include "platform/failure.h"
-#include "platform/numeric.h"
+#include "base/failure.h"
+#include "base/numeric.h"
 
 namespace sm {
 

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <optional>
 
+#include "base/failure.h"
+#include "base/file_io.h"
 #include "log/entry_form.h"
 #include "log/file_recovery.h"
 #include "log/pace.h"
@@ -13,9 +15,7 @@
 #include "log/year_file_access.h"
 #include "log/year_load.h"
 #include "log/year_question.h"
-#include "platform/failure.h"
-#include "platform/file_io.h"
-#include "platform/screen.h"
+#include "screen/screen.h"
 
 namespace sm {
 

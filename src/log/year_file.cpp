@@ -5,8 +5,8 @@
 #include <array>
 #include <cstring>
 
-#include "platform/failure.h"
-#include "platform/number_format.h"
+#include "base/failure.h"
+#include "base/number_format.h"
 
 namespace sm {
 

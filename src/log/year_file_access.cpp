@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "base/failure.h"
+#include "base/file_io.h"
 #include "log/file_recovery.h"
 #include "log/full_year.h"
-#include "platform/cp437.h"
-#include "platform/failure.h"
-#include "platform/file_io.h"
+#include "screen/cp437.h"
 
 namespace sm {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/failure.h"
 #include "log/year_file.h"
-#include "platform/failure.h"
 
 namespace sm {
 

@@ -6,12 +6,12 @@
 #include <concepts>
 #include <string>
 
+#include "base/failure.h"
+#include "base/file_io.h"
 #include "log/log_entry.h"
 #include "log/pace.h"
 #include "log/year_file.h"
 #include "log/year_file_access.h"
-#include "platform/failure.h"
-#include "platform/file_io.h"
 
 namespace sm {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "log/training_log.h"
-#include "platform/input.h"
-#include "platform/screen.h"
+#include "screen/input.h"
+#include "screen/screen.h"
 
 namespace sm {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/version.h"
+#include "base/version.h"
 #include "report/report_run.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <map>
 
+#include "base/number_format.h"
+#include "companions/companion_programs.h"
 #include "log/full_year.h"
 #include "log/year_load.h"
-#include "platform/companion_programs.h"
-#include "platform/number_format.h"
 
 namespace sm {
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/failure.h"
+#include "base/failure.h"
 
 namespace sm {
 

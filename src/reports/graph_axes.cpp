@@ -1,8 +1,8 @@
 // The axes, scale labels and quarter dashes that both graphs draw.
 #include "reports/graph_axes.h"
 
-#include "platform/screen.h"
 #include "reports/report_math.h"
+#include "screen/screen.h"
 
 namespace sm {
 

@@ -3,7 +3,7 @@
 // its quarters.
 #pragma once
 
-#include "platform/numeric.h"
+#include "base/numeric.h"
 
 namespace sm {
 

@@ -18,15 +18,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure.h"
 #include "log/training_log.h"
-#include "platform/failure.h"
-#include "platform/input.h"
-#include "platform/screen.h"
 #include "reports/graph_axes.h"
 #include "reports/month_picker.h"
 #include "reports/report_frame.h"
 #include "reports/report_math.h"
 #include "reports/report_row.h"
+#include "screen/input.h"
+#include "screen/screen.h"
 
 namespace sm {
 

@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/failure.h"
-#include "platform/input.h"
-#include "platform/screen.h"
+#include "base/failure.h"
 #include "reports/report_frame.h"
+#include "screen/input.h"
+#include "screen/screen.h"
 
 namespace sm {
 

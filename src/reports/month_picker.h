@@ -2,7 +2,7 @@
 // a pointer, the typed question without one.
 #pragma once
 
-#include "platform/numeric.h"
+#include "base/numeric.h"
 
 namespace sm {
 

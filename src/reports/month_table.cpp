@@ -11,14 +11,14 @@
 
 #include <cstdint>
 
+#include "base/failure.h"
 #include "log/training_log.h"
-#include "platform/failure.h"
-#include "platform/input.h"
-#include "platform/screen.h"
 #include "reports/month_picker.h"
 #include "reports/report_frame.h"
 #include "reports/report_math.h"
 #include "reports/report_row.h"
+#include "screen/input.h"
+#include "screen/screen.h"
 
 namespace sm {
 

@@ -12,12 +12,12 @@
 
 #include <cstddef>
 
+#include "base/failure.h"
 #include "log/training_log.h"
-#include "platform/failure.h"
-#include "platform/screen.h"
 #include "reports/report_frame.h"
 #include "reports/report_math.h"
 #include "reports/report_row.h"
+#include "screen/screen.h"
 
 namespace sm {
 

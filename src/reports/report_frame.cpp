@@ -2,9 +2,9 @@
 #include "reports/report_frame.h"
 
 #include "log/year_access.h"
-#include "platform/input.h"
-#include "platform/screen.h"
 #include "reports/report_row.h"
+#include "screen/input.h"
+#include "screen/screen.h"
 
 namespace sm {
 

@@ -12,10 +12,10 @@
 #include <span>
 #include <vector>
 
+#include "base/numeric.h"
 #include "log/log_entry.h"
 #include "log/pace.h"
 #include "log/training_log.h"
-#include "platform/numeric.h"
 
 namespace sm {
 

@@ -1,7 +1,7 @@
 // The row printer, the mileage classes with their colours, and the table heading.
 #include "reports/report_row.h"
 
-#include "platform/screen.h"
+#include "screen/screen.h"
 
 namespace sm {
 

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
+#include "base/numeric.h"
 #include "log/log_entry.h"
-#include "platform/numeric.h"
 
 namespace sm {
 

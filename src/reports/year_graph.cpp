@@ -15,13 +15,13 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/failure.h"
 #include "log/full_year.h"
 #include "log/training_log.h"
-#include "platform/failure.h"
-#include "platform/screen.h"
 #include "reports/graph_axes.h"
 #include "reports/report_frame.h"
 #include "reports/report_math.h"
+#include "screen/screen.h"
 
 namespace sm {
 

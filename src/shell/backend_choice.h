@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend.h"
+#include "screen/backend.h"
 #include "shell/command_line.h"
 
 namespace sm {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/screen.h"
+#include "screen/screen.h"
 
 namespace sm {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/version.h"
+#include "base/version.h"
 
 namespace sm {
 

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/companion_programs.h"
-#include "platform/sdl_module.h"
-#include "platform/terminal/terminal_backend.h"
-#include "platform/x11/x11_backend.h"
+#include "backends/sdl/sdl_module.h"
+#include "backends/terminal/terminal_backend.h"
+#include "backends/x11/x11_backend.h"
+#include "companions/companion_programs.h"
+#include "screen/backend.h"
 #include "shell/backend_choice.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"

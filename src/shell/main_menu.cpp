@@ -5,19 +5,19 @@
 #include <array>
 #include <string_view>
 
+#include "base/failure.h"
 #include "coaching/coaching_advice.h"
 #include "log/entry_form.h"
 #include "log/full_year.h"
 #include "log/training_log.h"
 #include "log/year_access.h"
 #include "log/year_question.h"
-#include "platform/failure.h"
-#include "platform/input.h"
-#include "platform/screen.h"
 #include "reports/month_graph.h"
 #include "reports/month_table.h"
 #include "reports/race_table.h"
 #include "reports/year_graph.h"
+#include "screen/input.h"
+#include "screen/screen.h"
 #include "shell/program_end.h"
 
 namespace sm {

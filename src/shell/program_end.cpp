@@ -1,9 +1,9 @@
 // The end routine: back to the text screen, every file closed, then out to the entry point.
 #include "shell/program_end.h"
 
-#include "platform/failure.h"
-#include "platform/file_io.h"
-#include "platform/screen.h"
+#include "base/failure.h"
+#include "base/file_io.h"
+#include "screen/screen.h"
 
 namespace sm {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
-#include "platform/input.h"
-#include "platform/screen.h"
+#include "screen/cp437.h"
+#include "screen/input.h"
+#include "screen/screen.h"
 #include "shell/program_end.h"
 
 namespace sm {

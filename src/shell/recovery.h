@@ -2,7 +2,7 @@
 // year file's own recovery takes it.
 #pragma once
 
-#include "platform/failure.h"
+#include "base/failure.h"
 
 namespace sm {
 

@@ -6,10 +6,10 @@
 #include <new>
 #include <string_view>
 
+#include "base/failure.h"
 #include "log/training_log.h"
-#include "platform/failure.h"
-#include "platform/input.h"
-#include "platform/screen.h"
+#include "screen/input.h"
+#include "screen/screen.h"
 #include "shell/banner.h"
 #include "shell/main_menu.h"
 #include "shell/program_end.h"

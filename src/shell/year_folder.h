@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/data_folder.h"
+#include "base/data_folder.h"
 #include "shell/command_line.h"
 
 namespace sm {

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
+#include "base/number_format.h"
+#include "base/numeric.h"
 #include "log/pace.h"
 #include "log/reference_year_reader.h"
 #include "log/year_file.h"
-#include "platform/failure.h"
-#include "platform/number_format.h"
-#include "platform/numeric.h"
 
 namespace {
 

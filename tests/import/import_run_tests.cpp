@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "base/file_io.h"
 #include "import/activity_entry.h"
 #include "log/year_file.h"
 #include "log/year_file_access.h"
-#include "platform/file_io.h"
 #include "support/replay_run.h"
 #include "support/year_files.h"
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "base/file_io.h"
 #include "import/activity_formats.h"
 #include "import/fit_samples.h"
 #include "import/import_run.h"
 #include "import/xml_activities.h"
 #include "log/year_file_access.h"
-#include "platform/file_io.h"
 #include "support/replay_run.h"
 
 namespace sm {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/headless_backend.h"
+#include "base/file_io.h"
 #include "import/csv_activities.h"
 #include "import/import_run.h"
 #include "log/entry_form.h"
@@ -21,10 +23,8 @@
 #include "log/year_file.h"
 #include "log/year_file_access.h"
 #include "log/year_load.h"
-#include "platform/file_io.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/input.h"
-#include "platform/screen.h"
+#include "screen/input.h"
+#include "screen/screen.h"
 #include "support/replay_run.h"
 
 namespace sm {

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "base/failure.h"
+#include "base/file_io.h"
 #include "log/training_log.h"
 #include "log/year_file.h"
 #include "log/year_file_access.h"
-#include "platform/failure.h"
-#include "platform/file_io.h"
 #include "support/replay_run.h"
 #include "support/scratch_test.h"
 #include "support/year_files.h"

@@ -1,9 +1,9 @@
 // The entry form end to end: prompts, confirmation, next step, and the lines on disk.
 #include <gtest/gtest.h>
 
+#include "base/file_io.h"
 #include "log/training_log.h"
 #include "log/year_file.h"
-#include "platform/file_io.h"
 #include "support/replay_run.h"
 #include "support/scratch_test.h"
 #include "support/year_files.h"

@@ -5,10 +5,10 @@
 
 #include <random>
 
+#include "base/number_format.h"
 #include "log/entry_rules.h"
 #include "log/year_file.h"
-#include "platform/line_answer.h"
-#include "platform/number_format.h"
+#include "screen/line_answer.h"
 
 namespace sm {
 namespace {

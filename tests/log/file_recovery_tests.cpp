@@ -6,13 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "backends/headless/headless_backend.h"
+#include "base/file_io.h"
 #include "log/training_log.h"
 #include "log/year_access.h"
 #include "log/year_file.h"
-#include "platform/file_io.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/input.h"
-#include "platform/screen.h"
+#include "screen/input.h"
+#include "screen/screen.h"
 #include "shell/startup.h"
 #include "support/replay_run.h"
 #include "support/scratch_test.h"

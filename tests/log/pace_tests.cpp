@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/failure.h"
-#include "platform/numeric.h"
+#include "base/failure.h"
+#include "base/numeric.h"
 
 namespace sm {
 namespace {

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstring>
 
-#include "platform/failure.h"
-#include "platform/reference_number_scan.h"
+#include "base/failure.h"
+#include "base/reference_number_scan.h"
 
 namespace sm::reference {
 

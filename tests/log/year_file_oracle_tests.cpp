@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "log/reference_year_reader.h"
 #include "log/year_file.h"
-#include "platform/failure.h"
 
 namespace sm {
 namespace {

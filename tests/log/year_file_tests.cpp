@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/failure.h"
-#include "platform/number_format.h"
+#include "base/failure.h"
+#include "base/number_format.h"
 
 namespace sm {
 namespace {

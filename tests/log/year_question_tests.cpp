@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/file_io.h"
 #include "log/training_log.h"
 #include "log/year_question.h"
-#include "platform/file_io.h"
 #include "support/scratch_test.h"
 #include "support/year_files.h"
 

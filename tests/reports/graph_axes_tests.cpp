@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "platform/screen.h"
+#include "screen/screen.h"
 #include "support/headless_fixture.h"
 
 namespace sm {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "log/training_log.h"
-#include "platform/screen.h"
 #include "reports/report_math.h"
 #include "reports/report_row.h"
+#include "screen/screen.h"
 #include "support/headless_fixture.h"
 #include "support/scratch_test.h"
 #include "support/year_files.h"

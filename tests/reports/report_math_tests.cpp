@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/failure.h"
-#include "platform/numeric.h"
+#include "base/failure.h"
+#include "base/numeric.h"
 #include "support/failure_of.h"
 
 namespace sm {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/screen.h"
+#include "screen/screen.h"
 #include "support/headless_fixture.h"
 
 namespace sm {

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "base/failure.h"
+#include "base/file_io.h"
 #include "log/year_file.h"
-#include "platform/failure.h"
-#include "platform/file_io.h"
 #include "support/replay_run.h"
 #include "support/scratch_test.h"
 #include "support/year_files.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/failure.h"
+#include "base/failure.h"
 
 namespace sm::testing {
 

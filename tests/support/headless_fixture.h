@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "platform/backend.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/input.h"
-#include "platform/screen.h"
+#include "backends/headless/headless_backend.h"
+#include "screen/backend.h"
+#include "screen/input.h"
+#include "screen/screen.h"
 
 namespace sm::testing {
 

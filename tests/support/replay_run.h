@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/headless_backend.h"
+#include "backends/headless/headless_backend.h"
 
 namespace sm::testing {
 

@@ -7,11 +7,11 @@
 
 #include <string_view>
 
+#include "backends/headless/headless_backend.h"
+#include "base/file_io.h"
 #include "log/training_log.h"
-#include "platform/file_io.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/input.h"
-#include "platform/screen.h"
+#include "screen/input.h"
+#include "screen/screen.h"
 #include "support/replay_run.h"
 
 namespace sm::testing {

@@ -1,8 +1,8 @@
 // Parsing scripts of the scripted runner, and its exit codes.
 #include <gtest/gtest.h>
 
-#include "platform/pc_keys.h"
 #include "replay/script.h"
+#include "screen/pc_keys.h"
 #include "support/replay_run.h"
 
 namespace sm::replay {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sdl/app_icon.h"
+#include "screen/app_icon.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/palette.h"
-#include "platform/sdl/letterbox.h"
-#include "platform/text_cursor.h"
+#include "screen/cp437.h"
+#include "screen/letterbox.h"
+#include "screen/palette.h"
+#include "screen/text_cursor.h"
 
 namespace sm::replay {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backend.h"
+#include "screen/backend.h"
 
 namespace sm::replay {
 

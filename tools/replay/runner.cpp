@@ -12,8 +12,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/backend.h"
 #include "replay/dump.h"
+#include "screen/backend.h"
 #include "shell/startup.h"
 
 namespace sm::replay {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/headless/headless_backend.h"
+#include "backends/headless/headless_backend.h"
 #include "replay/dump.h"
 #include "replay/script.h"
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <variant>
 
-#include "platform/cp437.h"
-#include "platform/pc_keys.h"
+#include "screen/cp437.h"
+#include "screen/pc_keys.h"
 
 namespace sm::replay {
 

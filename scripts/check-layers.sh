@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Checks that includes point down the house and never go round in a loop: each room of src/
+# (and each tool) may include only itself and the rooms named for it below, and no chain of
+# includes between our own files comes back to where it started.
+# Usage: scripts/check-layers.sh [ROOT]
+set -euo pipefail
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+cd "$root"
+
+# The rooms each room may use besides itself. A backend uses the screen layer's seam and pure
+# helpers; the shell alone chooses a backend; the report companion writes its CSV as the export
+# does; the tools sit on top.
+declare -A mayUse=(
+  [base]=""
+  [screen]="base"
+  [backends/headless]="base screen"
+  [backends/terminal]="base screen"
+  [backends/x11]="base screen"
+  [backends/sdl]="base screen"
+  [log]="base screen"
+  [reports]="base screen log"
+  [coaching]="base screen log reports"
+  [companions]="base screen log"
+  [import]="base screen log companions"
+  [export]="base screen log companions"
+  [report]="base screen log companions export"
+  [shell]="base screen log reports coaching companions backends backends/headless backends/terminal backends/x11 backends/sdl"
+  [tools/replay]="base screen log reports coaching shell backends/headless replay"
+  [tools/icon]="base screen"
+)
+
+roomOf() {  # a path below src/ or tools/, or an include name, to its room
+  local path=$1
+  path=${path#src/}
+  case $path in
+    tools/*) local rest=${path#tools/}; echo "tools/${rest%%/*}" ;;
+    backends/*/*) local rest=${path#backends/}; echo "backends/${rest%%/*}" ;;
+    */*) echo "${path%%/*}" ;;
+    *) echo "" ;;
+  esac
+}
+
+status=0
+edges=$(mktemp)
+trap 'rm -f "$edges"' EXIT
+while IFS= read -r file; do
+  from=$(roomOf "$file")
+  [ -n "$from" ] || continue
+  if [ -z "${mayUse[$from]+set}" ]; then
+    echo "check-layers: $file is in a room with no entry here ($from): add it" >&2
+    status=1
+    continue
+  fi
+  while IFS= read -r included; do
+    [ -n "$included" ] || continue
+    to=$(roomOf "$included")
+    # tools include their own folder by its bare name (tools/ is on their include path)
+    case $from in tools/*) [ "$to" = "${from#tools/}" ] && to=$from ;; esac
+    if [ -f "src/$included" ]; then
+      echo "src/$included $file" >>"$edges"
+    fi
+    [ "$to" = "$from" ] && continue
+    if [[ " ${mayUse[$from]} " != *" $to "* ]]; then
+      echo "check-layers: $file includes $included: $from may not use $to" >&2
+      status=1
+    fi
+  done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
+done < <(git ls-files 'src/*.cpp' 'src/*.h' 'tools/*.cpp' 'tools/*.h')
+
+# A header that includes itself in a ring makes tsort say "loop".
+if ! tsort "$edges" >/dev/null 2>"$edges.err"; then
+  echo "check-layers: includes go round in a loop:" >&2
+  cat "$edges.err" >&2
+  status=1
+fi
+rm -f "$edges.err"
+[ $status -eq 0 ] && echo "check-layers: every include points down, no loop"
+exit $status

@@ -1,0 +1,52 @@
+// The rows a frame changes, as the window sends them.
+#include "backends/x11/x11_present.h"
+
+namespace sm {
+
+namespace {
+
+void setCursorRows(std::bitset<kCanvasHeight>& rows, std::optional<CursorCell> cursor) {
+    if (!cursor) return;
+    constexpr int kCellHeight = kCanvasHeight / kTextRows;
+    for (int y = (cursor->row - 1) * kCellHeight; y < cursor->row * kCellHeight; ++y) {
+        if (y >= 0 && y < kCanvasHeight) rows.set(static_cast<std::size_t>(y));
+    }
+}
+
+}  // namespace
+
+std::bitset<kCanvasHeight> rowsToSend(const Frame& frame, const ShownFrame& shown,
+                                      std::optional<CursorCell> cursor) {
+    std::bitset<kCanvasHeight> rows = frame.changedRows;
+    if (!shown.shown || frame.mode != shown.mode || frame.background != shown.background)
+        rows.set();
+    setCursorRows(rows, shown.cursor);
+    setCursorRows(rows, cursor);
+    return rows;
+}
+
+std::vector<RowRun> rowRuns(const std::bitset<kCanvasHeight>& rows) {
+    std::vector<RowRun> runs;
+    for (int y = 0; y < kCanvasHeight; ++y) {
+        if (!rows.test(static_cast<std::size_t>(y))) continue;
+        if (!runs.empty() && runs.back().first + runs.back().count == y) {
+            ++runs.back().count;
+        } else {
+            runs.push_back({y, 1});
+        }
+    }
+    return runs;
+}
+
+std::vector<RowCopy> rowCopies(std::span<const int> rowSource,
+                               const std::bitset<kCanvasHeight>& rows) {
+    std::vector<RowCopy> copies;
+    for (std::size_t y = 0; y < rowSource.size(); ++y) {
+        const int source = rowSource[y];
+        if (source >= 0 && source < kCanvasHeight && rows.test(static_cast<std::size_t>(source)))
+            copies.push_back({static_cast<int>(y), source});
+    }
+    return copies;
+}
+
+}  // namespace sm

@@ -1,0 +1,45 @@
+// What a frame changes in the window: the canvas rows to send again, in runs, and the window
+// rows that show them.
+#pragma once
+
+#include <bitset>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "screen/backend.h"
+#include "screen/text_cursor.h"
+
+namespace sm {
+
+// The canvas rows to send for a frame: its changed rows, the rows where the text cursor stood
+// and stands now (it is drawn over the frame), and all of them when the mode or the colour of
+// colour 0 changed or nothing was shown yet.
+struct ShownFrame {
+    bool shown = false;
+    DisplayMode mode = DisplayMode::Text;
+    uint8_t background = 0;
+    std::optional<CursorCell> cursor;
+};
+std::bitset<kCanvasHeight> rowsToSend(const Frame& frame, const ShownFrame& shown,
+                                      std::optional<CursorCell> cursor);
+
+// Neighbouring rows, as first row and count: each run goes to the server in one request.
+struct RowRun {
+    int first = 0;
+    int count = 0;
+    bool operator==(const RowRun&) const = default;
+};
+std::vector<RowRun> rowRuns(const std::bitset<kCanvasHeight>& rows);
+
+// The rows of the canvas's area in the window (counted from its top) whose canvas row is among
+// `rows`, with that canvas row: `rowSource` gives the canvas row of every window row.
+struct RowCopy {
+    int windowRow = 0;
+    int canvasRow = 0;
+    bool operator==(const RowCopy&) const = default;
+};
+std::vector<RowCopy> rowCopies(std::span<const int> rowSource,
+                               const std::bitset<kCanvasHeight>& rows);
+
+}  // namespace sm

@@ -1,0 +1,424 @@
+// The printed forms of numbers (whole, real, masked) and the number reader, all locale-free.
+#include "base/number_format.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+namespace sm {
+
+namespace {
+
+constexpr int kSignificantDigits = 7;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A value rounded to seven significant digits: magnitude = d0.d1d2... * 10^exponent.
+// `digits` has no trailing zeros and is empty for zero.
+struct Decimal {
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+};
+
+// Adds one unit in the last place of a digit string; returns false when the carry runs out
+// of the front (the string is then all zeros).
+bool incrementDigits(std::string& digits) {
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it != '9') {
+            ++*it;
+            return true;
+        }
+        *it = '0';
+    }
+    return false;
+}
+
+// Rounding works on the exact decimal expansion of the single, not on a shorter shortest-form
+// string: a value such as 2.35f is 2.3499999..., and only the full expansion tells a genuine
+// 5 in the eighth digit from a 4 followed by nines. Every single's expansion is finite and
+// fits in 120 digits after the first.
+Decimal sevenDigits(float value) {
+    Decimal decimal;
+    decimal.negative = std::signbit(value);
+    if (value == 0) return decimal;
+
+    std::array<char, 192> buffer{};
+    const auto printed =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                      std::fabs(static_cast<double>(value)), std::chars_format::scientific, 120);
+    const std::string_view text(buffer.data(),
+                                static_cast<std::size_t>(printed.ptr - buffer.data()));
+    const std::size_t e = text.find('e');
+    if (e == std::string_view::npos || e < 2) return decimal;
+
+    // text is "d.ddd...e+XX": the leading digit, then the fraction digits.
+    std::string all(text.data() + 1, e - 1);
+    all[0] = text[0];
+
+    const char* exponentStart = text.data() + e + 1;
+    if (*exponentStart == '+') ++exponentStart;
+    std::from_chars(exponentStart, text.data() + text.size(), decimal.exponent);
+
+    decimal.digits = all.substr(0, kSignificantDigits);
+    if (all[kSignificantDigits] >= '5' && !incrementDigits(decimal.digits)) {
+        decimal.digits.assign(1, '1');
+        ++decimal.exponent;
+    }
+    decimal.digits.erase(decimal.digits.find_last_not_of('0') + 1);
+    return decimal;
+}
+
+std::string twoDigitExponent(int exponent) {
+    std::string out = exponent < 0 ? "-" : "+";
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude < 10) out += '0';
+    out += std::to_string(magnitude);
+    return out;
+}
+
+// The digit of weight 10^weight in a decimal, zero outside its significant digits.
+char digitAt(const Decimal& decimal, int weight) {
+    const int index = decimal.exponent - weight;
+    if (index < 0 || index >= static_cast<int>(decimal.digits.size())) return '0';
+    return decimal.digits[static_cast<std::size_t>(index)];
+}
+
+// The decimal rounded half away from zero to `decimals` places, as whole-part digits (no
+// leading zeros, empty below 1) and exactly `decimals` fraction digits.
+struct Fixed {
+    std::string whole;
+    std::string fraction;
+    bool zero = true;
+};
+
+Fixed toFixed(const Decimal& decimal, int decimals) {
+    std::string digits;
+    for (int weight = decimal.exponent > 0 ? decimal.exponent : 0; weight >= -decimals; --weight) {
+        digits += digitAt(decimal, weight);
+    }
+    if (digitAt(decimal, -decimals - 1) >= '5' && !incrementDigits(digits)) {
+        digits.insert(digits.begin(), '1');
+    }
+    Fixed fixed;
+    const std::size_t point = digits.size() - static_cast<std::size_t>(decimals);
+    fixed.whole = digits.substr(0, point);
+    fixed.fraction = digits.substr(point);
+    const std::size_t firstNonZero = fixed.whole.find_first_not_of('0');
+    fixed.whole.erase(0, firstNonZero == std::string::npos ? fixed.whole.size() : firstNonZero);
+    fixed.zero = digits.find_first_not_of('0') == std::string::npos;
+    return fixed;
+}
+
+std::string nonFiniteForm(float value) {
+    if (std::isnan(value)) return "NaN";
+    return value < 0 ? "-Inf" : "Inf";
+}
+
+// ---- masks ----------------------------------------------------------------------------
+
+struct MaskField {
+    bool text = false;
+    int before = 0;    // digit positions before the point
+    int decimals = 0;  // digit positions after it
+    std::string_view after;
+};
+
+struct Mask {
+    std::string_view lead;
+    std::vector<MaskField> fields;
+};
+
+Mask parseMask(std::string_view mask) {
+    Mask parsed;
+    std::size_t literalStart = 0;
+    auto closeLiteral = [&](std::size_t end) {
+        const std::string_view literal = mask.substr(literalStart, end - literalStart);
+        if (parsed.fields.empty()) {
+            parsed.lead = literal;
+        } else {
+            parsed.fields.back().after = literal;
+        }
+    };
+    std::size_t i = 0;
+    while (i < mask.size()) {
+        const bool pointThenDigit = mask[i] == '.' && i + 1 < mask.size() && mask[i + 1] == '#';
+        if (mask[i] == '\\' && i + 1 < mask.size() && mask[i + 1] == '\\') {
+            closeLiteral(i);
+            MaskField field;
+            field.text = true;
+            parsed.fields.push_back(field);
+            i += 2;
+            literalStart = i;
+        } else if (mask[i] == '#' || pointThenDigit) {
+            closeLiteral(i);
+            MaskField field;
+            while (i < mask.size() && mask[i] == '#') {
+                ++field.before;
+                ++i;
+            }
+            // A point belongs to the field only with a digit position behind it, so a
+            // sentence-ending "##." keeps its full stop as a literal.
+            if (i + 1 < mask.size() && mask[i] == '.' && mask[i + 1] == '#') {
+                ++i;
+                while (i < mask.size() && mask[i] == '#') {
+                    ++field.decimals;
+                    ++i;
+                }
+            }
+            parsed.fields.push_back(field);
+            literalStart = i;
+        } else {
+            ++i;
+        }
+    }
+    closeLiteral(mask.size());
+    return parsed;
+}
+
+std::string numberInField(const MaskField& field, float value) {
+    if (!std::isfinite(value)) return std::string(1, '%').append(nonFiniteForm(value));
+    const Fixed fixed = toFixed(sevenDigits(value), field.decimals);
+    // A value that rounds to zero shows no sign: "-0" would read as a different number.
+    std::string whole = fixed.zero || !std::signbit(value) ? "" : "-";
+    if (!fixed.whole.empty()) {
+        whole += fixed.whole;
+    } else if (static_cast<int>(whole.size()) < field.before) {
+        whole += '0';
+    }
+    std::string out;
+    const int width = static_cast<int>(whole.size());
+    if (width > field.before) {
+        out = "%";
+    } else {
+        out.assign(static_cast<std::size_t>(field.before - width), ' ');
+    }
+    out += whole;
+    if (field.decimals > 0) {
+        out += '.';
+        out += fixed.fraction;
+    }
+    return out;
+}
+
+std::string textInField(std::string_view text) {
+    std::string out(text.substr(0, 2));
+    out.resize(2, ' ');
+    return out;
+}
+
+std::string itemInField(const MaskField& field, const MaskItem& item) {
+    if (const auto* number = std::get_if<float>(&item)) {
+        // A number given to a text field shows its first two printed characters.
+        return field.text ? textInField(realForm(*number)) : numberInField(field, *number);
+    }
+    const std::string& text = std::get<std::string>(item);
+    // A text given to a numeric field is printed as it is.
+    return field.text ? textInField(text) : text;
+}
+
+// ---- reading --------------------------------------------------------------------------
+
+// The power of ten of the first significant digit of a matched number, used only to tell
+// an overflow from an underflow; the exponent saturates so absurd exponents stay harmless.
+long long decimalOrder(std::string_view number) {
+    std::size_t i = number[0] == '+' || number[0] == '-' ? 1 : 0;
+    std::size_t integerEnd = i;
+    while (integerEnd < number.size() && isDigit(number[integerEnd]))
+        ++integerEnd;
+    long long power = static_cast<long long>(integerEnd - i) - 1;  // of the digit at i
+    std::optional<long long> order;
+    for (; i < number.size() && number[i] != 'E' && number[i] != 'e'; ++i) {
+        if (number[i] == '.') continue;
+        if (number[i] != '0') {
+            order = power;
+            break;
+        }
+        --power;
+    }
+    if (!order) return 0;
+    const std::size_t e = number.find_first_of("Ee");
+    if (e == std::string_view::npos) return *order;
+    std::size_t j = e + 1;
+    const bool negative = number[j] == '-';
+    if (number[j] == '+' || number[j] == '-') ++j;
+    long long exponent = 0;
+    for (; j < number.size(); ++j) {
+        if (exponent < 1'000'000'000) exponent = exponent * 10 + (number[j] - '0');
+    }
+    return *order + (negative ? -exponent : exponent);
+}
+
+// The length of the number at the start of `text` under the grammar of scanNumber; 0 when
+// no number starts there.
+std::size_t numberLength(std::string_view text) {
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    if (i < size && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t mantissaDigits = 0;
+    while (i < size && isDigit(text[i])) {
+        ++i;
+        ++mantissaDigits;
+    }
+    if (i < size && text[i] == '.') {
+        std::size_t j = i + 1;
+        while (j < size && isDigit(text[j])) {
+            ++j;
+            ++mantissaDigits;
+        }
+        if (mantissaDigits > 0) i = j;
+    }
+    if (mantissaDigits == 0) return 0;
+    if (i < size && (text[i] == 'E' || text[i] == 'e')) {
+        std::size_t j = i + 1;
+        if (j < size && (text[j] == '+' || text[j] == '-')) ++j;
+        const std::size_t exponentDigits = j;
+        while (j < size && isDigit(text[j]))
+            ++j;
+        // Without a digit the E is not part of the number.
+        if (j > exponentDigits) i = j;
+    }
+    return i;
+}
+
+// The value of a whole number as numberLength matched it, correctly rounded to T by
+// from_chars; beyond T's range an infinity, below it a zero, both with the number's sign.
+template <class T>
+T fromDecimal(std::string_view number) {
+    // from_chars takes no plus sign; everything else it accepts is exactly this grammar.
+    const std::string_view unsignedText = number[0] == '+' ? number.substr(1) : number;
+    T value = 0;
+    if (std::from_chars(unsignedText.data(), unsignedText.data() + unsignedText.size(), value).ec !=
+        std::errc::result_out_of_range) {
+        return value;
+    }
+    // Out-of-range results leave the target untouched, so the direction is worked out from
+    // the digits.
+    const T magnitude = decimalOrder(number) > 0 ? std::numeric_limits<T>::infinity() : T{0};
+    return number[0] == '-' ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+std::string wholeForm(long long value) {
+    std::array<char, 24> buffer{};
+    const auto printed = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    std::string out = value < 0 ? "" : " ";
+    out.append(buffer.data(), printed.ptr);
+    out += ' ';
+    return out;
+}
+
+std::string realForm(float value) {
+    if (!std::isfinite(value)) {
+        const std::string text = nonFiniteForm(value);
+        return (text[0] == '-' ? "" : " ") + text + " ";
+    }
+    const Decimal decimal = sevenDigits(value);
+    if (decimal.digits.empty()) return " 0 ";
+
+    std::string out = decimal.negative ? "-" : " ";
+    const int count = static_cast<int>(decimal.digits.size());
+    // Positions after the point that the fixed form of a value below 1 would need.
+    const int smallPositions = -decimal.exponent - 1 + count;
+    if (decimal.exponent >= kSignificantDigits ||
+        (decimal.exponent < 0 && smallPositions > kSignificantDigits)) {
+        out += decimal.digits[0];
+        if (count > 1) {
+            out += '.';
+            out.append(decimal.digits, 1);
+        }
+        out += 'E';
+        out += twoDigitExponent(decimal.exponent);
+    } else if (decimal.exponent < 0) {
+        out += '.';
+        out.append(static_cast<std::size_t>(-decimal.exponent) - 1, '0');
+        out += decimal.digits;
+    } else {
+        const auto wholeCount = static_cast<std::size_t>(decimal.exponent) + 1;
+        std::string whole = decimal.digits.substr(0, wholeCount);
+        whole.resize(wholeCount, '0');
+        out += whole;
+        if (decimal.digits.size() > wholeCount) {
+            out += '.';
+            out.append(decimal.digits, wholeCount);
+        }
+    }
+    out += ' ';
+    return out;
+}
+
+std::string maskedForm(std::string_view mask, const std::vector<MaskItem>& items) {
+    const Mask parsed = parseMask(mask);
+    std::string out(parsed.lead);
+    // A mask without fields has nowhere to put items: it prints once, and the items are
+    // dropped rather than repeating the literals for each of them.
+    if (parsed.fields.empty()) return out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::size_t slot = i % parsed.fields.size();
+        if (i > 0 && slot == 0) out += parsed.lead;
+        const MaskField& field = parsed.fields[slot];
+        out += itemInField(field, items[i]);
+        out += field.after;
+    }
+    return out;
+}
+
+std::string fixedForm(float value, int decimals) {
+    if (!std::isfinite(value)) return nonFiniteForm(value);
+    const Fixed fixed = toFixed(sevenDigits(value), decimals);
+    std::string out = fixed.zero || !std::signbit(value) ? "" : "-";
+    out += fixed.whole.empty() ? "0" : fixed.whole;
+    if (decimals > 0) {
+        out += '.';
+        out += fixed.fraction;
+    }
+    return out;
+}
+
+NumberScan scanNumber(std::string_view text) {
+    NumberScan scan;
+    const RealScan real = scanReal(text);
+    if (real.length == 0) return scan;
+    scan.length = real.length;
+    scan.fitsReal = real.fitsReal;
+    scan.real = real.real;
+    scan.value = fromDecimal<double>(text.substr(0, real.length));
+    return scan;
+}
+
+RealScan scanReal(std::string_view text) {
+    const char* const first = text.data();
+    float quick = 0;
+    if (const char* end = scanShortReal(first, first + text.size(), quick)) {
+        return {static_cast<std::size_t>(end - first), true, quick};
+    }
+    RealScan scan;
+    scan.length = numberLength(text);
+    if (scan.length == 0) return scan;
+    const float real = fromDecimal<float>(text.substr(0, scan.length));
+    if (std::isinf(real)) {
+        scan.fitsReal = false;
+    } else {
+        scan.real = real;
+    }
+    return scan;
+}
+
+float asWritten(float value) {
+    if (!std::isfinite(value)) return value;
+    const std::string text = realForm(value);
+    // The form is a sign position (a blank or "-"), the number, then one blank.
+    const std::size_t start = text.front() == ' ' ? 1 : 0;
+    const NumberScan scan =
+        scanNumber(std::string_view(text).substr(start, text.size() - 1 - start));
+    return scan.length > 0 && scan.fitsReal ? scan.real : value;
+}
+
+}  // namespace sm

@@ -1,0 +1,384 @@
+#!/usr/bin/env bash
+# The program in a terminal, under a detached tmux session of its own: the screens as a user
+# sees them (compared with the expected captures), a click by an SGR mouse report, a terminal
+# too small until it is resized, the ASCII form under the C locale and on the Linux console,
+# terminals of 16 colours, of 8 and without colours, terminals the program cannot draw on, the
+# memory a huge terminal costs, and the ways out (E, the stop signals, a crash, a hang-up, an
+# error screen) each giving the terminal back as it was.
+# Usage: terminal_test.sh PROGRAM CASE
+#   CASE: screens, resize, ascii, console, sixteen, eight, mono, refused, memory, ends, failure
+set -euo pipefail
+program=$(realpath "$1")
+case=$2
+here=$(cd "$(dirname "$0")" && pwd)
+expected=$here/expected
+work=$(mktemp -d)
+mkdir -p "$work/run"
+cp "$here/../../../files/88.DAT" "$work/run/"
+socket="sm-terminal-$$-$case"
+# A session of its own even when the tests run inside tmux.
+unset TMUX
+tmux_() { timeout 10 tmux -L "$socket" -f /dev/null "$@"; }
+
+cleanup() {
+  tmux_ kill-server >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED ($case): $*"
+  echo "--- the pane as last read:"
+  cat "$work/screen.txt" 2>/dev/null || true
+  exit 1
+}
+
+# The terminal's modes that the program may change, as tmux sees them.
+modes() {
+  tmux_ display-message -p -t 0 "keypad #{keypad_flag} keypad_cursor #{keypad_cursor_flag} \
+cursor #{cursor_flag} alternate #{alternate_on} mouse #{mouse_any_flag}#{mouse_button_flag}\
+#{mouse_standard_flag}#{mouse_all_flag}#{mouse_sgr_flag}#{mouse_utf8_flag} \
+insert #{insert_flag} wrap #{wrap_flag} origin #{origin_flag}"
+}
+
+# Starts the program in a session of WIDTH x HEIGHT under the locale LANG, behind an optional
+# shell PREFIX and with optional ARGUMENTS; the pane's shell keeps the program's status once it
+# ends, and the pane stays.
+# The pane waits for a file before the program starts, so that the terminal's modes are read
+# as the program finds them, and its shell stays after the program's end, so that they are
+# read as the program leaves them (tmux hides the cursor of a pane whose command has ended).
+start() {
+  local width=$1 height=$2 lang=$3 prefix=${4:-} arguments=${5:-}
+  rm -f "$work/status" "$work/go" "$work/done"
+  tmux_ new-session -d -x "$width" -y "$height" -c "$work/run" \
+    "until [ -e '$work/go' ]; do sleep 0.02; done; ${prefix}env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LANG=$lang LC_ALL= '$program' $arguments; echo \$? >'$work/status'; until [ -e '$work/done' ]; do sleep 0.02; done" \; \
+    set-option remain-on-exit on >/dev/null
+  modes >"$work/modes-before"
+  : >"$work/go"
+  local shell tries=200
+  shell=$(tmux_ display-message -p -t 0 '#{pane_pid}')
+  pid=
+  # The program's own process (the shell's waits are other children), or its status where it
+  # ended at once.
+  while [ -z "$pid" ] && [ ! -s "$work/status" ] && [ "$tries" -gt 0 ]; do
+    pid=$(pgrep -P "$shell" -x "$(basename "$program" | cut -c1-15)" | head -n 1 || true)
+    [ -n "$pid" ] || sleep 0.05
+    tries=$((tries - 1))
+  done
+  [ -n "$pid" ] || [ -s "$work/status" ] || fail "the program did not start"
+}
+
+capture() { tmux_ capture-pane -p -t 0 >"$work/screen.txt"; }
+flag() { tmux_ display-message -p -t 0 "#{$1}"; }
+
+# Waits until the pane shows TEXT.
+wait_text() {
+  local text=$1 tries=200
+  while [ "$tries" -gt 0 ]; do
+    capture
+    grep -qF -- "$text" "$work/screen.txt" && return 0
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  fail "the pane did not show '$text'"
+}
+
+# Waits until the pane shows TEXT, then compares it with the expected capture NAME.
+expect_screen() {
+  wait_text "$2"
+  sleep 0.2
+  capture
+  # SM_UPDATE_EXPECTED=1 writes the captures anew, to be looked at before they are kept.
+  [ "${SM_UPDATE_EXPECTED:-}" = 1 ] && cp "$work/screen.txt" "$expected/$1.txt"
+  diff -u "$expected/$1.txt" "$work/screen.txt" || fail "the $1 differs from $expected/$1.txt"
+}
+
+wait_dead() {
+  local tries=200
+  while [ "$tries" -gt 0 ]; do
+    [ -s "$work/status" ] && return 0
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  fail "the program did not end"
+}
+
+# The program ended with STATUS and gave the terminal back: its modes as they were before the
+# start (keypad, cursor, main screen, no mouse reports), and the screen the program's gone (a
+# terminal without a second screen, given "stays", keeps the last one).
+expect_restored() {
+  wait_dead
+  [ "$(cat "$work/status")" = "$1" ] || fail "the program ended with $(cat "$work/status")"
+  modes >"$work/modes-after"
+  diff -u "$work/modes-before" "$work/modes-after" || fail "the terminal's modes were not given back"
+  [ "$(flag alternate_on)" = 0 ] || fail "the terminal was left on the program's screen"
+  capture
+  [ "${2:-}" = stays ] && return 0
+  ! grep -qF "STRIDEMONITOR Version" "$work/screen.txt" || fail "the menu stayed on the terminal"
+}
+
+case $case in
+  screens)
+    start 80 25 C.UTF-8
+    expect_screen title "TYPE ANY KEY TO CONTINUE"
+    [ "$(flag mouse_any_flag)$(flag mouse_sgr_flag)" = 11 ] || fail "no mouse reports asked for"
+    tmux_ send-keys -t 0 x
+    expect_screen menu "STRIDEMONITOR Version 4.1"
+    # The bar in the palette's yellow with light blue letters (256 colours: 227 and 63).
+    tmux_ capture-pane -p -e -t 0 | sed -n 11p | grep -q '48;5;227m.*38;5;63mTo' ||
+      fail "the bar is not yellow with light blue letters"
+    # A click on the table's row, as xterm reports it: press and release, 1-based cells.
+    tmux_ send-keys -t 0 -l $'\e[<0;30;13M\e[<0;30;13m'
+    wait_text "Enter the last two digits of the year"
+    tmux_ send-keys -t 0 8 8 Enter
+    wait_text "MONTH TO BE GRAPHED"
+    tmux_ send-keys -t 0 3
+    expect_screen month_table "MONTH'S TOTAL MILES"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    tmux_ send-keys -t 0 G
+    wait_text "MONTH TO BE GRAPHED"
+    tmux_ send-keys -t 0 3
+    expect_screen month_graph "miles run this month"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    tmux_ send-keys -t 0 M
+    expect_screen year_graph "JAN  FEB"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    tmux_ send-keys -t 0 C
+    wait_text "IN MINUTES"
+    tmux_ send-keys -t 0 -l 19.8
+    tmux_ send-keys -t 0 Enter
+    wait_text "10K"
+    tmux_ send-keys -t 0 A
+    expect_screen coaching_advice "(Run the 880"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    tmux_ send-keys -t 0 E
+    expect_restored 0
+    ;;
+  resize)
+    start 80 24 C.UTF-8
+    expect_screen request "needs a terminal"
+    tmux_ resize-window -t 0 -x 80 -y 25
+    expect_screen title "TYPE ANY KEY TO CONTINUE"
+    # Too small again and back: the program's screen is the one it left.
+    tmux_ send-keys -t 0 x
+    wait_text "STRIDEMONITOR Version 4.1"
+    tmux_ resize-window -t 0 -x 70 -y 25
+    wait_text "this one is 70 × 25"
+    tmux_ resize-window -t 0 -x 100 -y 29
+    # Centred: 10 columns and 2 rows of margin.
+    wait_text "STRIDEMONITOR Version 4.1"
+    sleep 0.2
+    capture
+    sed -n 3,27p "$work/screen.txt" | sed 's/^          //' | diff -u "$expected/menu.txt" - ||
+      fail "the menu is not centred"
+    tmux_ send-keys -t 0 E
+    expect_restored 0
+    ;;
+  ascii)
+    start 80 25 C
+    expect_screen title_ascii "TYPE ANY KEY TO CONTINUE"
+    tmux_ send-keys -t 0 x
+    expect_screen menu_ascii "STRIDEMONITOR Version 4.1"
+    tmux_ send-keys -t 0 G
+    wait_text "Enter the last two digits of the year"
+    tmux_ send-keys -t 0 8 8 Enter
+    wait_text "MONTH TO BE GRAPHED"
+    tmux_ send-keys -t 0 3
+    expect_screen month_graph_ascii "miles run this month"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    tmux_ send-keys -t 0 E
+    expect_restored 0
+    ;;
+  console)
+    # The Linux console's fonts hold neither braille nor most box drawing: ASCII, as under C.
+    start 80 25 C.UTF-8 "TERM=linux "
+    wait_text "TYPE ANY KEY TO CONTINUE"
+    tmux_ send-keys -t 0 x
+    # No mouse there either: no bar until a key moves it.
+    expect_screen menu_console "STRIDEMONITOR Version 4.1"
+    tmux_ send-keys -t 0 G
+    wait_text "Enter the last two digits of the year"
+    tmux_ send-keys -t 0 8 8 Enter
+    wait_text "ENTER THE MONTH TO BE GRAPHED"
+    tmux_ send-keys -t 0 3 Enter
+    expect_screen month_graph_ascii "miles run this month"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    tmux_ send-keys -t 0 E
+    # The console has no second screen: the last one stays.
+    expect_restored 0 stays
+    ;;
+  sixteen)
+    # A terminal of 16 colours (an entry of our own, as the base system has none): the month
+    # graph's bars in their classes' colours, as blocks.
+    mkdir -p "$work/terminfo"
+    printf 'sm-16color|16 colours,\n\tcolors#16, pairs#256, use=xterm-256color,\n' >"$work/sm16.ti"
+    tic -x -o "$work/terminfo" "$work/sm16.ti"
+    start 80 25 C.UTF-8 "TERMINFO='$work/terminfo' TERM=sm-16color "
+    wait_text "TYPE ANY KEY TO CONTINUE"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    tmux_ send-keys -t 0 G
+    wait_text "Enter the last two digits of the year"
+    tmux_ send-keys -t 0 8 8 Enter
+    wait_text "MONTH TO BE GRAPHED"
+    tmux_ send-keys -t 0 3
+    expect_screen month_graph_16 "miles run this month"
+    # The legend and the bars in the classes' colours (tmux gives colours 8 to 15 as 90 to 97):
+    # cyan, yellow, light magenta.
+    legend=$(tmux_ capture-pane -p -e -t 0 | sed -n 1p)
+    for colour in 36 93 95; do
+      grep -q $'\e\\['"$colour"'m(' <<<"$legend" || fail "the legend lacks colour $colour"
+    done
+    tmux_ capture-pane -p -e -t 0 | sed -n 15,21p | grep -qE $'\e\\[93m(▁|▂|▃|▄|▅|▆|▇|▌|▊|▐)' ||
+      fail "no yellow bar among the blocks"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    tmux_ send-keys -t 0 E
+    expect_restored 0
+    ;;
+  eight)
+    # A terminal of 8 colours, where only a foreground shows brightness (as bold): the month
+    # graph's bright classes (yellow, light magenta) stay foregrounds, never a background that
+    # would show them dark.
+    start 80 25 C.UTF-8 "TERM=xterm "
+    wait_text "TYPE ANY KEY TO CONTINUE"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    tmux_ send-keys -t 0 G
+    wait_text "Enter the last two digits of the year"
+    tmux_ send-keys -t 0 8 8 Enter
+    wait_text "MONTH TO BE GRAPHED"
+    tmux_ send-keys -t 0 3
+    expect_screen month_graph_8 "miles run this month"
+    ! tmux_ capture-pane -p -e -t 0 | sed -n 1,22p | grep -q $'\e\\[4[35]m' ||
+      fail "a bright class's colour was given as a background"
+    tmux_ capture-pane -p -e -t 0 | sed -n 15,21p | grep -qE $'\e\\[1m\e\\[33m(▁|▂|▃|▄|▅|▆|▇|▌|▊|▐)' ||
+      fail "no bold yellow bar among the blocks"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    tmux_ send-keys -t 0 E
+    expect_restored 0
+    ;;
+  refused)
+    # Terminals the program cannot draw on, when told to use the terminal: an unknown one, one
+    # that cannot place the cursor, a generic type. Each is refused from its description alone,
+    # before curses makes a screen (a screen curses fails to make leaks inside the library,
+    # which the sanitizers would report).
+    mkdir -p "$work/terminfo"
+    printf 'sm-generic|generic,\n\tgn, use=xterm-256color,\n' >"$work/generic.ti"
+    tic -x -o "$work/terminfo" "$work/generic.ti"
+    for term in sm-no-such-terminal dumb sm-generic; do
+      start 80 25 C.UTF-8 "TERMINFO='$work/terminfo' TERM=$term " --terminal
+      wait_dead
+      [ "$(cat "$work/status")" = 2 ] || fail "TERM=$term ended with $(cat "$work/status")"
+      tmux_ capture-pane -p -S - -t 0 >"$work/screen.txt"
+      grep -qF "stridemonitor: this terminal (TERM=$term) cannot be used" "$work/screen.txt" ||
+        fail "TERM=$term was not refused in so many words"
+      tmux_ kill-server
+    done
+    ;;
+  memory)
+    # A huge terminal costs the program no more than a small one, and nothing stays behind.
+    start 80 25 C.UTF-8
+    wait_text "TYPE ANY KEY TO CONTINUE"
+    tmux_ send-keys -t 0 x
+    wait_text "STRIDEMONITOR Version 4.1"
+    peak_before=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+    tmux_ resize-window -t 0 -x 10000 -y 10000
+    # The menu drawn again at its place in the huge pane: centred in the corner that the
+    # program uses of it.
+    tries=200
+    until tmux_ capture-pane -p -t 0 -S 37 -E 61 | grep -qF "STRIDEMONITOR Version 4.1"; do
+      tries=$((tries - 1))
+      [ "$tries" -gt 0 ] || fail "the menu was not drawn in the huge terminal"
+      sleep 0.05
+    done
+    tmux_ resize-window -t 0 -x 80 -y 25
+    wait_text "STRIDEMONITOR Version 4.1"
+    sleep 0.2
+    capture
+    diff -u "$expected/menu.txt" "$work/screen.txt" || fail "the menu did not come back"
+    peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+    # The huge terminal costs a few megabytes at most (curses given its whole size took gigabytes);
+    # the program stays small (under the sanitizers, whose own memory is most of it, only the
+    # first holds).
+    [ $((peak - peak_before)) -lt 8192 ] ||
+      fail "the huge terminal took $((peak - peak_before)) kB (peak $peak kB)"
+    if ! ldd "$program" | grep -q libasan; then
+      [ "$peak" -lt $((16 * 1024)) ] || fail "the program's peak memory was $peak kB"
+    fi
+    tmux_ send-keys -t 0 E
+    expect_restored 0
+    ;;
+  mono)
+    # A terminal without colours (nor mouse reports): the 2-colour canvas, light as reversed.
+    start 80 25 C.UTF-8 "TERM=vt100 "
+    wait_text "TYPE ANY KEY TO CONTINUE"
+    tmux_ send-keys -t 0 x
+    expect_screen menu_mono "For coaching advice,"
+    ! tmux_ capture-pane -p -e -t 0 | grep -q $'\e\\[[0-9;]*[34][0-9]m' ||
+      fail "colours were sent to a terminal that has none"
+    tmux_ send-keys -t 0 E
+    expect_restored 0 stays
+    ;;
+  ends)
+    # A stop signal is the close button: the program ends as it does on close, with 0; so is
+    # a hang-up that leaves the terminal there.
+    for signal in TERM HUP; do
+      start 80 25 C.UTF-8
+      wait_text "TYPE ANY KEY TO CONTINUE"
+      tmux_ send-keys -t 0 x
+      wait_text "For coaching advice,"
+      kill -"$signal" "$pid"
+      expect_restored 0
+      tmux_ kill-server
+    done
+    # A crash (here a SIGSEGV from outside) still gives the terminal back before the end.
+    start 80 25 C.UTF-8
+    wait_text "TYPE ANY KEY TO CONTINUE"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    kill -SEGV "$pid"
+    expect_restored 139
+    tmux_ kill-server
+    # A hang-up with SIGHUP ignored: the end of input alone ends it, and nothing spins.
+    start 80 25 C.UTF-8 "trap '' HUP; "
+    wait_text "TYPE ANY KEY TO CONTINUE"
+    tmux_ kill-server
+    tries=100
+    while kill -0 "$pid" 2>/dev/null && [ "$tries" -gt 0 ]; do
+      sleep 0.05
+      tries=$((tries - 1))
+    done
+    kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "the program kept running after the hang-up"; }
+    ;;
+  failure)
+    # The error screen's line for standard error waits until the terminal is given back, so
+    # that it neither lands in the middle of the screen nor vanishes with it.
+    cp "$here/../../../files/reader_bad_number.DAT" "$work/run/88.DAT"
+    start 80 25 C.UTF-8
+    wait_text "TYPE ANY KEY TO CONTINUE"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    tmux_ send-keys -t 0 T
+    wait_text "Enter the last two digits of the year"
+    tmux_ send-keys -t 0 8 8 Enter
+    wait_text "ERROR IN OPERATION, READ MANUAL"
+    ! grep -qF "stridemonitor: error" "$work/screen.txt" || fail "the message came on the screen"
+    tmux_ send-keys -t 0 x
+    expect_restored 1
+    tmux_ capture-pane -p -S - -t 0 >"$work/screen.txt"
+    grep -qF "stridemonitor: error 5 at 102, IN 88.DAT, LINE 3" "$work/screen.txt" ||
+      fail "the message was not written once the terminal was back"
+    ;;
+  *)
+    fail "no such case"
+    ;;
+esac
+echo ok

@@ -1,0 +1,72 @@
+// Tests of what a frame sends to the window: the canvas rows, their runs, and the window rows
+// that show them.
+#include "backends/x11/x11_present.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "screen/letterbox.h"
+
+namespace sm {
+namespace {
+
+std::bitset<kCanvasHeight> rowsOf(std::initializer_list<int> rows) {
+    std::bitset<kCanvasHeight> set;
+    for (const int row : rows)
+        set.set(static_cast<std::size_t>(row));
+    return set;
+}
+
+std::bitset<kCanvasHeight> cellRows(int textRow) {
+    std::bitset<kCanvasHeight> set;
+    for (int y = (textRow - 1) * 8; y < textRow * 8; ++y)
+        set.set(static_cast<std::size_t>(y));
+    return set;
+}
+
+TEST(X11PresentTest, framesSendTheirChangedRowsAndTheCursorsRows) {
+    auto frame = std::make_unique<Frame>();
+    frame->mode = DisplayMode::Color;
+    frame->background = 1;
+    frame->changedRows = rowsOf({3, 100});
+    const ShownFrame shown{true, DisplayMode::Color, 1, std::nullopt};
+
+    EXPECT_EQ(rowsToSend(*frame, ShownFrame{}, std::nullopt).count(), kCanvasHeight)
+        << "nothing shown yet";
+    EXPECT_EQ(rowsToSend(*frame, shown, std::nullopt), rowsOf({3, 100}));
+    EXPECT_EQ(rowsToSend(*frame, {true, DisplayMode::Color, 0, std::nullopt}, std::nullopt).count(),
+              kCanvasHeight)
+        << "colour 0 shows in another colour";
+    EXPECT_EQ(rowsToSend(*frame, {true, DisplayMode::Mono, 1, std::nullopt}, std::nullopt).count(),
+              kCanvasHeight)
+        << "another mode";
+    // The cursor moved from row 2 to row 25: both cells are sent again.
+    EXPECT_EQ(
+        rowsToSend(*frame, {true, DisplayMode::Color, 1, CursorCell{2, 5}}, CursorCell{25, 1}),
+        rowsOf({3, 100}) | cellRows(2) | cellRows(25));
+}
+
+TEST(X11PresentTest, neighbouringRowsMakeOneRun) {
+    EXPECT_EQ(rowRuns({}), std::vector<RowRun>{});
+    EXPECT_EQ(rowRuns(rowsOf({0, 1, 2, 5, 199})), (std::vector<RowRun>{{0, 3}, {5, 1}, {199, 1}}));
+    EXPECT_EQ(rowRuns(std::bitset<kCanvasHeight>{}.set()),
+              (std::vector<RowRun>{{0, kCanvasHeight}}));
+}
+
+TEST(X11PresentTest, eachChangedRowIsCopiedOntoEveryWindowRowItCovers) {
+    // The smallest window: 480 rows for 200, each canvas row on two or three.
+    const std::vector<int> source = sourceIndices(480, kCanvasHeight);
+    EXPECT_EQ(rowCopies(source, rowsOf({0, 1})),
+              (std::vector<RowCopy>{{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}}));
+    EXPECT_EQ(rowCopies(source, rowsOf({199})), (std::vector<RowCopy>{{478, 199}, {479, 199}}));
+    EXPECT_EQ(rowCopies(source, std::bitset<kCanvasHeight>{}.set()).size(), source.size());
+    EXPECT_TRUE(rowCopies(source, {}).empty());
+    // A window smaller than the canvas skips rows: an unshown row copies nothing.
+    const std::vector<int> small = sourceIndices(100, kCanvasHeight);
+    EXPECT_TRUE(rowCopies(small, rowsOf({1})).empty());
+    EXPECT_EQ(rowCopies(small, rowsOf({2})), (std::vector<RowCopy>{{1, 2}}));
+}
+
+}  // namespace
+}  // namespace sm
