@@ -47,11 +47,13 @@ insert #{insert_flag} wrap #{wrap_flag} origin #{origin_flag}"
 # The pane waits for a file before the program starts, so that the terminal's modes are read
 # as the program finds them, and its shell stays after the program's end, so that they are
 # read as the program leaves them (tmux hides the cursor of a pane whose command has ended).
+# Both waits end with the test's folder too, so a shell that ignores the hang-up (the case of
+# SIGHUP ignored) is not left behind once the test has gone.
 start() {
   local width=$1 height=$2 lang=$3 prefix=${4:-} arguments=${5:-}
   rm -f "$work/status" "$work/go" "$work/done"
   tmux_ new-session -d -x "$width" -y "$height" -c "$work/run" \
-    "until [ -e '$work/go' ]; do sleep 0.02; done; ${prefix}env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LANG=$lang LC_ALL= '$program' $arguments; echo \$? >'$work/status'; until [ -e '$work/done' ]; do sleep 0.02; done" \; \
+    "until [ -e '$work/go' ]; do [ -d '$work' ] || exit; sleep 0.02; done; ${prefix}env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LANG=$lang LC_ALL= '$program' $arguments; echo \$? >'$work/status'; until [ -e '$work/done' ] || [ ! -d '$work' ]; do sleep 0.02; done" \; \
     set-option remain-on-exit on >/dev/null
   modes >"$work/modes-before"
   : >"$work/go"
