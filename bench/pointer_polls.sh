@@ -7,7 +7,6 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$here/build/stridemonitor}")
 path_sh=${2:-$here/../shared/bench/pointer-path.sh}
-[ -f "$path_sh" ] || path_sh=/work/shared/bench/pointer-path.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The same path, with strace around the moves alone.
