@@ -592,6 +592,25 @@ class X11Backend final : public Backend {
         fitPixmap(box.width);
         if (image_ == nullptr) return;
         if (tracing_) present_trace::updateStarts();
+        // Rows of one colour are filled in the window, not sent: the text screens are mostly
+        // black rows, and the first frame shows sooner for not sending them.
+        std::array<int, kCanvasHeight> rowColour{};
+        std::bitset<kCanvasHeight> oneColour;
+        for (std::size_t y = 0; y < kCanvasHeight; ++y) {
+            rowColour[y] = unshownRows_.test(y) ? oneColourOf(static_cast<int>(y)) : -1;
+            oneColour.set(y, rowColour[y] >= 0);
+        }
+        const std::vector<RowFill> fills = rowFills(rowSource_, unshownRows_, rowColour);
+        for (const RowFill& fill : fills) {
+            XSetForeground(display_, gc_, colours_[static_cast<std::size_t>(fill.colour)]);
+            XFillRectangle(display_, window_, gc_, box.x, box.y + fill.firstWindowRow,
+                           static_cast<unsigned>(box.width), static_cast<unsigned>(fill.count));
+        }
+        if (!fills.empty()) XSetForeground(display_, gc_, black_);
+        unshownRows_ &= ~oneColour;
+        int windowRows = 0;
+        for (const RowFill& fill : fills)
+            windowRows += fill.count;
         for (const RowRun& run : rowRuns(unshownRows_)) {
             for (int from = run.first; from < run.first + run.count; from += kImageRows) {
                 const int count = std::min(kImageRows, run.first + run.count - from);
@@ -607,7 +626,17 @@ class X11Backend final : public Backend {
                       static_cast<unsigned>(box.width), 1, box.x, box.y + copy.windowRow);
         }
         unshownRows_.reset();
-        afterUpdate(static_cast<int>(copies.size()));
+        afterUpdate(windowRows + static_cast<int>(copies.size()));
+    }
+
+    // The one colour of canvas row `y` as shown, or -1 when it has several.
+    int oneColourOf(int y) const {
+        const uint8_t* row = shown_.data() + static_cast<std::ptrdiff_t>(y) * kCanvasWidth;
+        const int first = row[0] & 15;
+        for (int x = 1; x < kCanvasWidth; ++x) {
+            if ((row[x] & 15) != first) return -1;
+        }
+        return first;
     }
 
     void afterUpdate(int windowRows) {

@@ -49,4 +49,25 @@ std::vector<RowCopy> rowCopies(std::span<const int> rowSource,
     return copies;
 }
 
+std::vector<RowFill> rowFills(std::span<const int> rowSource,
+                              const std::bitset<kCanvasHeight>& rows,
+                              std::span<const int> rowColour) {
+    std::vector<RowFill> fills;
+    for (std::size_t y = 0; y < rowSource.size(); ++y) {
+        const int source = rowSource[y];
+        if (source < 0 || source >= kCanvasHeight || !rows.test(static_cast<std::size_t>(source)))
+            continue;
+        const int colour = rowColour[static_cast<std::size_t>(source)];
+        if (colour < 0) continue;
+        const int row = static_cast<int>(y);
+        if (!fills.empty() && fills.back().colour == colour &&
+            fills.back().firstWindowRow + fills.back().count == row) {
+            ++fills.back().count;
+        } else {
+            fills.push_back({row, 1, colour});
+        }
+    }
+    return fills;
+}
+
 }  // namespace sm

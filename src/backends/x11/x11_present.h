@@ -42,4 +42,18 @@ struct RowCopy {
 std::vector<RowCopy> rowCopies(std::span<const int> rowSource,
                                const std::bitset<kCanvasHeight>& rows);
 
+// The window rows (counted from the canvas area's top) of canvas rows among `rows` that show
+// one colour alone, in runs of one colour: such rows are filled in the window rather than sent
+// and copied, which spares the server most of a screen of text on black. `rowColour` gives
+// each canvas row's one colour, or -1 for a row of several.
+struct RowFill {
+    int firstWindowRow = 0;
+    int count = 0;
+    int colour = 0;
+    bool operator==(const RowFill&) const = default;
+};
+std::vector<RowFill> rowFills(std::span<const int> rowSource,
+                              const std::bitset<kCanvasHeight>& rows,
+                              std::span<const int> rowColour);
+
 }  // namespace sm

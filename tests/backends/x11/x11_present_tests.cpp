@@ -54,6 +54,30 @@ TEST(X11PresentTest, neighbouringRowsMakeOneRun) {
               (std::vector<RowRun>{{0, kCanvasHeight}}));
 }
 
+TEST(X11PresentTest, rowsOfOneColourAreFilledInRunsOfTheirColour) {
+    // 480 window rows for 200: canvas rows 0 and 1 cover window rows 0 to 4.
+    const std::vector<int> source = sourceIndices(480, kCanvasHeight);
+    std::vector<int> colour(kCanvasHeight, -1);
+    colour[0] = 0;
+    colour[1] = 0;
+    colour[2] = 4;
+    colour[199] = 0;
+    const struct {
+        std::bitset<kCanvasHeight> rows;
+        std::vector<RowFill> fills;
+    } cases[] = {
+        // Neighbouring rows of one colour are one fill; a new colour starts another.
+        {rowsOf({0, 1, 2}), {{0, 5, 0}, {5, 3, 4}}},
+        // A row of several colours is sent, not filled, and parts the runs around it.
+        {rowsOf({0, 3}), {{0, 3, 0}}},
+        {rowsOf({1, 199}), {{3, 2, 0}, {478, 2, 0}}},
+        // Only rows that are to be shown again are filled.
+        {rowsOf({5, 6}), {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rowFills(source, c.rows, colour), c.fills) << c.rows;
+}
+
 TEST(X11PresentTest, eachChangedRowIsCopiedOntoEveryWindowRowItCovers) {
     // The smallest window: 480 rows for 200, each canvas row on two or three.
     const std::vector<int> source = sourceIndices(480, kCanvasHeight);
