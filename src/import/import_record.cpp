@@ -201,8 +201,11 @@ void ImportRecord::append(const RecordLine& line) {
         // Made whole with its header and first line, under its name only once written, so
         // that a full disk leaves no empty record and two imports at once make it once.
         const std::string bytes = std::string(kRecordHeader) + "\n" + recordLineText(line);
-        const std::string unnamed =
-            "." + std::string(kRecordFileName) + ".new-" + std::to_string(::getpid());
+        // Appended piece by piece: GCC 12 warns falsely at -O3 about a short text put in front.
+        std::string unnamed(".");
+        unnamed += kRecordFileName;
+        unnamed += ".new-";
+        unnamed += std::to_string(::getpid());
         (void)fileUnlink(unnamed);
         const int fd = fileOpen(unnamed, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY);
         if (fd < 0) failWithErrno(errno);

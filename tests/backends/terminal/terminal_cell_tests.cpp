@@ -227,11 +227,13 @@ TEST(TerminalCell, blockByEighths) {
         frame->background = 1;
         for (int y = 8 - eighths; y < 8; ++y) {
             for (int x = 0; x < 8; ++x)
-                frame->pixels[static_cast<std::size_t>(y * kCanvasWidth + 8 + x)] = 13;
+                frame->pixels[static_cast<std::size_t>(y) * kCanvasWidth + 8 +
+                              static_cast<std::size_t>(x)] = 13;
         }
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < eighths; ++x)
-                frame->pixels[static_cast<std::size_t>(y * kCanvasWidth + 24 + x)] = 3;
+                frame->pixels[static_cast<std::size_t>(y) * kCanvasWidth + 24 +
+                              static_cast<std::size_t>(x)] = 3;
         }
         const TerminalCell lower = terminalCell(*frame, 1, 2, true);
         EXPECT_EQ(static_cast<uint32_t>(lower.glyph), 0x2580u + static_cast<uint32_t>(eighths));
