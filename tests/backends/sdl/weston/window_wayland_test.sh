@@ -16,66 +16,24 @@ if ! command -v weston >/dev/null 2>&1; then
   exit 77
 fi
 [ -f "$closeKey" ] || { echo "FAILED: the close key plugin was not built (libweston-10-dev)"; exit 1; }
-mkdir -p "$shots"
-work=$(mktemp -d)
-mkdir -p "$work/run" "$work/runtime"
+# The window tests' shared steps (the scratch folder, the clean-up, the waits): weston stands
+# where their window manager stands, and its output is the one a failure shows.
+. "$(dirname "$0")/../../x11/window/window_lib.sh"
+mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
-app=
-xvfb=
-weston=
 
-cleanup() {
-  if [ -n "$app" ]; then
-    kill -KILL "$app" 2>/dev/null || true
-    wait "$app" 2>/dev/null || true
-  fi
-  [ -n "$weston" ] && kill "$weston" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-xdotool() { timeout 10 xdotool "$@"; }
-xwd() { timeout 10 xwd "$@"; }
-
-fail() {
-  echo "FAILED: $*"
-  [ -s "$work/program.log" ] && { echo "--- program output"; tail -n 40 "$work/program.log"; }
-  [ -s "$work/weston.log" ] && { echo "--- weston output"; tail -n 20 "$work/weston.log"; }
-  exit 1
-}
-
-# Runs COMMAND... until it succeeds, for at most SECONDS.
-wait_until() {
-  local seconds=$1
-  shift
-  local tries=$((seconds * 20))
-  while [ "$tries" -gt 0 ]; do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
-    tries=$((tries - 1))
-  done
-  return 1
-}
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
-wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-wait_until 10 xdpyinfo || fail "Xvfb on $DISPLAY does not answer"
+start_display
 
 # 4:3, so that the canvas fills the output.
 XDG_RUNTIME_DIR="$work/runtime" weston --backend=x11-backend.so --shell=kiosk-shell.so \
   --socket=stridemonitor-test --width=1024 --height=768 --idle-time=0 \
-  --modules="$closeKey" >"$work/weston.log" 2>&1 &
-weston=$!
+  --modules="$closeKey" >"$work/wm.log" 2>&1 &
+wm=$!
 wait_until 20 test -S "$work/runtime/stridemonitor-test" || fail "weston made no socket"
 output=
 find_output() { output=$(xdotool search --class '^Weston Compositor$' | head -n 1) && [ -n "$output" ]; }
 wait_until 10 find_output || fail "weston shows no window on $DISPLAY"
-grep -qF "Loading module '$closeKey'" "$work/weston.log" || fail "weston did not load the close key plugin"
+grep -qF "Loading module '$closeKey'" "$work/wm.log" || fail "weston did not load the close key plugin"
 # Weston's X11 backend reads the keyboard of the X window that has the focus.
 wait_until 10 xdotool windowfocus --sync "$output" || fail "weston's window did not take the focus"
 

@@ -34,7 +34,7 @@ xwininfo() { timeout 10 xwininfo "$@"; }
 fail() {
   echo "FAILED: $*"
   [ -s "$work/program.log" ] && { echo "--- program output"; tail -n 40 "$work/program.log"; }
-  [ -s "$work/openbox.log" ] && { echo "--- openbox output"; tail -n 20 "$work/openbox.log"; }
+  [ -s "$work/wm.log" ] && { echo "--- window manager output"; tail -n 20 "$work/wm.log"; }
   exit 1
 }
 
@@ -65,7 +65,7 @@ start_display() {
   if [ "${1:-}" = openbox ]; then
     # Its startup command runs once it manages windows; a window mapped before that, while
     # it already names itself on the root, can be missed for good.
-    openbox --sm-disable --startup "touch $work/openbox-ready" >"$work/openbox.log" 2>&1 &
+    openbox --sm-disable --startup "touch $work/openbox-ready" >"$work/wm.log" 2>&1 &
     wm=$!
     wait_until 10 test -e "$work/openbox-ready" || fail "openbox did not start"
   fi
