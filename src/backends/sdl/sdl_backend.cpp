@@ -26,6 +26,7 @@
 #include "screen/letterbox.h"
 #include "screen/palette.h"
 #include "screen/pc_keys.h"
+#include "screen/pointer_state.h"
 #include "screen/text_cursor.h"
 #include "screen/window_size.h"
 
@@ -217,14 +218,7 @@ class SdlBackend final : public Backend {
         takeAltKey();
     }
 
-    void pushKind(InputEvent::Kind kind) {
-        InputEvent event;
-        event.kind = kind;
-        event.x = pointerX_;
-        event.y = pointerY_;
-        event.buttons = buttons_;
-        pending_.push(std::move(event));
-    }
+    void pushKind(InputEvent::Kind kind) { pending_.push(pointer_.event(kind)); }
 
     void handle(const SDL_Event& e) {
         if (e.type != SDL_TEXTINPUT) takeAltKey();
@@ -413,12 +407,7 @@ class SdlBackend final : public Backend {
             SDL_ShowCursor(inside ? SDL_DISABLE : SDL_ENABLE);
             systemCursorShown_ = !inside;
         }
-        int canvasX = canvasCoordinate(x, box_.x, box_.width, kCanvasWidth);
-        int canvasY = canvasCoordinate(y, box_.y, box_.height, kCanvasHeight);
-        if (canvasX == pointerX_ && canvasY == pointerY_) return;
-        pointerX_ = canvasX;
-        pointerY_ = canvasY;
-        pushKind(InputEvent::Kind::PointerMove);
+        if (pointer_.moveTo(box_, x, y)) pushKind(InputEvent::Kind::PointerMove);
     }
 
     void button(const SDL_MouseButtonEvent& e) {
@@ -437,10 +426,8 @@ class SdlBackend final : public Backend {
             default:
                 return;
         }
-        int buttons = e.type == SDL_MOUSEBUTTONDOWN ? buttons_ | bit : buttons_ & ~bit;
-        if (buttons == buttons_) return;
-        buttons_ = buttons;
-        pushKind(InputEvent::Kind::Buttons);
+        if (pointer_.setButton(bit, e.type == SDL_MOUSEBUTTONDOWN))
+            pushKind(InputEvent::Kind::Buttons);
     }
 
     void repaintIfNeeded() {
@@ -605,9 +592,7 @@ class SdlBackend final : public Backend {
     };
     std::optional<AltKey> altKey_;  // a right-Alt press, until its text (if any) has come
 
-    int pointerX_ = -1;
-    int pointerY_ = -1;
-    int buttons_ = 0;
+    PointerState pointer_;
     bool systemCursorShown_ = true;
 };
 

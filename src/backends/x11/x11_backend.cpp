@@ -30,6 +30,7 @@
 #include "backends/x11/x11_window.h"
 #include "screen/letterbox.h"
 #include "screen/palette.h"
+#include "screen/pointer_state.h"
 #include "screen/text_cursor.h"
 #include "screen/window_size.h"
 
@@ -333,14 +334,7 @@ class X11Backend final : public Backend {
             pushKind(InputEvent::Kind::Close);
     }
 
-    void pushKind(InputEvent::Kind kind) {
-        InputEvent event;
-        event.kind = kind;
-        event.x = pointerX_;
-        event.y = pointerY_;
-        event.buttons = buttons_;
-        pending_.push(std::move(event));
-    }
+    void pushKind(InputEvent::Kind kind) { pending_.push(pointer_.event(kind)); }
 
     void keyPress(XEvent& e) {
         const unsigned keycode = e.xkey.keycode;
@@ -466,12 +460,7 @@ class X11Backend final : public Backend {
             }
             cursorHidden_ = inside;
         }
-        const int x = canvasCoordinate(windowX, box.x, box.width, kCanvasWidth);
-        const int y = canvasCoordinate(windowY, box.y, box.height, kCanvasHeight);
-        if (x == pointerX_ && y == pointerY_) return;
-        pointerX_ = x;
-        pointerY_ = y;
-        pushKind(InputEvent::Kind::PointerMove);
+        if (pointer_.moveTo(box, windowX, windowY)) pushKind(InputEvent::Kind::PointerMove);
     }
 
     Cursor blankCursor() {
@@ -503,10 +492,7 @@ class X11Backend final : public Backend {
             default:
                 return;  // the wheel
         }
-        const int buttons = e.type == ButtonPress ? buttons_ | bit : buttons_ & ~bit;
-        if (buttons == buttons_) return;
-        buttons_ = buttons;
-        pushKind(InputEvent::Kind::Buttons);
+        if (pointer_.setButton(bit, e.type == ButtonPress)) pushKind(InputEvent::Kind::Buttons);
     }
 
     unsigned long pixelFor(Rgb colour) const {
@@ -702,9 +688,7 @@ class X11Backend final : public Backend {
     XIC context_ = nullptr;
     bool inputMethodTried_ = false;
 
-    int pointerX_ = -1;
-    int pointerY_ = -1;
-    int buttons_ = 0;
+    PointerState pointer_;
     bool cursorHidden_ = false;
     Cursor blankCursor_ = None;
     bool tracing_ = present_trace::enabled();
