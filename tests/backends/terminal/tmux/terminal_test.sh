@@ -15,7 +15,10 @@ expected=$here/expected
 work=$(mktemp -d)
 mkdir -p "$work/run"
 cp "$here/../../../files/88.DAT" "$work/run/"
-socket="sm-terminal-$$-$case"
+# Each start gets a server of its own: a server just told to end may still hold its socket
+# while the next session starts, which would then find it going away.
+serial=0
+socket="sm-terminal-$$-$case-$serial"
 # A session of its own even when the tests run inside tmux.
 unset TMUX
 tmux_() { timeout 10 tmux -L "$socket" -f /dev/null "$@"; }
@@ -52,6 +55,9 @@ insert #{insert_flag} wrap #{wrap_flag} origin #{origin_flag}"
 start() {
   local width=$1 height=$2 lang=$3 prefix=${4:-} arguments=${5:-}
   rm -f "$work/status" "$work/go" "$work/done"
+  tmux_ kill-server >/dev/null 2>&1 || true
+  serial=$((serial + 1))
+  socket="sm-terminal-$$-$case-$serial"
   tmux_ new-session -d -x "$width" -y "$height" -c "$work/run" \
     "until [ -e '$work/go' ]; do [ -d '$work' ] || exit; sleep 0.02; done; ${prefix}env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LANG=$lang LC_ALL= '$program' $arguments; echo \$? >'$work/status'; until [ -e '$work/done' ] || [ ! -d '$work' ]; do sleep 0.02; done" \; \
     set-option remain-on-exit on >/dev/null
