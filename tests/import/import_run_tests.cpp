@@ -25,6 +25,7 @@
 #include "import/activity_entry.h"
 #include "log/year_file.h"
 #include "log/year_file_access.h"
+#include "support/program_run.h"
 #include "support/replay_run.h"
 #include "support/year_files.h"
 
@@ -92,16 +93,7 @@ std::string runAt(std::int64_t utc, double seconds, double meters) {
     return text.str();
 }
 
-std::string readStream(std::FILE* stream) {
-    std::fflush(stream);
-    std::rewind(stream);
-    std::string text;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0;)
-        text.append(buffer, got);
-    std::fclose(stream);
-    return text;
-}
+using testing::readStream;
 
 struct ImportResult {
     int status;

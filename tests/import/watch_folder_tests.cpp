@@ -19,6 +19,7 @@
 #include "import/import_run.h"
 #include "import/xml_activities.h"
 #include "log/year_file_access.h"
+#include "support/program_run.h"
 #include "support/replay_run.h"
 
 namespace sm {
@@ -71,16 +72,7 @@ std::string asText(const std::vector<std::uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};
 }
 
-std::string readStream(std::FILE* stream) {
-    std::fflush(stream);
-    std::rewind(stream);
-    std::string text;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0;)
-        text.append(buffer, got);
-    std::fclose(stream);
-    return text;
-}
+using testing::readStream;
 
 struct Result {
     int status;

@@ -25,4 +25,15 @@ ProgramRun runProgram(const std::string& program, const std::string& arguments,
     return run;
 }
 
+std::string readStream(std::FILE* stream) {
+    std::fflush(stream);
+    std::rewind(stream);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0;)
+        text.append(buffer, got);
+    std::fclose(stream);
+    return text;
+}
+
 }  // namespace sm::testing

@@ -1,6 +1,7 @@
 // Runs one of the programs beside the main one, built as it is installed, in a folder.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -15,5 +16,9 @@ struct ProgramRun {
 // Runs `program` with `arguments` (shell words, quoted by the caller) in `folder`.
 ProgramRun runProgram(const std::string& program, const std::string& arguments,
                       const std::filesystem::path& folder);
+
+// All that was written to `stream` (a temporary file standing in for standard output or
+// error), which it then closes.
+std::string readStream(std::FILE* stream);
 
 }  // namespace sm::testing
