@@ -48,7 +48,7 @@ constexpr uint64_t kUpdateSpacingMs = 16;
 constexpr uint64_t kUpdateLatestMs = 20;
 
 // The canvas rows converted and sent at a time: a bar's move fits in one go, and the whole
-// canvas goes in ten, through a buffer a tenth of its size.
+// canvas goes in ten, through a buffer and a server pixmap a tenth of its size.
 constexpr int kImageRows = 20;
 
 // SIGTERM, SIGINT, SIGHUP and SIGQUIT each reach the program as a press of the close button,
@@ -511,8 +511,8 @@ class X11Backend final : public Backend {
                (frame.mode == DisplayMode::Color ? frame.background & 15 : 0);
     }
 
-    // The pixmap of canvas rows scaled across, and the client-side image it is sent from, for
-    // the canvas's width in the window as it is now.
+    // The pixmap of one batch of canvas rows scaled across, and the client-side image it is
+    // sent from, for the canvas's width in the window as it is now.
     void fitPixmap(int width) {
         if (pixmap_ != None && pixmapWidth_ == width) return;
         if (pixmap_ != None) XFreePixmap(display_, pixmap_);
@@ -522,7 +522,7 @@ class X11Backend final : public Backend {
         }
         pixmapWidth_ = width;
         columnSource_ = sourceIndices(width, kCanvasWidth);
-        pixmap_ = XCreatePixmap(display_, window_, static_cast<unsigned>(width), kCanvasHeight,
+        pixmap_ = XCreatePixmap(display_, window_, static_cast<unsigned>(width), kImageRows,
                                 static_cast<unsigned>(depth_));
         image_ = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
                               static_cast<unsigned>(width), kImageRows, 32, 0);
@@ -597,19 +597,20 @@ class X11Backend final : public Backend {
         int windowRows = 0;
         for (const RowFill& fill : fills)
             windowRows += fill.count;
-        for (const RowRun& run : rowRuns(unshownRows_)) {
-            for (int from = run.first; from < run.first + run.count; from += kImageRows) {
-                const int count = std::min(kImageRows, run.first + run.count - from);
-                for (int y = 0; y < count; ++y)
-                    convertRow(from + y, y);
-                XPutImage(display_, pixmap_, gc_, image_, 0, 0, 0, from,
-                          static_cast<unsigned>(box.width), static_cast<unsigned>(count));
-            }
-        }
+        // The pixmap holds one batch of rows at a time: each batch is copied onto its window
+        // rows before the next one takes its place, as the server does requests in order. So
+        // the server keeps no copy of the canvas, and the first frame touches less of its
+        // memory.
         const std::vector<RowCopy> copies = rowCopies(rowSource_, unshownRows_);
-        for (const RowCopy& copy : copies) {
-            XCopyArea(display_, pixmap_, window_, gc_, 0, copy.canvasRow,
-                      static_cast<unsigned>(box.width), 1, box.x, box.y + copy.windowRow);
+        for (const RowBatch& batch : rowBatches(rowRuns(unshownRows_), copies, kImageRows)) {
+            for (int y = 0; y < batch.count; ++y)
+                convertRow(batch.first + y, y);
+            XPutImage(display_, pixmap_, gc_, image_, 0, 0, 0, 0, static_cast<unsigned>(box.width),
+                      static_cast<unsigned>(batch.count));
+            for (std::size_t c = batch.firstCopy; c < batch.endCopy; ++c) {
+                XCopyArea(display_, pixmap_, window_, gc_, 0, copies[c].canvasRow - batch.first,
+                          static_cast<unsigned>(box.width), 1, box.x, box.y + copies[c].windowRow);
+            }
         }
         unshownRows_.reset();
         afterUpdate(windowRows + static_cast<int>(copies.size()));

@@ -1,6 +1,8 @@
 // The rows a frame changes, as the window sends them.
 #include "backends/x11/x11_present.h"
 
+#include <algorithm>
+
 namespace sm {
 
 namespace {
@@ -47,6 +49,27 @@ std::vector<RowCopy> rowCopies(std::span<const int> rowSource,
             copies.push_back({static_cast<int>(y), source});
     }
     return copies;
+}
+
+std::vector<RowBatch> rowBatches(std::span<const RowRun> runs, std::span<const RowCopy> copies,
+                                 int batchRows) {
+    std::vector<RowBatch> batches;
+    std::size_t next = 0;
+    for (const RowRun& run : runs) {
+        for (int from = run.first; from < run.first + run.count; from += batchRows) {
+            RowBatch batch{from, std::min(batchRows, run.first + run.count - from), next, next};
+            // Copies come in window order, so their canvas rows never go back: those of rows
+            // before this batch belong to no batch and are passed over.
+            while (next < copies.size() && copies[next].canvasRow < from)
+                ++next;
+            batch.firstCopy = next;
+            while (next < copies.size() && copies[next].canvasRow < from + batch.count)
+                ++next;
+            batch.endCopy = next;
+            batches.push_back(batch);
+        }
+    }
+    return batches;
 }
 
 std::vector<RowFill> rowFills(std::span<const int> rowSource,

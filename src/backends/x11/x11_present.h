@@ -42,6 +42,19 @@ struct RowCopy {
 std::vector<RowCopy> rowCopies(std::span<const int> rowSource,
                                const std::bitset<kCanvasHeight>& rows);
 
+// A batch of neighbouring canvas rows that goes to the server in one request and is copied
+// onto its window rows before the next batch takes its place: `copies[firstCopy, endCopy)` are
+// the copies of its rows. Batches hold at most `batchRows` rows and never span two runs.
+struct RowBatch {
+    int first = 0;
+    int count = 0;
+    std::size_t firstCopy = 0;
+    std::size_t endCopy = 0;
+    bool operator==(const RowBatch&) const = default;
+};
+std::vector<RowBatch> rowBatches(std::span<const RowRun> runs, std::span<const RowCopy> copies,
+                                 int batchRows);
+
 // The window rows (counted from the canvas area's top) of canvas rows among `rows` that show
 // one colour alone, in runs of one colour: such rows are filled in the window rather than sent
 // and copied, which spares the server most of a screen of text on black. `rowColour` gives

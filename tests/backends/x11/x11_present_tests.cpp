@@ -92,5 +92,47 @@ TEST(X11PresentTest, eachChangedRowIsCopiedOntoEveryWindowRowItCovers) {
     EXPECT_EQ(rowCopies(small, rowsOf({2})), (std::vector<RowCopy>{{1, 2}}));
 }
 
+TEST(X11PresentTest, batchesSplitRunsAndTakeTheCopiesOfTheirOwnRows) {
+    // The smallest window: canvas rows 0 and 1 show on window rows 0 to 2 and 3 to 4.
+    const std::vector<int> source = sourceIndices(480, kCanvasHeight);
+    struct Case {
+        std::bitset<kCanvasHeight> rows;
+        int batchRows;
+        std::vector<RowBatch> expected;
+    };
+    const std::vector<Case> cases{
+        {rowsOf({0, 1}), 20, {{0, 2, 0, 5}}},
+        {rowsOf({0, 1}), 1, {{0, 1, 0, 3}, {1, 1, 3, 5}}},
+        // Two runs, the first longer than a batch.
+        {rowsOf({0, 1, 2, 9}), 2, {{0, 2, 0, 5}, {2, 1, 5, 8}, {9, 1, 8, 10}}},
+        {{}, 20, {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<RowCopy> copies = rowCopies(source, c.rows);
+        EXPECT_EQ(rowBatches(rowRuns(c.rows), copies, c.batchRows), c.expected);
+    }
+    // The whole canvas: every copy in exactly one batch, whose rows hold its canvas row.
+    const std::bitset<kCanvasHeight> all = std::bitset<kCanvasHeight>{}.set();
+    const std::vector<RowCopy> copies = rowCopies(source, all);
+    const std::vector<RowBatch> batches = rowBatches(rowRuns(all), copies, 20);
+    ASSERT_EQ(batches.size(), 10U);
+    std::size_t expectedFirst = 0;
+    for (const RowBatch& batch : batches) {
+        EXPECT_EQ(batch.count, 20);
+        EXPECT_EQ(batch.firstCopy, expectedFirst);
+        for (std::size_t i = batch.firstCopy; i < batch.endCopy; ++i) {
+            EXPECT_GE(copies[i].canvasRow, batch.first);
+            EXPECT_LT(copies[i].canvasRow, batch.first + batch.count);
+        }
+        expectedFirst = batch.endCopy;
+    }
+    EXPECT_EQ(expectedFirst, copies.size());
+    // A window smaller than the canvas skips rows: a batch of an unshown row copies nothing.
+    const std::vector<int> small = sourceIndices(100, kCanvasHeight);
+    const std::bitset<kCanvasHeight> rows = rowsOf({1, 2});
+    EXPECT_EQ(rowBatches(rowRuns(rows), rowCopies(small, rows), 1),
+              (std::vector<RowBatch>{{1, 1, 0, 0}, {2, 1, 0, 1}}));
+}
+
 }  // namespace
 }  // namespace sm
