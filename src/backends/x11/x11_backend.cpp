@@ -511,19 +511,20 @@ class X11Backend final : public Backend {
                (frame.mode == DisplayMode::Color ? frame.background & 15 : 0);
     }
 
-    // The pixmap of one batch of canvas rows scaled across, and the client-side image it is
-    // sent from, for the canvas's width in the window as it is now.
-    void fitPixmap(int width) {
-        if (pixmap_ != None && pixmapWidth_ == width) return;
+    // The pixmap of `rows` canvas rows scaled across, and the client-side image they are sent
+    // from, for the canvas's width in the window as it is now.
+    void fitPixmap(int width, int rows) {
+        if (pixmap_ != None && pixmapWidth_ == width && pixmapRows_ == rows) return;
         if (pixmap_ != None) XFreePixmap(display_, pixmap_);
         if (image_ != nullptr) {
             image_->data = nullptr;
             XDestroyImage(image_);
         }
         pixmapWidth_ = width;
+        pixmapRows_ = rows;
         columnSource_ = sourceIndices(width, kCanvasWidth);
-        pixmap_ = XCreatePixmap(display_, window_, static_cast<unsigned>(width), kImageRows,
-                                static_cast<unsigned>(depth_));
+        pixmap_ = XCreatePixmap(display_, window_, static_cast<unsigned>(width),
+                                static_cast<unsigned>(rows), static_cast<unsigned>(depth_));
         image_ = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
                               static_cast<unsigned>(width), kImageRows, 32, 0);
         if (image_ == nullptr) return;
@@ -558,6 +559,7 @@ class X11Backend final : public Backend {
         updateDue_ = false;
         if (!shownFrame_.shown) return;
         const Letterbox box = fitCanvas(width_, height_);
+        const bool preloaded = !mapSeen_ && preloadUntilMapped(box);
         if (needRepaint_ || box != box_) {
             needRepaint_ = false;
             wholePaintSerial_ = NextRequest(display_);
@@ -575,17 +577,13 @@ class X11Backend final : public Backend {
             afterUpdate(0);
             return;
         }
-        fitPixmap(box.width);
+        if (!preloaded) fitPixmap(box.width, kImageRows);
         if (image_ == nullptr) return;
         if (tracing_) present_trace::updateStarts();
         // Rows of one colour are filled in the window, not sent: the text screens are mostly
         // black rows, and the first frame shows sooner for not sending them.
         std::array<int, kCanvasHeight> rowColour{};
-        std::bitset<kCanvasHeight> oneColour;
-        for (std::size_t y = 0; y < kCanvasHeight; ++y) {
-            rowColour[y] = unshownRows_.test(y) ? oneColourOf(static_cast<int>(y)) : -1;
-            oneColour.set(y, rowColour[y] >= 0);
-        }
+        const std::bitset<kCanvasHeight> oneColour = unshownRowsOfOneColour(rowColour);
         const std::vector<RowFill> fills = rowFills(rowSource_, unshownRows_, rowColour);
         for (const RowFill& fill : fills) {
             XSetForeground(display_, gc_, colours_[static_cast<std::size_t>(fill.colour)]);
@@ -600,20 +598,75 @@ class X11Backend final : public Backend {
         // The pixmap holds one batch of rows at a time: each batch is copied onto its window
         // rows before the next one takes its place, as the server does requests in order. So
         // the server keeps no copy of the canvas, and the first frame touches less of its
-        // memory.
+        // memory. Rows sent while the window manager placed the window are all in the pixmap
+        // already, each at its own row.
         const std::vector<RowCopy> copies = rowCopies(rowSource_, unshownRows_);
-        for (const RowBatch& batch : rowBatches(rowRuns(unshownRows_), copies, kImageRows)) {
-            for (int y = 0; y < batch.count; ++y)
-                convertRow(batch.first + y, y);
-            XPutImage(display_, pixmap_, gc_, image_, 0, 0, 0, 0, static_cast<unsigned>(box.width),
-                      static_cast<unsigned>(batch.count));
+        const int batchRows = preloaded ? kCanvasHeight : kImageRows;
+        for (const RowBatch& batch : rowBatches(rowRuns(unshownRows_), copies, batchRows)) {
+            const int pixmapRow = preloaded ? 0 : batch.first;
+            if (!preloaded) sendRows(batch.first, batch.count, 0);
             for (std::size_t c = batch.firstCopy; c < batch.endCopy; ++c) {
-                XCopyArea(display_, pixmap_, window_, gc_, 0, copies[c].canvasRow - batch.first,
+                XCopyArea(display_, pixmap_, window_, gc_, 0, copies[c].canvasRow - pixmapRow,
                           static_cast<unsigned>(box.width), 1, box.x, box.y + copies[c].windowRow);
             }
         }
         unshownRows_.reset();
         afterUpdate(windowRows + static_cast<int>(copies.size()));
+    }
+
+    // Converts canvas rows [first, first + count) and sends them into the pixmap from row
+    // `pixmapRow` on, as many at a time as the image holds.
+    void sendRows(int first, int count, int pixmapRow) {
+        for (int from = first; from < first + count; from += kImageRows) {
+            const int rows = std::min(kImageRows, first + count - from);
+            for (int y = 0; y < rows; ++y)
+                convertRow(from + y, y);
+            XPutImage(display_, pixmap_, gc_, image_, 0, 0, 0, pixmapRow + (from - first),
+                      static_cast<unsigned>(pixmapWidth_), static_cast<unsigned>(rows));
+        }
+    }
+
+    // The rows not yet shown whose pixels are all one colour, with that colour in `rowColour`
+    // (-1 for every other row).
+    std::bitset<kCanvasHeight> unshownRowsOfOneColour(std::array<int, kCanvasHeight>& rowColour) {
+        std::bitset<kCanvasHeight> oneColour;
+        for (std::size_t y = 0; y < kCanvasHeight; ++y) {
+            rowColour[y] = unshownRows_.test(y) ? oneColourOf(static_cast<int>(y)) : -1;
+            oneColour.set(y, rowColour[y] >= 0);
+        }
+        return oneColour;
+    }
+
+    // Nothing is drawn in the window before its map: without a window manager the map has
+    // been done by now, but a window manager places the window first, which takes it a few
+    // milliseconds. The first frame's rows go into a pixmap of the whole canvas meanwhile, so
+    // that only the copies are left once the window shows. Returns whether they went.
+    bool preloadUntilMapped(const Letterbox& box) {
+        mapSeen_ = true;
+        if (x11MapSeen(display_, window_)) {
+            takeFocusAlone();
+            return false;
+        }
+        bool preloaded = false;
+        if (box.width > 0 && box.height > 0) {
+            fitPixmap(box.width, kCanvasHeight);
+            if (image_ != nullptr) {
+                std::array<int, kCanvasHeight> rowColour{};
+                const std::bitset<kCanvasHeight> rows =
+                    unshownRows_ & ~unshownRowsOfOneColour(rowColour);
+                for (const RowRun& run : rowRuns(rows))
+                    sendRows(run.first, run.count, run.first);
+                preloaded = true;
+            }
+        }
+        awaitX11Map(display_, window_);
+        takeFocusAlone();
+        return preloaded;
+    }
+
+    // With no window manager to give it, the window takes the keyboard itself once it shows.
+    void takeFocusAlone() {
+        if (!made_.windowManager) XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
     }
 
     // The one colour of canvas row `y` as shown, or -1 when it has several.
@@ -661,6 +714,7 @@ class X11Backend final : public Backend {
     std::array<unsigned long, 16> colours_{};
     std::bitset<kCanvasHeight> unshownRows_;  // rows of shown_ the window does not show yet
     bool firstFrameSent_ = false;
+    bool mapSeen_ = false;      // the map's notice has been taken: the window may be drawn in
     bool needRepaint_ = false;  // the whole window, bars included
     unsigned long wholePaintSerial_ = 0;
     bool updateDue_ = false;  // rows wait for the spacing after the last update
@@ -670,6 +724,7 @@ class X11Backend final : public Backend {
     std::vector<int> columnSource_;
     Pixmap pixmap_ = None;
     int pixmapWidth_ = 0;
+    int pixmapRows_ = 0;
     XImage* image_ = nullptr;
     std::unique_ptr<char[]>
         rows_;  // the image's pixels: up to kImageRows canvas rows scaled across

@@ -186,18 +186,27 @@ X11Window makeX11Window(Display* display) {
                   atoms[kNetSupported],
                   atoms[kNetWmIcon]};
 
+    // The map's notice is awaited only when the first frame is ready to be drawn: a window
+    // manager takes a while to place the window, and the frame is made meanwhile.
     XMapRaised(display, window);
-    // Drawing counts from the map on; everything else that came stays queued, unread, until
-    // the first frame is sent.
-    XEvent mapped;
-    Window awaited = window;
-    XIfEvent(display, &mapped, isMapNotify, reinterpret_cast<XPointer>(&awaited));
-    // With no window manager to give it, the window takes the keyboard itself.
-    if (!x11WindowManagerRuns(display, made.atoms))
-        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XFlush(display);
+    made.windowManager = x11WindowManagerRuns(display, made.atoms);
     made.width = size.width;
     made.height = size.height;
     return made;
+}
+
+// Drawing counts from the map on; everything else that came stays queued, unread, until the
+// first frame is sent.
+bool x11MapSeen(Display* display, Window window) {
+    XEvent mapped;
+    return XCheckIfEvent(display, &mapped, isMapNotify, reinterpret_cast<XPointer>(&window)) ==
+           True;
+}
+
+void awaitX11Map(Display* display, Window window) {
+    XEvent mapped;
+    XIfEvent(display, &mapped, isMapNotify, reinterpret_cast<XPointer>(&window));
 }
 
 void setX11WindowIcon(Display* display, const X11Window& window) {

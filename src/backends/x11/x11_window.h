@@ -27,6 +27,7 @@ struct X11Window {
     X11Atoms atoms{};
     int width = 0;
     int height = 0;
+    bool windowManager = false;  // an EWMH window manager ran as the window was made
 };
 
 // The input the window listens to.
@@ -34,9 +35,14 @@ inline constexpr long kX11WindowInput = KeyPressMask | KeyReleaseMask | ButtonPr
                                         ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
                                         FocusChangeMask | ExposureMask | StructureNotifyMask;
 
-// Makes the window with its title, class, minimum size, protocols and process id, maps it and
-// waits for the map; without a window manager it takes the keyboard focus itself.
+// Makes the window with its title, class, minimum size, protocols and process id and asks for
+// its map.
 X11Window makeX11Window(Display* display);
+
+// Whether the server has told of the window's map (the notice taken, other events left
+// queued), and the wait for it: nothing drawn in the window before its map shows.
+bool x11MapSeen(Display* display, Window window);
+void awaitX11Map(Display* display, Window window);
 
 // Gives the window its icon: after the first frame, for which it is not needed.
 void setX11WindowIcon(Display* display, const X11Window& window);
