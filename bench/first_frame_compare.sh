@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Launch to the first frame for several variants side by side: each round launches every
-# variant once, in an order that turns from round to round, and /bin/true as the floor, all
-# under one Xvfb; then the median, the lowest and the highest of each, and the median's ratio
-# to the floor's.
+# variant once, and a bare X window ("bare"), in an order that turns from round to round, and
+# /bin/true as the floor, all under one Xvfb; then the median, the lowest and the highest of
+# each, and the median's ratio to the floor's.
 # Usage: bench/first_frame_compare.sh ROUNDS LABEL=COMMAND...   (COMMAND is split at blanks:
 # `base=build-before/stridemonitor 'nobus=env DBUS_SESSION_BUS_ADDRESS=disabled: build-rel/stridemonitor'`);
 # the locale is the caller's; WAIT=probe waits for the probe's note alone, without xdotool.
-# Needs xvfb, xdotool and gcc.
+# SERVER=fresh and WM=openbox set up the display as bench/probe_display.sh says.
+# Needs xvfb, xdotool and gcc (and openbox with xprop for WM=openbox).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 rounds=$1
@@ -18,6 +19,11 @@ for variant in "$@"; do
   commands+=("${variant#*=}")
 done
 . "$here/bench/probe_display.sh"
+# A second floor, launched as the variants are: a bare X window of the program's size, shown
+# once (bench/bare_x_window.c), for what any program pays the server for its first frame.
+gcc -O2 -o "$work/bare_x_window" "$here/bench/bare_x_window.c" -lX11
+labels+=(bare)
+commands+=("$work/bare_x_window")
 
 # One launch, timed as bench/window_figures.sh times it: from a clock reading taken just
 # before the launch to the probe's note of the first frame.
