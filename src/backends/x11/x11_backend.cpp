@@ -559,7 +559,13 @@ class X11Backend final : public Backend {
         updateDue_ = false;
         if (!shownFrame_.shown) return;
         const Letterbox box = fitCanvas(width_, height_);
-        const bool preloaded = !mapSeen_ && preloadUntilMapped(box);
+        // Rows of one colour are filled in the window, not sent: the text screens are mostly
+        // black rows, and the first frame shows sooner for not sending them. The first frame
+        // has every row unshown before and after a repaint below, so what its preload found
+        // stands.
+        std::array<int, kCanvasHeight> rowColour{};
+        std::bitset<kCanvasHeight> oneColour;
+        const bool preloaded = !mapSeen_ && preloadUntilMapped(box, rowColour, oneColour);
         if (needRepaint_ || box != box_) {
             needRepaint_ = false;
             wholePaintSerial_ = NextRequest(display_);
@@ -580,10 +586,7 @@ class X11Backend final : public Backend {
         if (!preloaded) fitPixmap(box.width, kImageRows);
         if (image_ == nullptr) return;
         if (tracing_) present_trace::updateStarts();
-        // Rows of one colour are filled in the window, not sent: the text screens are mostly
-        // black rows, and the first frame shows sooner for not sending them.
-        std::array<int, kCanvasHeight> rowColour{};
-        const std::bitset<kCanvasHeight> oneColour = unshownRowsOfOneColour(rowColour);
+        if (!preloaded) oneColour = unshownRowsOfOneColour(rowColour);
         const std::vector<RowFill> fills = rowFills(rowSource_, unshownRows_, rowColour);
         for (const RowFill& fill : fills) {
             XSetForeground(display_, gc_, colours_[static_cast<std::size_t>(fill.colour)]);
@@ -640,8 +643,10 @@ class X11Backend final : public Backend {
     // Nothing is drawn in the window before its map: without a window manager the map has
     // been done by now, but a window manager places the window first, which takes it a few
     // milliseconds. The first frame's rows go into a pixmap of the whole canvas meanwhile, so
-    // that only the copies are left once the window shows. Returns whether they went.
-    bool preloadUntilMapped(const Letterbox& box) {
+    // that only the copies are left once the window shows. Returns whether they went, with
+    // the rows of one colour (left out of them) in `rowColour` and `oneColour`.
+    bool preloadUntilMapped(const Letterbox& box, std::array<int, kCanvasHeight>& rowColour,
+                            std::bitset<kCanvasHeight>& oneColour) {
         mapSeen_ = true;
         if (x11MapSeen(display_, window_)) {
             takeFocusAlone();
@@ -651,10 +656,8 @@ class X11Backend final : public Backend {
         if (box.width > 0 && box.height > 0) {
             fitPixmap(box.width, kCanvasHeight);
             if (image_ != nullptr) {
-                std::array<int, kCanvasHeight> rowColour{};
-                const std::bitset<kCanvasHeight> rows =
-                    unshownRows_ & ~unshownRowsOfOneColour(rowColour);
-                for (const RowRun& run : rowRuns(rows))
+                oneColour = unshownRowsOfOneColour(rowColour);
+                for (const RowRun& run : rowRuns(unshownRows_ & ~oneColour))
                     sendRows(run.first, run.count, run.first);
                 preloaded = true;
             }
