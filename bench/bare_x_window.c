@@ -5,10 +5,8 @@
    counted from PROBE_T0_NS, as the program's probe does. It then waits to be stopped. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <time.h>
-#include <unistd.h>
+
+#include "first_frame_note.h"
 
 int main(void) {
     Display* display = XOpenDisplay(NULL);
@@ -26,13 +24,7 @@ int main(void) {
         XNextEvent(display, &event);
     } while (event.type != MapNotify);
     XSync(display, False);
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    const char* start = getenv("PROBE_T0_NS");
-    if (start) {
-        long long elapsed = (long long)now.tv_sec * 1000000000LL + now.tv_nsec - atoll(start);
-        fprintf(stderr, "first frame after %.1f ms\n", (double)elapsed / 1e6);
-    }
+    noteFirstFrame();
     for (;;)
         XNextEvent(display, &event);
 }

@@ -4,9 +4,8 @@
    once the X server has made the first of those copies and answered the XSync behind them. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <time.h>
+
+#include "first_frame_note.h"
 
 typedef struct _XDisplay Display;
 typedef struct _XGC* GC;
@@ -18,13 +17,7 @@ static void report(void) {
     static int reported = 0;
     if (reported) return;
     reported = 1;
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    const char* start = getenv("PROBE_T0_NS");
-    if (start) {
-        long long elapsed = (long long)now.tv_sec * 1000000000LL + now.tv_nsec - atoll(start);
-        fprintf(stderr, "first frame after %.1f ms\n", (double)elapsed / 1e6);
-    }
+    noteFirstFrame();
 }
 
 int SDL_UpdateWindowSurface(SDL_Window* window) {
