@@ -43,8 +43,9 @@ bool incrementDigits(std::string& digits) {
 // Rounding works on the exact decimal expansion of the single, not on a shorter shortest-form
 // string: a value such as 2.35f is 2.3499999..., and only the full expansion tells a genuine
 // 5 in the eighth digit from a 4 followed by nines. Every single's expansion is finite and
-// fits in 120 digits after the first.
-Decimal sevenDigits(float value) {
+// fits in 120 digits after the first. This is the slow way, taken only where the quick one
+// below cannot be sure.
+Decimal sevenDigitsExactly(float value) {
     Decimal decimal;
     decimal.negative = std::signbit(value);
     if (value == 0) return decimal;
@@ -72,6 +73,92 @@ Decimal sevenDigits(float value) {
         ++decimal.exponent;
     }
     decimal.digits.erase(decimal.digits.find_last_not_of('0') + 1);
+    return decimal;
+}
+
+// The powers of ten that a double holds exactly: 10^22 = 2^22 * 5^22, and 5^22 < 2^53.
+constexpr int kLastExactPower = 22;
+constexpr std::array<double, kLastExactPower + 1> kExactPowersOfTen = [] {
+    std::array<double, kLastExactPower + 1> powers{};
+    double power = 1;
+    for (double& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// value * 10^scale, rounded once: for |scale| up to kLastExactPower.
+double scaledByPowerOfTen(double value, int scale) {
+    const double power = kExactPowersOfTen[static_cast<std::size_t>(scale < 0 ? -scale : scale)];
+    return scale >= 0 ? value * power : value / power;
+}
+
+// The seven digits of a nonzero finite magnitude as one whole number from 10^6 to 10^7 - 1,
+// and the power of ten of the first: magnitude ~ digits * 10^(exponent - 6).
+struct SevenDigits {
+    std::uint32_t digits = 0;
+    int exponent = 0;
+};
+
+// The seven-digit rounding in double precision. The single, exact as a double, is scaled into
+// [10^6, 10^7) by one multiplication or division by an exact power of ten, so the scaled value
+// is off the exact one by at most half a unit in its last place, 2^-30 below 2^24. Rounding it
+// to a whole number then gives what the exact expansion gives, except where it lies that close
+// to a half: there it says nothing, and the expansion decides. (A value scaled a hair across
+// 10^6 or 10^7 rounds to the same digits on either side, so the decade needs no such care.)
+// Magnitudes whose power of ten a double does not hold exactly, below 10^-16 and from 10^29
+// on, also go the slow way; no run comes near them.
+std::optional<SevenDigits> sevenDigitsQuickly(double magnitude) {
+    // Far wider than the error above, and still hit by only a few singles in a million.
+    constexpr double kNearHalf = 0x1p-24;
+    int binary = 0;
+    std::frexp(magnitude, &binary);
+    // floor((binary - 1) * log10(2)): the power of ten of the magnitude, or one below it.
+    int exponent = ((binary - 1) * 78913) >> 18;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int scale = kSignificantDigits - 1 - exponent;
+        if (scale > kLastExactPower || scale < -kLastExactPower) return std::nullopt;
+        const double scaled = scaledByPowerOfTen(magnitude, scale);
+        if (scaled >= 1e7) {
+            ++exponent;
+            continue;
+        }
+        if (scaled < 1e6) {
+            --exponent;
+            continue;
+        }
+        const double whole = std::floor(scaled);
+        // Exact, as whole <= scaled <= 2 * whole.
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) < kNearHalf) return std::nullopt;
+        auto digits = static_cast<std::uint32_t>(whole) + (fraction > 0.5 ? 1U : 0U);
+        if (digits == 10'000'000) {
+            digits = 1'000'000;
+            ++exponent;
+        }
+        return SevenDigits{digits, exponent};
+    }
+    return std::nullopt;
+}
+
+Decimal sevenDigits(float value) {
+    if (value == 0 || !std::isfinite(value)) return sevenDigitsExactly(value);
+    const auto quick = sevenDigitsQuickly(std::fabs(static_cast<double>(value)));
+    if (!quick) return sevenDigitsExactly(value);
+    Decimal decimal;
+    decimal.negative = std::signbit(value);
+    decimal.exponent = quick->exponent;
+    std::array<char, kSignificantDigits> text{};
+    std::uint32_t rest = quick->digits;
+    for (auto it = text.rbegin(); it != text.rend(); ++it) {
+        *it = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    }
+    std::size_t length = text.size();
+    while (text[length - 1] == '0')
+        --length;
+    decimal.digits.assign(text.data(), length);
     return decimal;
 }
 
@@ -409,6 +496,27 @@ RealScan scanReal(std::string_view text) {
         scan.real = real;
     }
     return scan;
+}
+
+double printedValue(float value) {
+    if (value != 0 && std::isfinite(value)) {
+        if (const auto quick = sevenDigitsQuickly(std::fabs(static_cast<double>(value)))) {
+            // Both operands exact, so the one rounding gives the double nearest the decimal,
+            // as a correctly rounding reader of the text would.
+            const int scale = quick->exponent - (kSignificantDigits - 1);
+            if (scale >= -kLastExactPower && scale <= kLastExactPower) {
+                const double magnitude =
+                    scaledByPowerOfTen(static_cast<double>(quick->digits), scale);
+                return std::signbit(value) ? -magnitude : magnitude;
+            }
+        }
+    }
+    const std::string text = realForm(value);
+    // The form is a sign position (a blank or "-"), the number, then one blank.
+    const std::size_t start = text.front() == ' ' ? 1 : 0;
+    double read = 0;
+    std::from_chars(text.data() + start, text.data() + text.size() - 1, read);
+    return read;
 }
 
 float asWritten(float value) {

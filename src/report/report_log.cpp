@@ -17,7 +17,7 @@ namespace {
 
 // The value a single was typed as: the decimal digits of its seven-significant-digit form.
 double typedValue(float value) {
-    return std::strtod(realForm(value).c_str(), nullptr);
+    return printedValue(value);
 }
 
 bool yearFileName(const std::string& name, int& year) {
