@@ -1,6 +1,7 @@
-// Every one of the 2^32 singles through the real form, against the form as it was before it was
-// made fast (the exact expansion of each), on every core: the texts must be the same, and the
-// printed value must be what reading that text back gives. Prints the count of singles that
+// Every one of the 2^32 singles through the real form and the fixed form to 0 to 3 places,
+// against the forms as they were before they were made fast (the exact expansion of each), on
+// every core: the texts must be the same, and the printed value must be what reading the real
+// form back gives. Prints the count of singles that
 // differ (the first few of them), the time and the threads. Not a test: it takes minutes.
 // Usage: real_form_check [THREADS]
 #include <atomic>
@@ -53,14 +54,19 @@ void checkChunks() {
         for (std::uint64_t n = first; n < first + kChunk; ++n) {
             const auto bits = static_cast<std::uint32_t>(n);
             const auto value = std::bit_cast<float>(bits);
+            const sm::reference::Forms expected = sm::reference::forms(value);
             const std::string form = sm::realForm(value);
-            const std::string expected = sm::reference::realForm(value);
             // The reports read the form back with strtod in the C locale; the printed value
             // must be that double.
-            const double read = std::strtod(expected.c_str(), nullptr);
+            const double read = std::strtod(expected.real.c_str(), nullptr);
             const double printed = sm::printedValue(value);
-            if (form != expected || !sameDouble(printed, read))
-                fault(bits, form, expected, printed, read);
+            if (form != expected.real || !sameDouble(printed, read))
+                fault(bits, form, expected.real, printed, read);
+            for (std::size_t decimals = 0; decimals < expected.fixed.size(); ++decimals) {
+                const std::string fixed = sm::fixedForm(value, static_cast<int>(decimals));
+                if (fixed != expected.fixed[decimals])
+                    fault(bits, fixed, expected.fixed[decimals], printed, read);
+            }
         }
     }
 }

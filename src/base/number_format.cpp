@@ -203,6 +203,60 @@ Fixed toFixed(const Decimal& decimal, int decimals) {
     return fixed;
 }
 
+// The powers of ten of a 64-bit whole number, up to 10^18.
+constexpr int kLastWholePower = 18;
+constexpr std::array<std::uint64_t, kLastWholePower + 1> kWholePowersOfTen = [] {
+    std::array<std::uint64_t, kLastWholePower + 1> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+std::uint64_t wholePowerOfTen(int power) {
+    return kWholePowersOfTen[static_cast<std::size_t>(power)];
+}
+
+// toFixed(sevenDigits(value), decimals) in whole-number arithmetic, for a value the quick
+// seven-digit rounding serves and up to nine decimals: the seven digits shifted to the
+// places asked for, half away from zero. Nothing for anything else.
+std::optional<Fixed> fixedQuickly(float value, int decimals) {
+    constexpr int kMostDecimals = 9;
+    if (value == 0 || !std::isfinite(value) || decimals < 0 || decimals > kMostDecimals)
+        return std::nullopt;
+    const auto quick = sevenDigitsQuickly(std::fabs(static_cast<double>(value)));
+    if (!quick) return std::nullopt;
+    // value ~ digits * 10^(exponent - 6), so value * 10^decimals ~ digits * 10^shift.
+    const int shift = quick->exponent - (kSignificantDigits - 1) + decimals;
+    // Up to 10^7 * 10^11: within a 64-bit whole.
+    constexpr int kLargestShift = 11;
+    if (shift > kLargestShift) return std::nullopt;
+    std::uint64_t scaled = 0;
+    if (shift >= 0) {
+        scaled = quick->digits * wholePowerOfTen(shift);
+    } else if (shift >= -kSignificantDigits) {
+        const std::uint64_t unit = wholePowerOfTen(-shift);
+        scaled = quick->digits / unit;
+        if ((quick->digits % unit) * 2 >= unit) ++scaled;
+    }  // further down, seven digits round to 0
+    Fixed fixed;
+    fixed.zero = scaled == 0;
+    const std::uint64_t unit = wholePowerOfTen(decimals);
+    if (const std::uint64_t whole = scaled / unit; whole > 0) fixed.whole = std::to_string(whole);
+    if (decimals > 0) {
+        fixed.fraction = std::to_string(scaled % unit);
+        fixed.fraction.insert(0, static_cast<std::size_t>(decimals) - fixed.fraction.size(), '0');
+    }
+    return fixed;
+}
+
+Fixed fixedDigits(float value, int decimals) {
+    if (auto quick = fixedQuickly(value, decimals)) return std::move(*quick);
+    return toFixed(sevenDigits(value), decimals);
+}
+
 std::string nonFiniteForm(float value) {
     if (std::isnan(value)) return "NaN";
     return value < 0 ? "-Inf" : "Inf";
@@ -271,7 +325,7 @@ Mask parseMask(std::string_view mask) {
 
 std::string numberInField(const MaskField& field, float value) {
     if (!std::isfinite(value)) return std::string(1, '%').append(nonFiniteForm(value));
-    const Fixed fixed = toFixed(sevenDigits(value), field.decimals);
+    const Fixed fixed = fixedDigits(value, field.decimals);
     // A value that rounds to zero shows no sign: "-0" would read as a different number.
     std::string whole = fixed.zero || !std::signbit(value) ? "" : "-";
     if (!fixed.whole.empty()) {
@@ -459,7 +513,7 @@ std::string maskedForm(std::string_view mask, const std::vector<MaskItem>& items
 
 std::string fixedForm(float value, int decimals) {
     if (!std::isfinite(value)) return nonFiniteForm(value);
-    const Fixed fixed = toFixed(sevenDigits(value), decimals);
+    const Fixed fixed = fixedDigits(value, decimals);
     std::string out = fixed.zero || !std::signbit(value) ? "" : "-";
     out += fixed.whole.empty() ? "0" : fixed.whole;
     if (decimals > 0) {

@@ -22,7 +22,7 @@ struct RowSink {
         current = LogEntry{};
         return current;
     }
-    void loaded(const LogEntry& entry) { rows += csvRow(entry, fullYearText); }
+    void loaded(const LogEntry& entry) { appendCsvRow(rows, entry, fullYearText); }
 };
 
 bool writeAll(std::FILE* out, const std::string& bytes) {

@@ -145,8 +145,8 @@ TEST(RealForm, keepsAValueTypedWithSixDigitsExactly) {
     }
 }
 
-// The fast real form against the exact expansion it replaced, and the printed value against
-// reading that text back; every single is compared once outside the tests
+// The fast real and fixed forms against the exact expansion they replaced, and the printed
+// value against reading the real form back; every single is compared once outside the tests
 // (bench/all_singles/real_form_check.cpp).
 testing::AssertionResult formsAsBefore(float value) {
     const std::string expected = reference::realForm(value);
@@ -155,6 +155,15 @@ testing::AssertionResult formsAsBefore(float value) {
         return testing::AssertionFailure()
                << "bits " << std::hex << std::bit_cast<uint32_t>(value) << ": \"" << form
                << "\" where before \"" << expected << "\"";
+    }
+    for (int decimals = 0; decimals <= 3; ++decimals) {
+        const std::string fixed = fixedForm(value, decimals);
+        if (fixed != reference::fixedForm(value, decimals)) {
+            return testing::AssertionFailure()
+                   << "bits " << std::hex << std::bit_cast<uint32_t>(value) << " to " << decimals
+                   << " places: \"" << fixed << "\" where before \""
+                   << reference::fixedForm(value, decimals) << "\"";
+        }
     }
     const double read = std::strtod(expected.c_str(), nullptr);
     const double printed = printedValue(value);
@@ -222,8 +231,8 @@ TEST(RealForm, givesTheExactExpansionsDigitsWhereverTheQuickRoundingCouldDiffer)
 }
 
 TEST(RealForm, givesTheExactExpansionsDigitsForASampleOfEverySingle) {
-    // Every 8191st bit pattern: all signs, decades, subnormals, NaNs and the two infinities.
-    for (uint64_t bits = 0; bits < (uint64_t{1} << 32); bits += 8191)
+    // Every 16381st bit pattern: all signs, decades, subnormals, NaNs and the two infinities.
+    for (uint64_t bits = 0; bits < (uint64_t{1} << 32); bits += 16381)
         ASSERT_TRUE(formsAsBefore(std::bit_cast<float>(static_cast<uint32_t>(bits))));
 }
 

@@ -1,4 +1,5 @@
-// The earlier real form, unchanged but for its namespace: the oracle for the fast one.
+// The earlier real and fixed forms, unchanged but for their namespace and for the one expansion
+// that serves all of them: the oracle for the fast ones.
 #include "base/reference_real_form.h"
 
 #include <array>
@@ -76,19 +77,49 @@ std::string twoDigitExponent(int exponent) {
     return out;
 }
 
+// The digit of weight 10^weight in a decimal, zero outside its significant digits.
+char digitAt(const Decimal& decimal, int weight) {
+    const int index = decimal.exponent - weight;
+    if (index < 0 || index >= static_cast<int>(decimal.digits.size())) return '0';
+    return decimal.digits[static_cast<std::size_t>(index)];
+}
+
+// The decimal rounded half away from zero to `decimals` places, as whole-part digits (no
+// leading zeros, empty below 1) and exactly `decimals` fraction digits.
+struct Fixed {
+    std::string whole;
+    std::string fraction;
+    bool zero = true;
+};
+
+Fixed toFixed(const Decimal& decimal, int decimals) {
+    std::string digits;
+    for (int weight = decimal.exponent > 0 ? decimal.exponent : 0; weight >= -decimals; --weight) {
+        digits += digitAt(decimal, weight);
+    }
+    if (digitAt(decimal, -decimals - 1) >= '5' && !incrementDigits(digits)) {
+        digits.insert(digits.begin(), '1');
+    }
+    Fixed fixed;
+    const std::size_t point = digits.size() - static_cast<std::size_t>(decimals);
+    fixed.whole = digits.substr(0, point);
+    fixed.fraction = digits.substr(point);
+    const std::size_t firstNonZero = fixed.whole.find_first_not_of('0');
+    fixed.whole.erase(0, firstNonZero == std::string::npos ? fixed.whole.size() : firstNonZero);
+    fixed.zero = digits.find_first_not_of('0') == std::string::npos;
+    return fixed;
+}
+
 std::string nonFiniteForm(float value) {
     if (std::isnan(value)) return "NaN";
     return value < 0 ? "-Inf" : "Inf";
 }
 
-}  // namespace
-
-std::string realForm(float value) {
+std::string realFormOf(float value, const Decimal& decimal) {
     if (!std::isfinite(value)) {
         const std::string text = nonFiniteForm(value);
         return (text[0] == '-' ? "" : " ") + text + " ";
     }
-    const Decimal decimal = sevenDigits(value);
     if (decimal.digits.empty()) return " 0 ";
 
     std::string out = decimal.negative ? "-" : " ";
@@ -120,6 +151,37 @@ std::string realForm(float value) {
     }
     out += ' ';
     return out;
+}
+
+std::string fixedFormOf(float value, const Decimal& decimal, int decimals) {
+    if (!std::isfinite(value)) return nonFiniteForm(value);
+    const Fixed fixed = toFixed(decimal, decimals);
+    std::string out = fixed.zero || !std::signbit(value) ? "" : "-";
+    out += fixed.whole.empty() ? "0" : fixed.whole;
+    if (decimals > 0) {
+        out += '.';
+        out += fixed.fraction;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string realForm(float value) {
+    return realFormOf(value, sevenDigits(value));
+}
+
+std::string fixedForm(float value, int decimals) {
+    return fixedFormOf(value, sevenDigits(value), decimals);
+}
+
+Forms forms(float value) {
+    const Decimal decimal = sevenDigits(value);
+    Forms all;
+    all.real = realFormOf(value, decimal);
+    for (std::size_t decimals = 0; decimals < all.fixed.size(); ++decimals)
+        all.fixed[decimals] = fixedFormOf(value, decimal, static_cast<int>(decimals));
+    return all;
 }
 
 }  // namespace sm::reference
