@@ -2,6 +2,7 @@
 #include "base/number_format.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -112,8 +113,10 @@ struct SevenDigits {
 std::optional<SevenDigits> sevenDigitsQuickly(double magnitude) {
     // Far wider than the error above, and still hit by only a few singles in a million.
     constexpr double kNearHalf = 0x1p-24;
-    int binary = 0;
-    std::frexp(magnitude, &binary);
+    // The exponent frexp would give, from the bits: every single is a normal double.
+    constexpr int kExponentBias = 1022;
+    const int binary =
+        static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7ff) - kExponentBias;
     // floor((binary - 1) * log10(2)): the power of ten of the magnitude, or one below it.
     int exponent = ((binary - 1) * 78913) >> 18;
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -219,10 +222,10 @@ std::uint64_t wholePowerOfTen(int power) {
     return kWholePowersOfTen[static_cast<std::size_t>(power)];
 }
 
-// toFixed(sevenDigits(value), decimals) in whole-number arithmetic, for a value the quick
-// seven-digit rounding serves and up to nine decimals: the seven digits shifted to the
-// places asked for, half away from zero. Nothing for anything else.
-std::optional<Fixed> fixedQuickly(float value, int decimals) {
+// value * 10^decimals rounded half away from zero on the seven-digit decimal of the value, as a
+// whole number of that magnitude, for a value the quick seven-digit rounding serves and up to
+// nine decimals. Nothing for anything else.
+std::optional<std::uint64_t> scaledQuickly(float value, int decimals) {
     constexpr int kMostDecimals = 9;
     if (value == 0 || !std::isfinite(value) || decimals < 0 || decimals > kMostDecimals)
         return std::nullopt;
@@ -233,20 +236,22 @@ std::optional<Fixed> fixedQuickly(float value, int decimals) {
     // Up to 10^7 * 10^11: within a 64-bit whole.
     constexpr int kLargestShift = 11;
     if (shift > kLargestShift) return std::nullopt;
-    std::uint64_t scaled = 0;
-    if (shift >= 0) {
-        scaled = quick->digits * wholePowerOfTen(shift);
-    } else if (shift >= -kSignificantDigits) {
-        const std::uint64_t unit = wholePowerOfTen(-shift);
-        scaled = quick->digits / unit;
-        if ((quick->digits % unit) * 2 >= unit) ++scaled;
-    }  // further down, seven digits round to 0
+    if (shift >= 0) return quick->digits * wholePowerOfTen(shift);
+    if (shift < -kSignificantDigits) return 0;  // seven digits this far down round to 0
+    const std::uint64_t unit = wholePowerOfTen(-shift);
+    return quick->digits / unit + ((quick->digits % unit) * 2 >= unit ? 1 : 0);
+}
+
+// toFixed(sevenDigits(value), decimals) from scaledQuickly, where it serves.
+std::optional<Fixed> fixedQuickly(float value, int decimals) {
+    const auto scaled = scaledQuickly(value, decimals);
+    if (!scaled) return std::nullopt;
     Fixed fixed;
-    fixed.zero = scaled == 0;
+    fixed.zero = *scaled == 0;
     const std::uint64_t unit = wholePowerOfTen(decimals);
-    if (const std::uint64_t whole = scaled / unit; whole > 0) fixed.whole = std::to_string(whole);
+    if (const std::uint64_t whole = *scaled / unit; whole > 0) fixed.whole = std::to_string(whole);
     if (decimals > 0) {
-        fixed.fraction = std::to_string(scaled % unit);
+        fixed.fraction = std::to_string(*scaled % unit);
         fixed.fraction.insert(0, static_cast<std::size_t>(decimals) - fixed.fraction.size(), '0');
     }
     return fixed;
@@ -513,6 +518,20 @@ std::string maskedForm(std::string_view mask, const std::vector<MaskItem>& items
 
 std::string fixedForm(float value, int decimals) {
     if (!std::isfinite(value)) return nonFiniteForm(value);
+    if (const auto scaled = scaledQuickly(value, decimals)) {
+        // The digits from the last up, a point after `decimals` of them, at least one digit
+        // before it, and the sign of a value that does not round to zero.
+        std::array<char, 32> text{};
+        char* start = text.data() + text.size();
+        std::uint64_t rest = *scaled;
+        for (int written = 0; written <= decimals || rest > 0; ++written) {
+            if (written == decimals && decimals > 0) *--start = '.';
+            *--start = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        if (*scaled != 0 && std::signbit(value)) *--start = '-';
+        return std::string(start, text.data() + text.size());
+    }
     const Fixed fixed = fixedDigits(value, decimals);
     std::string out = fixed.zero || !std::signbit(value) ? "" : "-";
     out += fixed.whole.empty() ? "0" : fixed.whole;
@@ -553,7 +572,10 @@ RealScan scanReal(std::string_view text) {
 }
 
 double printedValue(float value) {
-    if (value != 0 && std::isfinite(value)) {
+    // Whole numbers of up to seven digits print as they are (and -0 as 0).
+    if (std::fabs(value) < 1e7f && value == std::floor(value))
+        return static_cast<double>(value) + 0.0;
+    if (std::isfinite(value)) {
         if (const auto quick = sevenDigitsQuickly(std::fabs(static_cast<double>(value)))) {
             // Both operands exact, so the one rounding gives the double nearest the decimal,
             // as a correctly rounding reader of the text would.

@@ -21,6 +21,14 @@ long long scaledWhole(double value, int places) {
     double scaled = value;
     for (int i = 0; i < places; ++i)
         scaled *= 10;
+    // Twelve significant digits move the value by at most half a unit of the twelfth, below
+    // 5e-12 of it, and reading them back by a unit in the last place more: a value farther than
+    // that from a half rounds as its digits do, without printing them.
+    const double magnitude = std::fabs(scaled);
+    if (magnitude < 0x1p52 &&
+        std::fabs(magnitude - std::floor(magnitude) - 0.5) > magnitude * 1e-11) {
+        return std::llround(scaled);
+    }
     char digits[40];
     std::snprintf(digits, sizeof digits, "%.12g", scaled);
     return std::llround(std::strtod(digits, nullptr));
