@@ -153,13 +153,21 @@ std::string durationText(double seconds) {
     const long long hours = whole / 3600;
     const long long minutes = whole / 60 % 60;
     const long long rest = whole % 60;
-    char text[48];
+    // "1:05:09", "-5:09": written by hand, as a report writes hundreds of them.
+    const auto twoDigits = [](std::string& out, long long value) {
+        out += static_cast<char>('0' + value / 10);
+        out += static_cast<char>('0' + value % 10);
+    };
+    std::string text = negative ? "-" : "";
     if (hours > 0) {
-        std::snprintf(text, sizeof text, "%s%lld:%02lld:%02lld", negative ? "-" : "", hours,
-                      minutes, rest);
+        text += std::to_string(hours);
+        text += ':';
+        twoDigits(text, minutes);
     } else {
-        std::snprintf(text, sizeof text, "%s%lld:%02lld", negative ? "-" : "", minutes, rest);
+        text += std::to_string(minutes);
     }
+    text += ':';
+    twoDigits(text, rest);
     return text;
 }
 
