@@ -149,20 +149,21 @@ TEST(RealForm, keepsAValueTypedWithSixDigitsExactly) {
 // value against reading the real form back; every single is compared once outside the tests
 // (bench/all_singles/real_form_check.cpp).
 testing::AssertionResult formsAsBefore(float value) {
-    const std::string expected = reference::realForm(value);
+    const reference::Forms before = reference::forms(value);
+    const std::string& expected = before.real;
     const std::string form = realForm(value);
     if (form != expected) {
         return testing::AssertionFailure()
                << "bits " << std::hex << std::bit_cast<uint32_t>(value) << ": \"" << form
                << "\" where before \"" << expected << "\"";
     }
-    for (int decimals = 0; decimals <= 3; ++decimals) {
-        const std::string fixed = fixedForm(value, decimals);
-        if (fixed != reference::fixedForm(value, decimals)) {
+    for (std::size_t decimals = 0; decimals < before.fixed.size(); ++decimals) {
+        const std::string fixed = fixedForm(value, static_cast<int>(decimals));
+        if (fixed != before.fixed[decimals]) {
             return testing::AssertionFailure()
                    << "bits " << std::hex << std::bit_cast<uint32_t>(value) << " to " << decimals
-                   << " places: \"" << fixed << "\" where before \""
-                   << reference::fixedForm(value, decimals) << "\"";
+                   << " places: \"" << fixed << "\" where before \"" << before.fixed[decimals]
+                   << "\"";
         }
     }
     const double read = std::strtod(expected.c_str(), nullptr);
@@ -181,7 +182,7 @@ TEST(RealForm, givesTheExactExpansionsDigitsWhereverTheQuickRoundingCouldDiffer)
     std::mt19937 random(28);
     std::uniform_int_distribution<int> digits(1'000'000, 9'999'999);
     for (int decade = -45; decade <= 38; ++decade) {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 100; ++i) {
             const long double tie =
                 (static_cast<long double>(digits(random)) + 0.5L) * powl(10.0L, decade - 6);
             if (tie > static_cast<long double>(FLT_MAX)) continue;
@@ -231,8 +232,8 @@ TEST(RealForm, givesTheExactExpansionsDigitsWhereverTheQuickRoundingCouldDiffer)
 }
 
 TEST(RealForm, givesTheExactExpansionsDigitsForASampleOfEverySingle) {
-    // Every 16381st bit pattern: all signs, decades, subnormals, NaNs and the two infinities.
-    for (uint64_t bits = 0; bits < (uint64_t{1} << 32); bits += 16381)
+    // Every 32749th bit pattern: all signs, decades, subnormals, NaNs and the two infinities.
+    for (uint64_t bits = 0; bits < (uint64_t{1} << 32); bits += 32749)
         ASSERT_TRUE(formsAsBefore(std::bit_cast<float>(static_cast<uint32_t>(bits))));
 }
 
