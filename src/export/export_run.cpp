@@ -37,6 +37,14 @@ int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
     for (const std::string& year : command.years) {
         const YearArgument named = yearArgument(year);
         RowSink sink{fullYear(named.yearText), {}, {}};
+        // A row takes about twice the bytes of its line: room for them all at once, rather
+        // than the table copied each time it outgrows its room.
+        constexpr std::uintmax_t kRowBytesPerLineByte = 2;
+        std::error_code sizeError;
+        if (const std::uintmax_t bytes = std::filesystem::file_size(named.fileName, sizeError);
+            !sizeError && bytes <= std::uintmax_t{64} * 1024 * 1024) {
+            sink.rows.reserve(static_cast<std::size_t>(bytes * kRowBytesPerLineByte));
+        }
         try {
             loadYearFileNamed(named.fileName, sink);
         } catch (const Failure& failure) {
