@@ -482,6 +482,15 @@ bool stripGoesOn(const CellView& cell, const Rectangle& r, uint8_t colour) {
     return r.top == 0 && r.left == 0 && r.right == kSide - 1 && row(-1);
 }
 
+// Without blocks, the end of a band (a highlight bar's, a bar's side) that spans the cell's
+// height is the band where it fills more than half the cell, else the screen, so that the band
+// ends at a cell's edge instead of in a mark; other strips are marks.
+std::optional<TerminalCell> asciiBandEnd(const Rectangle& r, uint8_t band, uint8_t screen) {
+    if (r.top != 0 || r.bottom != kSide - 1) return std::nullopt;
+    const uint8_t shown = 2 * (r.right - r.left + 1) > kSide ? band : screen;
+    return TerminalCell{U' ', shown, shown};
+}
+
 std::array<int, 16> countColours(const CellPixels& shown) {
     std::array<int, 16> counts{};
     for (const uint8_t colour : shown)
@@ -590,12 +599,21 @@ std::optional<TerminalCell> shapedCell(const CellView& cell, uint8_t screen, boo
 
     if (counts[screen] == 0) {
         // Two colours, neither the screen's: a line on a bar, or the edge between two bars.
-        if (distinct != 2) return std::nullopt;
+        // Where two lines cross a bar in one cell (the average on a grid line), the line of
+        // more pixels shows and the other goes under the bar.
         const uint8_t paper = inks[0], ink = inks[1];
-        if (const auto shape = lineShape(cell, ink)) {
-            if (brightBackgrounds || !bright(paper))
-                return lineCell(cell, *shape, ink, paper, utf8);
+        CellView two = cell;
+        for (uint8_t& pixel : two.shown) {
+            if (pixel != ink) pixel = paper;
         }
+        if (const auto shape = lineShape(two, ink)) {
+            // Without blocks a bar is its colour as the background, bright or not.
+            if (brightBackgrounds || !bright(paper) || !utf8)
+                return lineCell(cell, *shape, ink, paper, utf8);
+            // A line across a bar whose colour cannot be a background: the bar, whole.
+            return TerminalCell{U'█', paper, screen};
+        }
+        if (distinct != 2) return std::nullopt;
         if (!utf8) return std::nullopt;
         return twoColourBlock(cell.shown, ink, paper, brightBackgrounds);
     }
@@ -604,7 +622,7 @@ std::optional<TerminalCell> shapedCell(const CellView& cell, uint8_t screen, boo
     if (inkCount == 1) {
         const auto r = rectangleOf(maskOf(cell.shown, main));
         if (r && stripGoesOn(cell, *r, main)) {
-            if (!utf8) return std::nullopt;
+            if (!utf8) return asciiBandEnd(*r, main, screen);
             if (auto block = blockCell(*r, main, screen, brightBackgrounds)) return block;
         }
         if (const auto shape = lineShape(cell, main))
@@ -692,10 +710,12 @@ TerminalCell terminalCell(const Frame& frame, int row, int column, bool utf8,
 
     const uint8_t screen = shownIndex(frame, 0);
     const int distinct = distinctColours(countColours(shown));
-    if (distinct == 1 && shown[0] != screen && utf8) {
+    if (distinct == 1 && shown[0] != screen) {
         // A cell of one colour: the colour as the background, or as a full block where a bright
-        // background would lose its brightness.
-        if (!brightBackgrounds && bright(shown[0])) return {U'█', shown[0], screen};
+        // background would lose its brightness. Without the block (ASCII) the background it is,
+        // dark or not, so that a bar reads as a band and not as a row of marks; on a terminal
+        // without colours a light band shows in reverse video.
+        if (utf8 && !brightBackgrounds && bright(shown[0])) return {U'█', shown[0], screen};
         return {U' ', shown[0], shown[0]};
     }
     if (distinct > 1) {

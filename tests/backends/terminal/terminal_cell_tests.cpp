@@ -164,7 +164,7 @@ const CellCase kCases[] = {
     {"asciiDoubleDown", Mode::Color, 1, kDoubleDown, -1, 0, 0, false, U'|', 2, 1},
     {"asciiThird", Mode::Color, 0, kThird, -1, 0, 0, false, U':', 3, 0},
     {"asciiHalves", Mode::Color, 0, kHalves, -1, 0, 0, false, U'#', 2, 0},
-    {"asciiBarIsSolid", Mode::Color, 0, kFull, -1, 0, 0, false, U'#', 14, 0},
+    {"asciiBarIsSolid", Mode::Color, 0, kFull, -1, 0, 0, false, U' ', 14, 14},
     {"asciiMixed", Mode::Color, 0, kTwoInks, -1, 0, 0, false, U':', 3, 0},
     {"asciiNothing", Mode::Color, 0, kNone, -1, 0, 0, false, U' ', 0, 0},
 };
@@ -339,9 +339,10 @@ const SceneCase kScenes[] = {
      },
      2, 5, U'├', U'+'},
     // A strip one pixel wide at a cell's side is a line alone, the edge of a bar beside one.
-    {"stripOfBarBeside", [](Frame& f) { fill(f, 39, 0, 60, 100, 14); }, 3, 5, U'▕', U'.'},
+    // Without blocks a band's end that fills no more than half its cell is left to the next.
+    {"stripOfBarBeside", [](Frame& f) { fill(f, 39, 0, 60, 100, 14); }, 3, 5, U'▕', U' '},
     {"stripAlone", [](Frame& f) { fill(f, 39, 0, 39, 100, 14); }, 3, 5, U'│', U'|'},
-    {"stripOfBarBesideLeft", [](Frame& f) { fill(f, 20, 0, 32, 100, 14); }, 3, 5, U'▏', U'.'},
+    {"stripOfBarBesideLeft", [](Frame& f) { fill(f, 20, 0, 32, 100, 14); }, 3, 5, U'▏', U' '},
     {"rowOfBarBelow", [](Frame& f) { fill(f, 32, 23, 39, 100, 14); }, 3, 5, U'▁', U'.'},
     {"rowOfBarAbove", [](Frame& f) { fill(f, 32, 0, 39, 16, 14); }, 3, 5, U'▔', U'.'},
 };

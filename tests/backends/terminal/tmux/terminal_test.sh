@@ -6,7 +6,8 @@
 # memory a huge terminal costs, and the ways out (E, the stop signals, a crash, a hang-up, an
 # error screen) each giving the terminal back as it was.
 # Usage: terminal_test.sh PROGRAM CASE
-#   CASE: screens, resize, ascii, console, sixteen, eight, mono, refused, memory, ends, failure
+#   CASE: screens, bars, resize, ascii, console, sixteen, eight, mono, refused, memory, ends,
+#         failure
 set -euo pipefail
 program=$(realpath "$1")
 case=$2
@@ -166,6 +167,38 @@ case $case in
     tmux_ send-keys -t 0 E
     expect_restored 0
     ;;
+  bars)
+    # April of 1990: eight runs, bars 6 pixels wide at 18 apart, half of them across a cell's
+    # edge. Each is one column of cells in its class's colour (256 colours: cyan 37, yellow
+    # 227, light magenta 207, on the screen's blue 19), its top a block by eighths in that
+    # column, with the screen between.
+    cp "$here/../../../files/terminal_90.DAT" "$work/run/90.DAT"
+    start 80 25 C.UTF-8
+    wait_text "TYPE ANY KEY TO CONTINUE"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    tmux_ send-keys -t 0 G
+    wait_text "Enter the last two digits of the year"
+    tmux_ send-keys -t 0 9 0 Enter
+    wait_text "MONTH TO BE GRAPHED"
+    tmux_ send-keys -t 0 4
+    expect_screen month_bars "miles run this month"
+    # Row 21, just above the axis: each cell's background, columns 8 to 25 (the colours go on
+    # from line to line, and the blanks at a line's end are left out).
+    backgrounds=$(tmux_ capture-pane -p -e -t 0 | sed -n 1,21p | perl -CS -ne '
+      my @cells;
+      while (/\G(?:\e\[([0-9;]*)m|(.))/gc) {
+        if (defined $1) { $bg = $1 =~ /48;5;(\d+)/ ? $1 : ($1 eq "" || $1 eq "0" ? "" : $bg) }
+        elsif ($2 ne "\n") { push @cells, $bg }
+      }
+      print join(" ", @cells[7..24]), "\n" if $. == 21')
+    [ "$backgrounds" = "19 37 19 227 19 207 19 19 37 19 227 19 37 19 207 19 19 227" ] ||
+      fail "the bars are not one column each: $backgrounds"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    tmux_ send-keys -t 0 E
+    expect_restored 0
+    ;;
   resize)
     start 80 24 C.UTF-8
     expect_screen request "needs a terminal"
@@ -243,8 +276,10 @@ case $case in
     for colour in 36 93 95; do
       grep -q $'\e\\['"$colour"'m(' <<<"$legend" || fail "the legend lacks colour $colour"
     done
-    tmux_ capture-pane -p -e -t 0 | sed -n 15,21p | grep -qE $'\e\\[93m(▁|▂|▃|▄|▅|▆|▇|▌|▊|▐)' ||
-      fail "no yellow bar among the blocks"
+    # The yellow bar's cells: blanks on bright yellow (tmux gives backgrounds 8 to 15 as 100 to
+    # 107).
+    tmux_ capture-pane -p -e -t 0 | sed -n 15,21p | grep -q $'\e\\[103m ' ||
+      fail "no yellow bar among the bars"
     tmux_ send-keys -t 0 x
     wait_text "For coaching advice,"
     tmux_ send-keys -t 0 E
@@ -266,7 +301,7 @@ case $case in
     expect_screen month_graph_8 "miles run this month"
     ! tmux_ capture-pane -p -e -t 0 | sed -n 1,22p | grep -q $'\e\\[4[35]m' ||
       fail "a bright class's colour was given as a background"
-    tmux_ capture-pane -p -e -t 0 | sed -n 15,21p | grep -qE $'\e\\[1m\e\\[33m(▁|▂|▃|▄|▅|▆|▇|▌|▊|▐)' ||
+    tmux_ capture-pane -p -e -t 0 | sed -n 15,21p | grep -qE $'\e\\[1m\e\\[33m(▁|▂|▃|▄|▅|▆|▇|█)' ||
       fail "no bold yellow bar among the blocks"
     tmux_ send-keys -t 0 x
     wait_text "For coaching advice,"
