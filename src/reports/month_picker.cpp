@@ -53,14 +53,14 @@ constexpr int kBoxColour = 14;
 
 // A "1" may be the start of 10, 11 or 12. Only the one key read next counts, and only within
 // this time: keys typed later belong to the next screen, and a stray letter after the "1"
-// must not make a number such as 1E99 of it.
+// must not make a number such as 1E99 of it. An Escape there is kept: the picker leaves.
 constexpr uint64_t kSecondDigitWindowMs = 600;
 
 std::string secondDigit() {
     const uint64_t deadline = keyClockMs() + kSecondDigitWindowMs;
     for (;;) {
         const std::string key = readKeyNowBefore(deadline);
-        if (key == kEscapeKey) return key;
+        if (key == kEscapeKey) return std::string(kEscapeKey);
         if (!key.empty()) {
             const bool digit = key.size() == 1 && key[0] >= '0' && key[0] <= '9';
             return digit ? key : std::string();
