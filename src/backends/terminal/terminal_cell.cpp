@@ -607,8 +607,10 @@ std::optional<TerminalCell> shapedCell(const CellView& cell, uint8_t screen, boo
             if (pixel != ink) pixel = paper;
         }
         if (const auto shape = lineShape(two, ink)) {
-            // Without blocks a bar is its colour as the background, bright or not.
-            if (brightBackgrounds || !bright(paper) || !utf8)
+            // Without blocks the line across a bar shows on the screen's colour, so that a
+            // grid line runs on through the bars' marks.
+            if (!utf8) return lineCell(cell, *shape, ink, screen, utf8);
+            if (brightBackgrounds || !bright(paper))
                 return lineCell(cell, *shape, ink, paper, utf8);
             // A line across a bar whose colour cannot be a background: the bar, whole.
             return TerminalCell{U'█', paper, screen};
@@ -675,6 +677,25 @@ char asciiForm(uint8_t code) {
     return '?';
 }
 
+namespace {
+
+// Whether at least half of the cell at `row`, `column` (none beyond the grid) shows `colour`.
+bool bandGoesOn(const Frame& frame, int row, int column, uint8_t colour) {
+    if (column < 1 || column > kTextColumns) return false;
+    const auto top = static_cast<std::size_t>(row - 1) * kCellHeight;
+    const auto left = static_cast<std::size_t>(column - 1) * kCellWidth;
+    std::size_t count = 0;
+    for (std::size_t y = 0; y < kCellHeight; ++y) {
+        for (std::size_t x = 0; x < kCellWidth; ++x) {
+            if (shownIndex(frame, frame.pixels[(top + y) * kCanvasWidth + left + x]) == colour)
+                ++count;
+        }
+    }
+    return 2 * count >= kCellWidth * kCellHeight;
+}
+
+}  // namespace
+
 TerminalCell terminalCell(const Frame& frame, int row, int column, bool utf8,
                           bool brightBackgrounds) {
     CellPixels shown{};
@@ -711,12 +732,18 @@ TerminalCell terminalCell(const Frame& frame, int row, int column, bool utf8,
     const uint8_t screen = shownIndex(frame, 0);
     const int distinct = distinctColours(countColours(shown));
     if (distinct == 1 && shown[0] != screen) {
-        // A cell of one colour: the colour as the background, or as a full block where a bright
-        // background would lose its brightness. Without the block (ASCII) the background it is,
-        // dark or not, so that a bar reads as a band and not as a row of marks; on a terminal
-        // without colours a light band shows in reverse video.
-        if (utf8 && !brightBackgrounds && bright(shown[0])) return {U'█', shown[0], screen};
-        return {U' ', shown[0], shown[0]};
+        // A cell of one colour. Where the cell beside it on the row goes on in that colour (a
+        // highlight bar, a box) it is a band: the colour as the background, also without UTF-8
+        // (so that the band is no row of marks; a terminal without colours shows a light band
+        // in reverse video), but as a full block where a bright background would lose its
+        // brightness. A column alone (a graph's bar) is a full block in the colour, which costs
+        // the terminal one colour change where a background costs two; without UTF-8, its mark.
+        const uint8_t colour = shown[0];
+        const bool band = bandGoesOn(frame, row, column - 1, colour) ||
+                          bandGoesOn(frame, row, column + 1, colour);
+        if (utf8 && (!band || (!brightBackgrounds && bright(colour))))
+            return {U'█', colour, screen};
+        if (band) return {U' ', colour, colour};
     }
     if (distinct > 1) {
         if (auto shaped = shapedCell({frame, row, column, shown}, screen, utf8, brightBackgrounds))

@@ -61,7 +61,7 @@ const ColumnCase kColumns[] = {
     {"withinACell", {{82, 87, 68, 3}}, 11, 9, U'▄'},
     {"fourOfSixInTheLeftCell", {{100, 105, 66, 14}}, 13, 9, U'▆'},
     {"fourOfSixInTheRightCell", {{118, 123, 71, 13}}, 16, 9, U'▁'},
-    {"halfAndHalfGoesLeft", {{61, 66, 64, 3}}, 8, 9, U' '},
+    {"halfAndHalfGoesLeft", {{61, 66, 64, 3}}, 8, 9, U'█'},
     // The year graph's pair: the miles bar, drawn after the pace bar, covers its last column
     // from its top down; each goes to a column of its own.
     {"pacePairLeft", {{150, 160, 60, 4}, {160, 170, 100, 6}}, 20, 8, U'▄'},
@@ -87,10 +87,10 @@ TEST_P(TerminalBarsTest, aBarFillsTheOneColumnThatHoldsMostOfIt) {
     const TerminalCell top = terminalCell(*frame, c.topRow, c.column, true);
     EXPECT_EQ(static_cast<uint32_t>(top.glyph), static_cast<uint32_t>(c.topGlyph));
     EXPECT_EQ(top.foreground, colour);
-    // Below its top, whole cells of its colour down to the axis's row; beside it, the screen
+    // Below its top, full blocks of its colour down to the axis's row; beside it, the screen
     // (or the other bar of a pair).
     for (int row = c.topRow + 1; row <= 21; ++row) {
-        EXPECT_EQ(terminalCell(*frame, row, c.column, true), (TerminalCell{U' ', colour, colour}))
+        EXPECT_EQ(terminalCell(*frame, row, c.column, true), (TerminalCell{U'█', colour, 1}))
             << row;
         for (const int beside : {c.column - 1, c.column + 1}) {
             const TerminalCell cell = terminalCell(*frame, row, beside, true);
@@ -170,7 +170,7 @@ TEST(TerminalBars, aFilledBarOnTheTwoColourCanvas) {
     fill(*frame, 45, 170, 620, 170, 1);
     fill(*frame, 118, 71, 123, 170, 1);
     alignBarsToCells(*frame);
-    EXPECT_EQ(terminalCell(*frame, 12, 16, true), (TerminalCell{U' ', 15, 15}));
+    EXPECT_EQ(terminalCell(*frame, 12, 16, true), (TerminalCell{U'█', 15, 0}));
     EXPECT_EQ(terminalCell(*frame, 12, 15, true), (TerminalCell{U' ', 0, 0}));
     EXPECT_EQ(pixelAt(*frame, 118, 170), 1);
 }

@@ -183,17 +183,23 @@ case $case in
     wait_text "MONTH TO BE GRAPHED"
     tmux_ send-keys -t 0 4
     expect_screen month_bars "miles run this month"
-    # Row 21, just above the axis: each cell's background, columns 8 to 25 (the colours go on
-    # from line to line, and the blanks at a line's end are left out).
-    backgrounds=$(tmux_ capture-pane -p -e -t 0 | sed -n 1,21p | perl -CS -ne '
+    # Row 21, just above the axis: the colour each cell shows, columns 8 to 25 (a full block
+    # shows its foreground, a blank its background; the colours go on from line to line, and
+    # the blanks at a line's end are left out).
+    colours=$(tmux_ capture-pane -p -e -t 0 | sed -n 1,21p | perl -CS -ne '
       my @cells;
       while (/\G(?:\e\[([0-9;]*)m|(.))/gc) {
-        if (defined $1) { $bg = $1 =~ /48;5;(\d+)/ ? $1 : ($1 eq "" || $1 eq "0" ? "" : $bg) }
-        elsif ($2 ne "\n") { push @cells, $bg }
+        if (defined $1) {
+          my $sgr = $1;
+          $fg = $1 if $sgr =~ /38;5;(\d+)/;
+          $bg = $1 if $sgr =~ /48;5;(\d+)/;
+        } elsif ($2 ne "\n") {
+          push @cells, $2 eq "\x{2588}" ? $fg : $bg;
+        }
       }
       print join(" ", @cells[7..24]), "\n" if $. == 21')
-    [ "$backgrounds" = "19 37 19 227 19 207 19 19 37 19 227 19 37 19 207 19 19 227" ] ||
-      fail "the bars are not one column each: $backgrounds"
+    [ "$colours" = "19 37 19 227 19 207 19 19 37 19 227 19 37 19 207 19 19 227" ] ||
+      fail "the bars are not one column each: $colours"
     tmux_ send-keys -t 0 x
     wait_text "For coaching advice,"
     tmux_ send-keys -t 0 E
@@ -276,10 +282,8 @@ case $case in
     for colour in 36 93 95; do
       grep -q $'\e\\['"$colour"'m(' <<<"$legend" || fail "the legend lacks colour $colour"
     done
-    # The yellow bar's cells: blanks on bright yellow (tmux gives backgrounds 8 to 15 as 100 to
-    # 107).
-    tmux_ capture-pane -p -e -t 0 | sed -n 15,21p | grep -q $'\e\\[103m ' ||
-      fail "no yellow bar among the bars"
+    tmux_ capture-pane -p -e -t 0 | sed -n 15,21p | grep -qE $'\e\\[93m(▁|▂|▃|▄|▅|▆|▇|█)' ||
+      fail "no yellow bar among the blocks"
     tmux_ send-keys -t 0 x
     wait_text "For coaching advice,"
     tmux_ send-keys -t 0 E
