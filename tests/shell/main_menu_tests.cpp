@@ -210,6 +210,19 @@ TEST(MainMenu, escapeAtEveryQuestionGoesBackWithNothingUnconfirmedWritten) {
             yearFiles += item.path().extension() == ".DAT" ? 1 : 0;
         EXPECT_EQ(yearFiles, 1) << c.name;
     }
+    // The entry form of a new year, reached from the not-found screen of a report: Escape at its
+    // first question goes back to the menu, not to the report, and leaves the new year's file
+    // as the form's open made it, empty (as its cancel does).
+    {
+        const auto folder = testing::scratchFolder("escapeNewYear");
+        testing::copyFixture("88.DAT", folder);
+        const auto run = testing::runProgramHere(
+            "key x\nkey t\nline 77\nkey n\nline 77\ntype T\nkey Escape\nshot menu\nkey E\n", folder,
+            {.pointer = false});
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.row("menu", 11).substr(12, 24), "To add data to the file,");
+        EXPECT_EQ(testing::fileBytes(folder / "77.DAT"), "");
+    }
     // A report that went on to the month after loading keeps the year it loaded.
     const auto folder = testing::scratchFolder("escapeKeepsTheLoad");
     testing::copyFixture("88.DAT", folder);

@@ -230,6 +230,9 @@ case $case in
     expect_screen title_ascii "TYPE ANY KEY TO CONTINUE"
     tmux_ send-keys -t 0 x
     expect_screen menu_ascii "STRIDEMONITOR Version 4.1"
+    # The bar is a band of its yellow behind the letters, as in the window, not a row of marks.
+    tmux_ capture-pane -p -e -t 0 | sed -n 11p | grep -q '48;5;227m    .*38;5;63mTo' ||
+      fail "the bar is not a yellow band under LANG=C"
     tmux_ send-keys -t 0 G
     wait_text "Enter the last two digits of the year"
     tmux_ send-keys -t 0 8 8 Enter
