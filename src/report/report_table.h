@@ -50,7 +50,7 @@ struct ReportTable {
 };
 
 // A header row, the rows of each section with a blank line between sections, and after a
-// section's rows its summary as lines of a heading and a value. Numbers stand to the right of
+// section's rows its summary as lines of a heading and a value, an empty value no line. Numbers stand to the right of
 // their column, texts to the left.
 std::string textReport(const ReportTable& table);
 

@@ -269,31 +269,64 @@ GoalRun goalRun(const std::filesystem::path& folder, std::vector<std::string> ar
     return run;
 }
 
-TEST(ReportProgram, aGoalCountsTheYearGoneByTodayOrByTheLastEntry) {
+TEST(ReportProgram, aGoalIsSeenFromTodayInTheYearAfterTheYearItselfOrTheYearBefore) {
     const auto folder = threeYears();
-    // 2026 on March 31st: 90 of 365 days gone, 66.52 miles to go in 275 days, 39 2/7 weeks.
-    const auto current = goalRun(folder, {"months", "--goal", "100", "26"}, {2026, 3, 31});
-    EXPECT_EQ(current.status, 0);
-    EXPECT_TRUE(
-        current.out.ends_with("2026 total    10  33.48  4:05:30  7:20     4.00         4.00\n"
-                              "goal (miles)           100.00\n"
-                              "so far (miles)         33.48\n"
-                              "year gone              24.7%\n"
-                              "still to run (miles)   66.52\n"
-                              "needed a week (miles)  1.69\n"))
-        << current.out;
+    const std::string total = "2026 total    10  33.48  4:05:30  7:20     4.00         4.00\n";
+    const struct {
+        CalendarDate today;
+        const char* goal;
+        const char* summary;
+    } cases[] = {
+        // The year is over: all of it gone, the goal missed or passed, nothing more a week.
+        {{2027, 1, 5},
+         "100",
+         "goal (miles)           100.00\n"
+         "so far (miles)         33.48\n"
+         "year gone              100.0%\n"
+         "missed (miles)         66.52\n"},
+        {{2027, 6, 1},
+         "30",
+         "goal (miles)           30.00\n"
+         "so far (miles)         33.48\n"
+         "year gone              100.0%\n"
+         "passed (miles)         3.48\n"},
+        // Under way on March 31st: 90 of 365 days gone, 66.52 miles in 275 days, 39 2/7 weeks.
+        {{2026, 3, 31},
+         "100",
+         "goal (miles)           100.00\n"
+         "so far (miles)         33.48\n"
+         "year gone              24.7%\n"
+         "still to run (miles)   66.52\n"
+         "needed a week (miles)  1.69\n"},
+        // To come: none of it gone, the goal less what is already there, over 52 1/7 weeks.
+        {{2025, 6, 1},
+         "100",
+         "goal (miles)           100.00\n"
+         "so far (miles)         33.48\n"
+         "year gone              0.0%\n"
+         "still to run (miles)   66.52\n"
+         "needed a week (miles)  1.28\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = goalRun(folder, {"months", "--goal", c.goal, "26"}, c.today);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out.ends_with(total + c.summary))
+            << c.today.year << "-" << c.today.month << ":\n"
+            << run.out;
+    }
 
-    // 2025 seen from 2026: gone up to its last entry, December 30th, one day left of 365.
+    // CSV: a field each for the miles missed and passed, empty where the year has none.
     const auto past = goalRun(folder, {"--goal=10", "--csv", "months", "25"}, {2026, 3, 31});
-    EXPECT_TRUE(
-        past.out.starts_with("month,runs,distance,time,pace,longest,distance_year_before,"
-                             "goal,so_far,year_gone_percent,still_to_run,weekly_needed\r\n"
-                             "2025-01,1,4.00,32:00,8:00,4.00,0.00,10.00,9.00,99.7%,1.00,"
-                             "7.00\r\n"))
+    EXPECT_TRUE(past.out.starts_with(
+        "month,runs,distance,time,pace,longest,distance_year_before,goal,so_far,"
+        "year_gone_percent,still_to_run,weekly_needed,missed,passed\r\n"
+        "2025-01,1,4.00,32:00,8:00,4.00,0.00,10.00,9.00,100.0%,,,1.00,\r\n"))
         << past.out;
+    const auto current = goalRun(folder, {"--goal=10", "--csv", "months", "26"}, {2026, 3, 31});
+    EXPECT_TRUE(current.out.ends_with("10.00,33.48,24.7%,0.00,0.00,,\r\n")) << current.out;
 
-    // In km: 33.48 miles are 53.88 km, past a goal of 50 with nothing more to run each week;
-    // a year still to come has none of it gone.
+    // JSON, in km: 33.48 miles are 53.88 km. A year to come already past a goal of 50 has
+    // nothing more to run each week; the same year seen when it is over passed it.
     const auto km = readJson(
         goalRun(folder, {"--json", "--km", "--goal", "50", "months", "26"}, {2025, 6, 1}).out);
     const auto& section = km["sections"][0];
@@ -302,8 +335,17 @@ TEST(ReportProgram, aGoalCountsTheYearGoneByTodayOrByTheLastEntry) {
     EXPECT_DOUBLE_EQ(section["still_to_run"].number, 0);
     EXPECT_DOUBLE_EQ(section["weekly_needed"].number, 0);
     EXPECT_DOUBLE_EQ(section["year_gone_percent"].number, 0);
+    EXPECT_TRUE(section["passed"].isNull());
     EXPECT_EQ(section["rows"][3]["month"].text, "2026 total");
     EXPECT_DOUBLE_EQ(section["rows"][0]["pace"].number, 298.26);  // 480 s / 1.609344
+    const auto over = readJson(
+        goalRun(folder, {"--json", "--km", "--goal", "50", "months", "26"}, {2027, 1, 1}).out);
+    const auto& done = over["sections"][0];
+    EXPECT_DOUBLE_EQ(done["year_gone_percent"].number, 100);
+    EXPECT_DOUBLE_EQ(done["passed"].number, 3.88);
+    EXPECT_TRUE(done["missed"].isNull());
+    EXPECT_TRUE(done["still_to_run"].isNull());
+    EXPECT_TRUE(done["weekly_needed"].isNull());
 }
 
 TEST(ReportProgram, withNoYearNamedEachYearThatLoadsIsReportedAndEachOtherNamed) {
