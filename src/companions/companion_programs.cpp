@@ -135,11 +135,12 @@ std::string companionFailureLine(std::string_view program, const Failure& failur
 bool usableFolder(const std::string& folder, std::string& error) {
     struct stat status {};
     int problem = 0;
-    if (::stat(folder.c_str(), &status) != 0) {
-        problem = errno;
-    } else if (!S_ISDIR(status.st_mode)) {
-        problem = ENOTDIR;
-    } else if (::access(folder.c_str(), R_OK | X_OK) != 0) {
+    if (::stat(folder.c_str(), &status) == 0) {
+        // A name that is there but no folder gets the words the system has for one.
+        problem = !S_ISDIR(status.st_mode)                     ? ENOTDIR
+                  : ::access(folder.c_str(), R_OK | X_OK) != 0 ? errno
+                                                               : 0;
+    } else {
         problem = errno;
     }
     if (problem == 0) return true;

@@ -127,12 +127,20 @@ std::string leftOutLines(const RunLog& log) {
     std::string lines;
     for (const UnloadedYear& year : log.unloaded)
         lines += companionFailureLine(kProgram, year.failure, year.file) + "\n";
-    for (const std::string& file : log.yearless)
-        lines += program + ": " + file + " is left out: its name gives no year, as 26.DAT or " +
-                 "2026.DAT does.\n";
-    for (const UndatedEntry& entry : log.undated)
-        lines += program + ": line " + std::to_string(entry.line) + " of " + entry.file +
-                 " is left out: its month and day make no date.\n";
+    for (const std::string& file : log.yearless) {
+        lines += program;
+        lines += ": ";
+        lines += file;
+        lines += " is left out: its name gives no year, as 26.DAT or 2026.DAT does.\n";
+    }
+    for (const UndatedEntry& entry : log.undated) {
+        lines += program;
+        lines += ": line ";
+        lines += std::to_string(entry.line);
+        lines += " of ";
+        lines += entry.file;
+        lines += " is left out: its month and day make no date.\n";
+    }
     return lines;
 }
 

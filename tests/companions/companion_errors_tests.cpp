@@ -17,7 +17,7 @@ using testing::runProgram;
 using testing::writeFile;
 
 std::filesystem::path faultyYears() {
-    const auto folder = testing::scratchFolder("companion-errors");
+    auto folder = testing::scratchFolder("companion-errors");
     testing::copyFixture("88.DAT", folder);
     writeFile(folder / "25.DAT", "T, 1  1 25 3  30  0 \r\nT, 3\r\n");
     writeFile(folder / "26.DAT",
