@@ -416,11 +416,18 @@ case $case in
         wait_text "ΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■"
         for _ in $(seq 129); do tmux_ send-keys -t 0 BSpace; done
       else
-        # The ASCII form shows a character it lacks as a stand-in; one is there to take out.
+        # The ASCII form shows a character it lacks as a stand-in: one for each byte.
         sleep 0.3
         capture
         grep -qE '\(YR\) .$' "$work/screen.txt" || fail "0xE9 did not come as one character under C"
-        tmux_ send-keys -t 0 BSpace
+        # shellcheck disable=SC2086
+        tmux_ send-keys -t 0 -H $high 5a
+        sleep 0.5
+        capture
+        # Up to the Z typed behind them (0xFF, the code page's no-break space, shows blank).
+        typed=$(grep -A2 -F '(YR) ' "$work/screen.txt" | tr -d '\n' | sed 's/^.*(YR) //; s/Z.*$//')
+        [ "${#typed}" = 129 ] || fail "the 129 bytes came as ${#typed} characters under C"
+        for _ in $(seq 130); do tmux_ send-keys -t 0 BSpace; done
       fi
       [ ! -s "$work/status" ] || fail "the program ended on a byte at a question ($lang)"
       tmux_ send-keys -t 0 8 8 Enter
