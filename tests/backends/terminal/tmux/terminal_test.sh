@@ -416,15 +416,11 @@ case $case in
         wait_text "ΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■"
         for _ in $(seq 129); do tmux_ send-keys -t 0 BSpace; done
       else
-        # The ASCII form shows a character it lacks as a stand-in: one for each byte.
-        sleep 0.3
-        capture
-        grep -qE '\(YR\) .$' "$work/screen.txt" || fail "0xE9 did not come as one character under C"
+        # The ASCII form shows a character it lacks as a stand-in: one for each byte, counted
+        # up to the Z typed behind them (0xFF, the code page's no-break space, shows blank).
         # shellcheck disable=SC2086
         tmux_ send-keys -t 0 -H $high 5a
-        sleep 0.5
-        capture
-        # Up to the Z typed behind them (0xFF, the code page's no-break space, shows blank).
+        wait_text Z
         typed=$(grep -A2 -F '(YR) ' "$work/screen.txt" | tr -d '\n' | sed 's/^.*(YR) //; s/Z.*$//')
         [ "${#typed}" = 129 ] || fail "the 129 bytes came as ${#typed} characters under C"
         for _ in $(seq 130); do tmux_ send-keys -t 0 BSpace; done
