@@ -31,7 +31,7 @@ measure() {
 }
 
 files=(records_and_sessions.fit empty_sessions.fit cap_20000.fit cap_200000.fit
-  cap_2000000.fit runs)
+  cap_2000000.fit dense_records.fit runs)
 printf '%-24s %8s %-6s %10s %10s %10s %10s %10s %10s\n' file MB round import_ms import_KiB \
   floor_ms floor_KiB cat_ms cat_KiB
 for file in "${files[@]}"; do
