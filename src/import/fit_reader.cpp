@@ -2,7 +2,10 @@
 // compressed timestamp headers, and the few session and record fields a run needs.
 #include "import/fit_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <deque>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -43,6 +46,11 @@ constexpr uint32_t kFirstAbsoluteTime = 0x10000000;
 constexpr char kCrcFault[] = "FIT file CRC does not match";
 constexpr char kHeaderCrcFault[] = "FIT file header CRC does not match";
 constexpr char kEndsEarly[] = "FIT file ends early";
+
+// A real activity has a handful of sessions (a triathlon five to nine); a file with many more
+// is built to make the reader keep them, and is refused rather than read.
+constexpr std::size_t kMostSessions = 1000;
+constexpr char kTooManySessions[] = "FIT file has more than 1000 sessions";
 
 // The FIT documentation's CRC, computed four bits at a time.
 constexpr std::array<uint16_t, 16> kCrcTable = {0x0000, 0xCC01, 0xD801, 0x1400, 0xF001, 0x3C00,
@@ -105,6 +113,10 @@ struct Record {
     uint32_t timestamp = 0;
     uint32_t distance = 0;  // centimetres
 };
+
+// A deque grows in blocks: no copy of every record and no spare half as a vector has when it
+// doubles, so the records take their 8 bytes each and little more.
+using Records = std::deque<Record>;
 
 // What the file says of itself beside its sessions and records.
 struct FileFacts {
@@ -273,8 +285,8 @@ std::optional<uint32_t> asUint32(std::optional<uint64_t> value) {
 // Reads the records of one file of a chain, collecting its sessions and distance records.
 class PartReader {
   public:
-    PartReader(std::span<const uint8_t> data, std::vector<Session>& sessions,
-               std::vector<Record>& records, FileFacts& facts)
+    PartReader(std::span<const uint8_t> data, std::vector<Session>& sessions, Records& records,
+               FileFacts& facts)
         : data_(data), sessions_(sessions), records_(records), facts_(facts) {}
 
     // Empty when every record was read; else the fault.
@@ -376,6 +388,7 @@ class PartReader {
         const uint8_t* developer = nullptr;
         if (!take(definition.developerBytes, developer)) return kEndsEarly;
         if (definition.global == kSessionMessage) {
+            if (sessions_.size() == kMostSessions) return kTooManySessions;
             session.endTime = timestamp;
             sessions_.push_back(session);
         } else if (definition.global == kRecordMessage && distance && timestamp) {
@@ -397,24 +410,73 @@ class PartReader {
     std::array<Definition, kLocalTypes> definitions_;
     std::optional<uint32_t> lastTimestamp_;
     std::vector<Session>& sessions_;
-    std::vector<Record>& records_;
+    Records& records_;
     FileFacts& facts_;
 };
 
-// The distance of the last record inside the session's time: from its start to its own
-// timestamp, else to its start plus its timer time; an end or a start not given is open.
-std::optional<double> recordMeters(const Session& session, const std::vector<Record>& records) {
-    std::optional<uint64_t> end;
+// The span of record times a session covers: from its start to its own timestamp, else to its
+// start plus its timer time; an end or a start not given is open.
+struct TimeSpan {
+    std::optional<uint32_t> from;
+    std::optional<uint64_t> to;
+};
+
+TimeSpan spanOf(const Session& session) {
+    TimeSpan span{session.startTime, std::nullopt};
     if (session.endTime) {
-        end = *session.endTime;
+        span.to = *session.endTime;
     } else if (session.startTime && session.timerTime) {
-        end = uint64_t{*session.startTime} + (*session.timerTime + 999U) / 1000U;
+        span.to = uint64_t{*session.startTime} + (*session.timerTime + 999U) / 1000U;
     }
-    std::optional<double> meters;
+    return span;
+}
+
+// For each session that gives no distance of its own, the distance of the last record (in the
+// file's order) inside its time, in one pass over the records. The sessions' starts and ends
+// cut the time line into pieces, each such time a piece of its own and each stretch between two
+// of them another; every session covers a run of whole pieces. The pass notes, for each piece,
+// the last record that falls in it; a session's record is then the latest of its pieces' own.
+// The pieces number at most 4 * kMostSessions + 1, so the pass is linear in the records.
+std::vector<std::optional<double>> recordMeters(const std::vector<Session>& sessions,
+                                                const Records& records) {
+    std::vector<std::optional<double>> meters(sessions.size());
+    if (std::all_of(sessions.begin(), sessions.end(),
+                    [](const Session& session) { return session.distance.has_value(); })) {
+        return meters;
+    }
+    std::vector<TimeSpan> spans;
+    std::vector<uint64_t> cuts;
+    for (const Session& session : sessions) {
+        spans.push_back(session.distance ? TimeSpan{} : spanOf(session));
+        if (spans.back().from) cuts.push_back(*spans.back().from);
+        if (spans.back().to) cuts.push_back(*spans.back().to);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    // Piece 2i + 1 is the time cuts[i] itself, piece 2i the stretch just before it, and the
+    // last piece everything after the last cut.
+    const auto pieceOf = [&](uint64_t time) {
+        const auto at = std::lower_bound(cuts.begin(), cuts.end(), time);
+        const auto index = static_cast<std::size_t>(at - cuts.begin());
+        return 2 * index + (at != cuts.end() && *at == time ? 1 : 0);
+    };
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> lastInPiece(2 * cuts.size() + 1, kNone);
+    std::size_t index = 0;
     for (const Record& record : records) {
-        if (session.startTime && record.timestamp < *session.startTime) continue;
-        if (end && record.timestamp > *end) continue;
-        meters = record.distance / 100.0;
+        lastInPiece[pieceOf(record.timestamp)] = index++;
+    }
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+        if (sessions[i].distance) continue;
+        const TimeSpan& span = spans[i];
+        const std::size_t first = span.from ? pieceOf(*span.from) : 0;
+        const std::size_t last = span.to ? pieceOf(*span.to) : lastInPiece.size() - 1;
+        std::size_t latest = kNone;
+        for (std::size_t piece = first; piece <= last && first <= last; ++piece) {
+            const std::size_t at = lastInPiece[piece];
+            if (at != kNone && (latest == kNone || at > latest)) latest = at;
+        }
+        if (latest != kNone) meters[i] = records[latest].distance / 100.0;
     }
     return meters;
 }
@@ -427,7 +489,7 @@ std::string otherSportOf(const Session& session, std::size_t sessions) {
     return session.sport ? sportName(*session.sport) : "no sport";
 }
 
-Activity activityOf(const Session& session, const std::vector<Record>& records) {
+Activity activityOf(const Session& session, std::optional<double> recordMeters) {
     Activity activity;
     if (session.startTime && *session.startTime >= kFirstAbsoluteTime) {
         activity.startUtc = kFitEpochUnix + int64_t{*session.startTime};
@@ -436,7 +498,7 @@ Activity activityOf(const Session& session, const std::vector<Record>& records) 
     if (session.distance) {
         activity.meters = *session.distance / 100.0;
     } else {
-        activity.meters = recordMeters(session, records);
+        activity.meters = recordMeters;
     }
     return activity;
 }
@@ -464,7 +526,7 @@ std::uint16_t fitCrc(std::span<const std::uint8_t> bytes, std::uint16_t crc) {
 ActivityFile readFit(std::span<const std::uint8_t> bytes) {
     ActivityFile file;
     std::vector<Session> sessions;
-    std::vector<Record> records;
+    Records records;
     FileFacts facts;
     // Devices may chain several files into one; each part is read on its own, with its own
     // definitions, and its sessions join those before it. Bytes after the last part that
@@ -522,8 +584,10 @@ ActivityFile readFit(std::span<const std::uint8_t> bytes) {
         file.fault = "no session in FIT file";
         return file;
     }
+    const std::vector<std::optional<double>> meters = recordMeters(sessions, records);
+    records.clear();
     for (std::size_t i = 0; i < sessions.size(); ++i) {
-        Activity& activity = file.activities.emplace_back(activityOf(sessions[i], records));
+        Activity& activity = file.activities.emplace_back(activityOf(sessions[i], meters[i]));
         if (sessions.size() > 1) activity.where = "session " + std::to_string(i + 1);
         activity.otherSport = otherSportOf(sessions[i], sessions.size());
         activity.utcOffsetSeconds = facts.utcOffset;

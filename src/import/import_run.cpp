@@ -12,6 +12,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
+#include <optional>
 #include <utility>
 
 #include "base/failure.h"
@@ -209,10 +211,11 @@ class Importer {
         } else if (static_cast<std::uintmax_t>(size) > kLargestActivityFile) {
             fault = "larger than 64 MiB";
         } else {
-            bytes.resize(static_cast<std::size_t>(size));
+            // One more byte than the size is asked for, so a file that grew is seen; made room
+            // for at once, since growing the buffer by a byte would double it.
+            bytes.resize(static_cast<std::size_t>(size) + 1);
             std::size_t got = 0;
             for (;;) {
-                // One more byte than the size is asked for, so a file that grew is seen.
                 if (got == bytes.size()) bytes.resize(got + 1);
                 const ssize_t count = fileRead(fd, bytes.data() + got, bytes.size() - got);
                 if (count < 0 && errno == EINTR) continue;
@@ -234,9 +237,10 @@ class Importer {
         return fault.empty();
     }
 
-    void importFile(const InputFile& input) {
+    // The activities of one file, or nothing when it is refused.
+    std::optional<ActivityFile> readActivities(const InputFile& input) {
         std::vector<std::uint8_t> bytes;
-        if (!readWhole(input, bytes)) return;
+        if (!readWhole(input, bytes)) return std::nullopt;
         // A GPX or TCX file saved as UTF-16 is read as the same text in UTF-8.
         std::vector<std::uint8_t> decoded;
         switch (decodeUtf16(bytes, decoded)) {
@@ -247,7 +251,7 @@ class Importer {
                 break;
             case Utf16::Broken:
                 refuse(input.shown, kNotUtf);
-                return;
+                return std::nullopt;
         }
         const ActivityFormat* format = nullptr;
         for (const ActivityFormat& candidate : formats_) {
@@ -258,9 +262,23 @@ class Importer {
         }
         if (format == nullptr) {
             refuse(input.shown, "not GPX, TCX or FIT");
+            return std::nullopt;
+        }
+        return format->read(bytes);
+    }
+
+    void importFile(const InputFile& input) {
+        std::optional<ActivityFile> activities;
+        try {
+            activities = readActivities(input);
+        } catch (const std::bad_alloc&) {
+            // Its bytes and all that was read of them are freed on the way here, so the next
+            // file has the memory this one could not get.
+            refuse(input.shown, "not enough memory to read it");
             return;
         }
-        const ActivityFile read = format->read(bytes);
+        if (!activities) return;
+        const ActivityFile& read = *activities;
         if (!read.fault.empty()) {
             refuse(input.shown, read.fault);
             return;

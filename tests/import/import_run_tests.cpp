@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -41,7 +42,7 @@ std::function<void()> whileReading;
 // A stand-in for the real readers: "RUNS" (or "RUNS typed LINE", which appends LINE to 26.DAT
 // as another program would while the file is read) then one activity a line, as words "utc=N",
 // "s=SECONDS", "m=METERS", "kind=R", "fault=TEXT" (one word), "where=TEXT"; "BAD" is a file
-// that reads with a fault.
+// that reads with a fault; "RUNS hungry" a file whose read runs out of memory.
 ActivityFile readRuns(std::span<const std::uint8_t> bytes) {
     ActivityFile file;
     std::istringstream lines(std::string(bytes.begin(), bytes.end()));
@@ -49,6 +50,7 @@ ActivityFile readRuns(std::span<const std::uint8_t> bytes) {
     std::getline(lines, line);
     if (line == "BAD") file.fault = "ends early";
     if (line == "RUNS release" && whileReading) whileReading();
+    if (line == "RUNS hungry") throw std::bad_alloc();
     if (line.starts_with("RUNS typed ")) {
         // Another program (the entry form) adds this line to 26.DAT while the file is read.
         std::FILE* year = std::fopen("26.DAT", "ab");
@@ -219,6 +221,7 @@ TEST_F(Import, refusesWhatItCannotReadAndImportsTheRest) {
     writeFile(folder / "a.run", kMarch5Run);
     writeFile(folder / "notes.txt", "hello\n");
     writeFile(folder / "broken.run", "BAD\n");
+    writeFile(folder / "hungry.run", "RUNS hungry\nutc=1772719200 s=2730 m=9994.03\n");
     writeFile(folder / "faults.run",
               "RUNS\nutc=1772719200 s=60 fault=no_points where=track_1\n"
               "utc=1772719200 m=1000 where=track_2\n"
@@ -230,8 +233,9 @@ TEST_F(Import, refusesWhatItCannotReadAndImportsTheRest) {
         ASSERT_EQ(::ftruncate(::fileno(big), (off_t{64} << 20) + 1), 0);
         std::fclose(big);
     }
-    const ImportResult run = import({"notes.txt", "broken.run", "faults.run", "pipe", "big.run",
-                                     "missing.run", "../../../../../../dev/zero", "a.run"});
+    const ImportResult run =
+        import({"notes.txt", "broken.run", "faults.run", "pipe", "big.run", "missing.run",
+                "../../../../../../dev/zero", "hungry.run", "a.run"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors,
               "stridemonitor-import: notes.txt: not GPX, TCX or FIT\n"
@@ -242,10 +246,11 @@ TEST_F(Import, refusesWhatItCannotReadAndImportsTheRest) {
               "stridemonitor-import: pipe: not a regular file\n"
               "stridemonitor-import: big.run: larger than 64 MiB\n"
               "stridemonitor-import: missing.run: No such file or directory\n"
-              "stridemonitor-import: ../../../../../../dev/zero: not a regular file\n");
+              "stridemonitor-import: ../../../../../../dev/zero: not a regular file\n"
+              "stridemonitor-import: hungry.run: not enough memory to read it\n");
     EXPECT_EQ(run.out,
               "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (a.run)\n"
-              "1 added, 0 skipped, 0 passed over, 9 refused\n");
+              "1 added, 0 skipped, 0 passed over, 10 refused\n");
 }
 
 TEST_F(Import, aFolderGivesItsRegularFilesInNameOrderAndNeverWaitsOnAFifo) {

@@ -2,8 +2,11 @@
 #include "import/xml_activities.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
+#include <cstdlib>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -304,6 +307,17 @@ TEST(XmlActivityFiles, refuseTextThatIsNotUtf8) {
     EXPECT_EQ(readTcx(tcxOf("<Activity><Notes>\xE8</Notes></Activity>")).fault,
               "not UTF-8 or UTF-16");
     EXPECT_EQ(readGpx(trackOfType("Tr\xC3\xA8s")).fault, "");
+}
+
+// The parser's want of memory is no fault of the file: it reaches the importer as bad_alloc,
+// which refuses the file alone for it, not as XML that is not well-formed.
+TEST(GpxReader, noMemoryForTheParserIsBadAlloc) {
+    const auto refuse = [](std::size_t) -> void* { return nullptr; };
+    pugi::set_memory_management_functions(refuse, std::free);
+    const std::string_view gpx = "<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk></trk></gpx>";
+    EXPECT_THROW(readGpx(gpx), std::bad_alloc);
+    pugi::set_memory_management_functions(std::malloc, std::free);
+    EXPECT_EQ(readGpx(gpx).fault, "");
 }
 
 }  // namespace
