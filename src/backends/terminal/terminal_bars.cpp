@@ -47,7 +47,6 @@ class Shown {
     }
 
     static int shownColour(const Frame& frame, uint8_t pixel) {
-        if (frame.mode == DisplayMode::Mono) return pixel != 0 ? 15 : 0;
         return pixel == 0 ? (frame.background & 15) : (pixel & 15);
     }
     static std::size_t index(int x, int y) {
@@ -137,7 +136,10 @@ int columnOf(const Bar& bar) {
 }  // namespace
 
 void alignBarsToCells(Frame& frame) {
-    if (frame.mode == DisplayMode::Text) return;
+    // On the 2-colour canvas most bars are outlines, and a filled one (the year graph's pace)
+    // shares its side with the outline beside it, which moving it would take away: its bars
+    // stay as drawn.
+    if (frame.mode != DisplayMode::Color) return;
     const Shown shown(frame);
     const int screen = Shown::shownColour(frame, 0);
     const std::vector<Bar> bars = barsOf(shown, screen);

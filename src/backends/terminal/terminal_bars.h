@@ -11,7 +11,8 @@ namespace sm {
 // column from its top to its foot, so that each bar is one column and its top a block by
 // eighths; the pixels it leaves show what is beside it (a line it stood on, else the screen).
 // A bar is a filled rectangle of one colour, 2 to 12 pixels wide and 2 or more high, outside
-// printed cells; a thin line drawn across it stays across it. Other drawings are left alone.
+// printed cells; a thin line drawn across it stays across it. Other drawings, and the 2-colour
+// canvas, are left alone.
 void alignBarsToCells(Frame& frame);
 
 }  // namespace sm

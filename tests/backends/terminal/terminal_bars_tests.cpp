@@ -163,16 +163,18 @@ TEST(TerminalBars, otherDrawingsStayAsDrawn) {
     }
 }
 
-// On the 2-colour canvas a filled bar is the foreground's, and goes to its column the same way.
-TEST(TerminalBars, aFilledBarOnTheTwoColourCanvas) {
+// On the 2-colour canvas the year graph's filled pace bar shares its last column with the
+// side of the outlined miles bar beside it: the frame stays as drawn, both sides kept.
+TEST(TerminalBars, theTwoColourCanvasStaysAsDrawn) {
     auto frame = colourFrame();
     frame->mode = DisplayMode::Mono;
-    fill(*frame, 45, 170, 620, 170, 1);
-    fill(*frame, 118, 71, 123, 170, 1);
+    fill(*frame, 45, 170, 550, 170, 1);
+    fill(*frame, 150, 60, 160, 170, 1);
+    fill(*frame, 160, 100, 170, 100, 1);
+    fill(*frame, 170, 100, 170, 170, 1);
+    const auto before = frame->pixels;
     alignBarsToCells(*frame);
-    EXPECT_EQ(terminalCell(*frame, 12, 16, true), (TerminalCell{U'█', 15, 0}));
-    EXPECT_EQ(terminalCell(*frame, 12, 15, true), (TerminalCell{U' ', 0, 0}));
-    EXPECT_EQ(pixelAt(*frame, 118, 170), 1);
+    EXPECT_EQ(frame->pixels, before);
 }
 
 }  // namespace
