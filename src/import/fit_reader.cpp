@@ -26,6 +26,7 @@ constexpr uint8_t kFileIdType = 0;
 constexpr uint8_t kActivityLocalTimestamp = 5;
 constexpr uint8_t kSessionSport = 5;
 constexpr uint8_t kSessionStartTime = 2;
+constexpr uint8_t kSessionElapsedTime = 7;
 constexpr uint8_t kSessionTimerTime = 8;
 constexpr uint8_t kSessionDistance = 9;
 constexpr uint8_t kRecordDistance = 5;
@@ -44,10 +45,18 @@ constexpr char kCrcFault[] = "FIT file CRC does not match";
 constexpr char kHeaderCrcFault[] = "FIT file header CRC does not match";
 constexpr char kEndsEarly[] = "FIT file ends early";
 
-// The FIT documentation's CRC, computed four bits at a time.
-constexpr std::array<uint16_t, 16> kCrcTable = {0x0000, 0xCC01, 0xD801, 0x1400, 0xF001, 0x3C00,
-                                                0x2800, 0xE401, 0xA001, 0x6C00, 0x7800, 0xB401,
-                                                0x5000, 0x9C01, 0x8801, 0x4400};
+// The FIT CRC (CRC-16 of polynomial 0xA001, reflected), a byte at a time: the CRC is the one
+// pass every FIT file takes whole, so its table is the full 256 entries rather than the
+// documentation's sixteen, which take two steps a byte.
+constexpr std::array<uint16_t, 256> kCrcTable = [] {
+    std::array<uint16_t, 256> table{};
+    for (unsigned byte = 0; byte < table.size(); ++byte) {
+        unsigned crc = byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1U) != 0 ? (crc >> 1U) ^ 0xA001U : crc >> 1U;
+        table[byte] = static_cast<uint16_t>(crc);
+    }
+    return table;
+}();
 
 // What a base type says of a value: its size and the bits that mean "not given". Only the
 // integer types are read; strings, bytes and floats never carry a field this reader needs.
@@ -96,7 +105,8 @@ struct Definition {
 struct Session {
     std::optional<uint32_t> sport;
     std::optional<uint32_t> startTime;
-    std::optional<uint32_t> timerTime;  // milliseconds
+    std::optional<uint32_t> timerTime;    // milliseconds
+    std::optional<uint32_t> elapsedTime;  // milliseconds, pauses included
     std::optional<uint32_t> distance;   // centimetres
     std::optional<uint32_t> endTime;    // the session message's own timestamp
 };
@@ -362,6 +372,7 @@ class PartReader {
             if (definition.global == kSessionMessage) {
                 if (field.number == kSessionStartTime) session.startTime = value;
                 if (field.number == kSessionTimerTime) session.timerTime = value;
+                if (field.number == kSessionElapsedTime) session.elapsedTime = value;
                 if (field.number == kSessionDistance) session.distance = value;
                 if (field.number == kSessionSport) session.sport = value;
             } else if (definition.global == kFileIdMessage && field.number == kFileIdType) {
@@ -432,7 +443,11 @@ Activity activityOf(const Session& session, const std::vector<Record>& records) 
     if (session.startTime && *session.startTime >= kFirstAbsoluteTime) {
         activity.startUtc = kFitEpochUnix + int64_t{*session.startTime};
     }
-    if (session.timerTime) activity.seconds = *session.timerTime / 1000.0;
+    // Programs that save a file again may leave the timer time at 0 or out, beside the
+    // elapsed time they keep: that is then the only time of the run there is.
+    const std::optional<uint32_t> time =
+        session.timerTime.value_or(0) > 0 ? session.timerTime : session.elapsedTime;
+    if (time) activity.seconds = *time / 1000.0;
     if (session.distance) {
         activity.meters = *session.distance / 100.0;
     } else {
@@ -451,12 +466,7 @@ bool looksLikeFit(std::span<const std::uint8_t> bytes) {
 
 std::uint16_t fitCrc(std::span<const std::uint8_t> bytes, std::uint16_t crc) {
     for (const uint8_t byte : bytes) {
-        uint16_t step = kCrcTable[crc & 0x0FU];
-        crc = static_cast<uint16_t>((crc >> 4U) & 0x0FFFU);
-        crc = static_cast<uint16_t>(crc ^ step ^ kCrcTable[byte & 0x0FU]);
-        step = kCrcTable[crc & 0x0FU];
-        crc = static_cast<uint16_t>((crc >> 4U) & 0x0FFFU);
-        crc = static_cast<uint16_t>(crc ^ step ^ kCrcTable[(byte >> 4U) & 0x0FU]);
+        crc = static_cast<uint16_t>((crc >> 8U) ^ kCrcTable[(crc ^ byte) & 0xFFU]);
     }
     return crc;
 }
@@ -526,6 +536,7 @@ ActivityFile readFit(std::span<const std::uint8_t> bytes) {
         Activity& activity = file.activities.emplace_back(activityOf(sessions[i], records));
         if (sessions.size() > 1) activity.where = "session " + std::to_string(i + 1);
         activity.otherSport = otherSportOf(sessions[i], sessions.size());
+        activity.namesRun = sessions[i].sport == kSportRunning;
         activity.utcOffsetSeconds = facts.utcOffset;
     }
     return file;
