@@ -37,7 +37,7 @@ struct Activity {
     // times"), passed over under this name.
     std::string passOver;
     int pointsWithoutPosition = 0;  // left out of the distance, and named on the line
-    std::string fault;       // not empty: this activity cannot be read, and why
+    std::string fault;              // not empty: this activity cannot be read, and why
 };
 
 // What a reader made of one file: its activities, or a fault for the whole file.

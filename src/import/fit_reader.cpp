@@ -52,7 +52,8 @@ constexpr std::array<uint16_t, 256> kCrcTable = [] {
     std::array<uint16_t, 256> table{};
     for (unsigned byte = 0; byte < table.size(); ++byte) {
         unsigned crc = byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1U) != 0 ? (crc >> 1U) ^ 0xA001U : crc >> 1U;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1U) != 0 ? (crc >> 1U) ^ 0xA001U : crc >> 1U;
         table[byte] = static_cast<uint16_t>(crc);
     }
     return table;
@@ -107,8 +108,8 @@ struct Session {
     std::optional<uint32_t> startTime;
     std::optional<uint32_t> timerTime;    // milliseconds
     std::optional<uint32_t> elapsedTime;  // milliseconds, pauses included
-    std::optional<uint32_t> distance;   // centimetres
-    std::optional<uint32_t> endTime;    // the session message's own timestamp
+    std::optional<uint32_t> distance;     // centimetres
+    std::optional<uint32_t> endTime;      // the session message's own timestamp
 };
 
 struct Record {

@@ -159,7 +159,8 @@ ActivityFile readGpx(std::string_view bytes) {
                                  : "a GPX file with no track";
         return file;
     }
-    const bool strava = std::string_view(root.attribute("creator").value()).starts_with("StravaGPX");
+    const bool strava =
+        std::string_view(root.attribute("creator").value()).starts_with("StravaGPX");
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         Activity activity = readTrack(tracks[i]);
         readTrackType(tracks[i], strava, activity);

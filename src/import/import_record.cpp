@@ -96,8 +96,12 @@ std::optional<RecordLine> parseRecordLine(std::string_view line) {
     // A run stands for an entry of a year file; only a line passed over names none.
     const bool run = sport == kRunSport;
     if (!start || !seconds || !metres || (*fields)[3].empty() != !run) return std::nullopt;
-    return RecordLine{static_cast<int64_t>(std::floor(*start)), *seconds, *metres, (*fields)[3],
-                      (*fields)[4], std::move(sport)};
+    return RecordLine{static_cast<int64_t>(std::floor(*start)),
+                      *seconds,
+                      *metres,
+                      (*fields)[3],
+                      (*fields)[4],
+                      std::move(sport)};
 }
 
 bool sameRun(const RecordLine& recorded, int64_t start, double metres) {
@@ -203,7 +207,8 @@ void ImportRecord::locked(const std::function<void()>& step) {
 void ImportRecord::append(std::span<const RecordLine> lines) {
     if (!held_ || lines.empty()) return;
     std::string text;
-    for (const RecordLine& line : lines) text += recordLineText(line);
+    for (const RecordLine& line : lines)
+        text += recordLineText(line);
     if (fd_ < 0) {
         // Made whole with its header and first lines, under its name only once written, so
         // that a full disk leaves no empty record and two imports at once make it once.
@@ -261,14 +266,6 @@ void ImportRecord::append(std::span<const RecordLine> lines) {
     seen_ += static_cast<off_t>(bytes.size());
     tornEnd_ = false;
     lines_.insert(lines_.end(), lines.begin(), lines.end());
-}
-
-const RecordLine* ImportRecord::sameRunAs(
-    int64_t start, double metres, const std::function<bool(const RecordLine&)>& stands) const {
-    for (const RecordLine& line : lines_) {
-        if (sameRun(line, start, metres) && stands(line)) return &line;
-    }
-    return nullptr;
 }
 
 }  // namespace sm

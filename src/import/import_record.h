@@ -81,10 +81,6 @@ class ImportRecord {
     // permissions; one made by another import meanwhile throws RecordMadeMeanwhile.
     void append(std::span<const RecordLine> lines);
 
-    // The first recorded line that is the same run and that `stands` accepts, else null.
-    const RecordLine* sameRunAs(int64_t start, double metres,
-                                const std::function<bool(const RecordLine&)>& stands) const;
-
     const std::vector<RecordLine>& lines() const { return lines_; }
 
   private:

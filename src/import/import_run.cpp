@@ -340,7 +340,8 @@ class Importer {
                          });
         for (std::size_t from = 0; from < read_.size() && !outFailed_;) {
             std::size_t to = from + 1;
-            while (to < read_.size() && read_[to].imported.date.year == read_[from].imported.date.year)
+            while (to < read_.size() &&
+                   read_[to].imported.date.year == read_[from].imported.date.year)
                 ++to;
             settleYear(std::span(read_).subspan(from, to - from));
             from = to;
@@ -369,7 +370,12 @@ class Importer {
         std::string text = isoDate(item.imported.date);
         if (activity.meters && std::isfinite(*activity.meters) && *activity.meters > 0 &&
             *activity.meters < 1e9) {
-            text += "  " + fixedForm(static_cast<Real>(roundHalfEven(*activity.meters / kMetersPerMile * 100) / 100), 2) + " mi";
+            text +=
+                "  " +
+                fixedForm(
+                    static_cast<Real>(roundHalfEven(*activity.meters / kMetersPerMile * 100) / 100),
+                    2) +
+                " mi";
         }
         if (activity.seconds && std::isfinite(*activity.seconds) && *activity.seconds >= 0 &&
             *activity.seconds < 1e9) {
@@ -388,7 +394,8 @@ class Importer {
 
     // A passed-over activity of another sport that is the same as this one: met in this
     // import (in any file, before or after it), or remembered in the record.
-    std::optional<std::pair<std::string, std::string>> passedOverTwin(const Activity& activity) const {
+    std::optional<std::pair<std::string, std::string>> passedOverTwin(
+        const Activity& activity) const {
         const auto sameAs = [&](const RecordLine& line) {
             return !line.isRun() && sameRun(line, *activity.startUtc, *activity.meters);
         };
@@ -417,12 +424,12 @@ class Importer {
         const ImportedEntry& imported = item.imported;
         // A reader may name the place in its fault already ("line 3: bad date").
         const auto refused = [&](const std::string& fault) {
-            const bool placed =
-                !activity.where.empty() && fault.starts_with(activity.where + ":");
+            const bool placed = !activity.where.empty() && fault.starts_with(activity.where + ":");
             return refusal(placed ? item.file : item.shown, fault);
         };
         if (!activity.fault.empty()) return refused(activity.fault);
-        if (!activity.passOver.empty()) return passedOver(activity.passOver, knownText(item), item.shown);
+        if (!activity.passOver.empty())
+            return passedOver(activity.passOver, knownText(item), item.shown);
         if (!activity.otherSport.empty())
             return passedOver(escapedText(activity.otherSport), knownText(item), item.shown);
         // Tables are runs as the runner typed them; files recorded by a device may hold
@@ -463,7 +470,8 @@ class Importer {
                     return std::nullopt;
             }
         }
-        const double seconds = activity.seconds && std::isfinite(*activity.seconds) ? *activity.seconds : 0;
+        const double seconds =
+            activity.seconds && std::isfinite(*activity.seconds) ? *activity.seconds : 0;
         return RecordLine{*activity.startUtc, seconds, *activity.meters, {}, item.file, sport};
     }
 
@@ -536,8 +544,10 @@ class Importer {
     // dry run), each once.
     template <class Visit>
     void forEachRecordLine(Visit visit) const {
-        for (const RecordLine& line : record_.lines()) visit(line);
-        for (const RecordLine& line : pending_) visit(line);
+        for (const RecordLine& line : record_.lines())
+            visit(line);
+        for (const RecordLine& line : pending_)
+            visit(line);
     }
 
     // Whether an entry of the year with the run's month, day, miles and time is one that no
@@ -604,7 +614,7 @@ class Importer {
 
     // The decisions for the runs of one year, made together under the locks.
     struct YearBatch {
-        std::vector<Verdict> verdicts;  // of each run, in order; Add for one refused
+        std::vector<Verdict> verdicts;     // of each run, in order; Add for one refused
         std::vector<RecordLine> recorded;  // the line that knew a run skipped
         std::vector<std::string> refused;  // not empty: this run is refused, and why
         std::vector<LogEntry> entries;     // to be added
@@ -674,8 +684,8 @@ class Importer {
         }
     }
 
-    void tryToWrite(const std::vector<const ReadActivity*>& runs, YearState& year,
-                    YearBatch& batch, std::string& recordFailed) {
+    void tryToWrite(const std::vector<const ReadActivity*>& runs, YearState& year, YearBatch& batch,
+                    std::string& recordFailed) {
         const auto runsBefore = year.runs;
         const std::size_t pendingBefore = pending_.size();
         const std::size_t linesBefore = batch.lines.size();
@@ -723,7 +733,8 @@ class Importer {
         }
         failureLocation = kAtFormWrite;
         underYearFileLock(
-            *year.file, year.seenUpTo, [&year](const LogEntry& entry) { year.add(entry); }, [&] {
+            *year.file, year.seenUpTo, [&year](const LogEntry& entry) { year.add(entry); },
+            [&] {
                 record_.locked([&] {
                     const auto caughtUp = year.runs;
                     decide(runs, year, batch);
@@ -757,18 +768,21 @@ class Importer {
             }
         }
         std::vector<Outcome> decided = settleRuns(runs, batch);
-        for (std::size_t i = 0; i < runs.size(); ++i) outcomes[runAt[i]] = std::move(decided[i]);
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            outcomes[runAt[i]] = std::move(decided[i]);
         for (const auto& outcome : outcomes) {
             if (outFailed_) return;
             emit(*outcome);
         }
     }
 
-    std::vector<Outcome> settleRuns(const std::vector<const ReadActivity*>& runs, YearBatch& batch) {
+    std::vector<Outcome> settleRuns(const std::vector<const ReadActivity*>& runs,
+                                    YearBatch& batch) {
         std::vector<Outcome> outcomes;
         const auto refuseAll = [&](const std::string& fault) {
             outcomes.clear();
-            for (const ReadActivity* run : runs) outcomes.push_back(refusal(run->shown, fault));
+            for (const ReadActivity* run : runs)
+                outcomes.push_back(refusal(run->shown, fault));
             return outcomes;
         };
         if (runs.empty()) {
@@ -875,8 +889,7 @@ class Importer {
         return {Outcome::Kind::Added,
                 std::string(command_.dryRun ? "would add " : "added ") + run + "  to " +
                     escapedText(year.shownName) + "  (" + item.shown + ")" + note,
-                item.shown,
-                warning};
+                item.shown, warning};
     }
 
     void closeYearFiles() {

@@ -557,7 +557,8 @@ void appendEntriesHeld(AppendFile& file, std::span<const LogEntry> entries,
         throw failure;
     }
     std::string lines;
-    for (const LogEntry& entry : entries) lines += entryLine(entry, yearField);
+    for (const LogEntry& entry : entries)
+        lines += entryLine(entry, yearField);
     namingFile(file.path, [&] { appendLineHeld(file, lines); });
     file.entries += count - 1;  // appendLineHeld counted the write as one line
 }
@@ -569,7 +570,8 @@ bool createYearFileWithEntries(const std::string& yearFileName, std::span<const 
     path = resolveYearFileName(yearFileName);
     if (nameExists(path)) return false;
     std::string line;
-    for (const LogEntry& entry : entries) line += entryLine(entry, yearField);
+    for (const LogEntry& entry : entries)
+        line += entryLine(entry, yearField);
     const std::string unnamed = "." + path + ".new-" + std::to_string(::getpid());
     (void)fileUnlink(unnamed);  // left by a program of the same number that was killed
     const int fd = fileOpen(unnamed, O_RDWR | O_CREAT | O_EXCL | kOpenFlags);

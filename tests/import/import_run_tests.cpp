@@ -408,7 +408,7 @@ TEST_F(Import, aLockedYearRefusesItsRunsAndNoOthers) {
     for (int i = 0; i < 6; ++i) {
         names.push_back("r" + std::to_string(i) + ".run");
         // The odd ones a year earlier, in 2025.
-        const std::int64_t start = kMarch5 + i * kDay - (i % 2) * 365 * kDay;
+        const std::int64_t start = kMarch5 + i * kDay - std::int64_t{i % 2} * 365 * kDay;
         writeFile(folder / names.back(), runAt(start, 1800, 5000));
     }
     const ImportResult run = import(names);

@@ -229,8 +229,8 @@ TEST(TcxReader, passesOverCoursesAndSaysWhichActivitiesNameARun) {
                   .notActivities,
               "a course file");
     EXPECT_EQ(readTcx(tcxOf("")).notActivities, "a TCX file with no activity");
-    const ActivityFile file = readTcx(tcxOf(
-        "<Activity Sport=\"Running\"/><Activity/><Activity Sport=\"Biking\"/>"));
+    const ActivityFile file =
+        readTcx(tcxOf("<Activity Sport=\"Running\"/><Activity/><Activity Sport=\"Biking\"/>"));
     ASSERT_EQ(file.activities.size(), 3u);
     EXPECT_TRUE(file.activities[0].namesRun);
     EXPECT_FALSE(file.activities[1].namesRun);
