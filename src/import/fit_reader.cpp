@@ -45,18 +45,25 @@ constexpr char kCrcFault[] = "FIT file CRC does not match";
 constexpr char kHeaderCrcFault[] = "FIT file header CRC does not match";
 constexpr char kEndsEarly[] = "FIT file ends early";
 
-// The FIT CRC (CRC-16 of polynomial 0xA001, reflected), a byte at a time: the CRC is the one
-// pass every FIT file takes whole, so its table is the full 256 entries rather than the
-// documentation's sixteen, which take two steps a byte.
-constexpr std::array<uint16_t, 256> kCrcTable = [] {
-    std::array<uint16_t, 256> table{};
-    for (unsigned byte = 0; byte < table.size(); ++byte) {
+// The FIT CRC (CRC-16 of polynomial 0xA001, reflected). It is the one pass every FIT file
+// takes whole, so it goes eight bytes a step: table k gives a byte's CRC followed by k bytes
+// of 0, and the eight lookups of a step do not wait on each other as a byte at a time does.
+constexpr int kCrcSlices = 8;
+constexpr std::array<std::array<uint16_t, 256>, kCrcSlices> kCrcTables = [] {
+    std::array<std::array<uint16_t, 256>, kCrcSlices> tables{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
         unsigned crc = byte;
         for (int bit = 0; bit < 8; ++bit)
             crc = (crc & 1U) != 0 ? (crc >> 1U) ^ 0xA001U : crc >> 1U;
-        table[byte] = static_cast<uint16_t>(crc);
+        tables[0][byte] = static_cast<uint16_t>(crc);
     }
-    return table;
+    for (std::size_t k = 1; k < kCrcSlices; ++k) {
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            const uint16_t before = tables[k - 1][byte];
+            tables[k][byte] = static_cast<uint16_t>((before >> 8U) ^ tables[0][before & 0xFFU]);
+        }
+    }
+    return tables;
 }();
 
 // What a base type says of a value: its size and the bits that mean "not given". Only the
@@ -93,14 +100,17 @@ struct FieldDefinition {
     uint8_t number = 0;
     uint8_t size = 0;
     uint8_t baseType = 0;
+    std::size_t offset = 0;  // from the start of the message's data
 };
 
 struct Definition {
     bool defined = false;
     bool bigEndian = false;
     uint16_t global = 0;
+    // Only the fields this reader looks at: most of a file is records of fields it never
+    // needs, and each message is taken whole, its size known from its definition.
     std::vector<FieldDefinition> fields;
-    std::size_t developerBytes = 0;  // developer fields are skipped whole
+    std::size_t size = 0;  // of the data, developer fields (skipped whole) included
 };
 
 struct Session {
@@ -281,6 +291,26 @@ std::optional<uint32_t> asUint32(std::optional<uint64_t> value) {
     return static_cast<uint32_t>(*value);
 }
 
+// The fields read: the timestamp of every message (compressed times count from it), and the
+// few of the file id, the session, the record and the activity that a run needs.
+bool isWanted(uint16_t global, uint8_t number) {
+    if (number == kTimestampField) return true;
+    switch (global) {
+        case kFileIdMessage:
+            return number == kFileIdType;
+        case kSessionMessage:
+            return number == kSessionStartTime || number == kSessionElapsedTime ||
+                   number == kSessionTimerTime || number == kSessionDistance ||
+                   number == kSessionSport;
+        case kRecordMessage:
+            return number == kRecordDistance;
+        case kActivityMessage:
+            return number == kActivityLocalTimestamp;
+        default:
+            return false;
+    }
+}
+
 // Reads the records of one file of a chain, collecting its sessions and distance records.
 class PartReader {
   public:
@@ -324,17 +354,18 @@ class PartReader {
         definition.global = static_cast<uint16_t>(readUnsigned(fixed + 2, 2, definition.bigEndian));
         const uint8_t* fields = nullptr;
         if (!take(std::size_t{3} * fixed[4], fields)) return kEndsEarly;
-        definition.fields.reserve(fixed[4]);
         for (std::size_t i = 0; i < fixed[4]; ++i) {
-            definition.fields.push_back({fields[3 * i], fields[3 * i + 1], fields[3 * i + 2]});
+            const FieldDefinition field{fields[3 * i], fields[3 * i + 1], fields[3 * i + 2],
+                                        definition.size};
+            if (isWanted(definition.global, field.number)) definition.fields.push_back(field);
+            definition.size += field.size;
         }
         if ((header & 0x20U) != 0) {
             const uint8_t* count = nullptr;
             const uint8_t* developer = nullptr;
             if (!take(1, count) || !take(std::size_t{3} * count[0], developer)) return kEndsEarly;
-            for (std::size_t i = 0; i < count[0]; ++i) {
-                definition.developerBytes += developer[3 * i + 1];
-            }
+            for (std::size_t i = 0; i < count[0]; ++i)
+                definition.size += developer[3 * i + 1];
         }
         definition.defined = true;
         return {};
@@ -358,11 +389,11 @@ class PartReader {
         std::optional<uint32_t> distance;
         std::optional<uint32_t> localTimestamp;
         std::optional<uint32_t> fileType;
+        const uint8_t* data = nullptr;
+        if (!take(definition.size, data)) return kEndsEarly;
         for (const FieldDefinition& field : definition.fields) {
-            const uint8_t* bytes = nullptr;
-            if (!take(field.size, bytes)) return kEndsEarly;
             const std::optional<uint32_t> value =
-                asUint32(fieldValue(field, bytes, definition.bigEndian));
+                asUint32(fieldValue(field, data + field.offset, definition.bigEndian));
             if (field.number == kTimestampField) {
                 if (value) {
                     timestamp = value;
@@ -385,8 +416,6 @@ class PartReader {
                 distance = value;
             }
         }
-        const uint8_t* developer = nullptr;
-        if (!take(definition.developerBytes, developer)) return kEndsEarly;
         if (definition.global == kSessionMessage) {
             session.endTime = timestamp;
             sessions_.push_back(session);
@@ -466,8 +495,17 @@ bool looksLikeFit(std::span<const std::uint8_t> bytes) {
 }
 
 std::uint16_t fitCrc(std::span<const std::uint8_t> bytes, std::uint16_t crc) {
-    for (const uint8_t byte : bytes) {
-        crc = static_cast<uint16_t>((crc >> 8U) ^ kCrcTable[(crc ^ byte) & 0xFFU]);
+    const auto& t = kCrcTables;
+    std::size_t at = 0;
+    for (; at + kCrcSlices <= bytes.size(); at += kCrcSlices) {
+        const uint8_t* b = bytes.data() + at;
+        const unsigned low = (crc ^ b[0]) & 0xFFU;
+        const unsigned high = ((crc >> 8U) ^ b[1]) & 0xFFU;
+        crc = static_cast<uint16_t>(t[7][low] ^ t[6][high] ^ t[5][b[2]] ^ t[4][b[3]] ^ t[3][b[4]] ^
+                                    t[2][b[5]] ^ t[1][b[6]] ^ t[0][b[7]]);
+    }
+    for (; at < bytes.size(); ++at) {
+        crc = static_cast<uint16_t>((crc >> 8U) ^ t[0][(crc ^ bytes[at]) & 0xFFU]);
     }
     return crc;
 }

@@ -271,10 +271,10 @@ class Importer {
         } else if (static_cast<std::uintmax_t>(size) > kLargestActivityFile) {
             fault = "larger than 64 MiB";
         } else {
-            bytes.resize(static_cast<std::size_t>(size));
+            // One more byte than the size is asked for, so a file that grew is seen.
+            bytes.resize(static_cast<std::size_t>(size) + 1);
             std::size_t got = 0;
             for (;;) {
-                // One more byte than the size is asked for, so a file that grew is seen.
                 if (got == bytes.size()) bytes.resize(got + 1);
                 const ssize_t count = fileRead(fd, bytes.data() + got, bytes.size() - got);
                 if (count < 0 && errno == EINTR) continue;
