@@ -328,6 +328,18 @@ class Importer {
     // The runs in the order of their starts, a year at a time: each year's lines are written
     // and flushed to the disk before they are said.
     void settleAll() {
+        // The activities of another sport, for those that name none to be matched against,
+        // whichever file they came in.
+        for (const ReadActivity& other : read_) {
+            if (!other.activity.otherSport.empty() && other.activity.startUtc &&
+                other.activity.meters)
+                otherSports_.push_back({*other.activity.startUtc,
+                                        0,
+                                        *other.activity.meters,
+                                        {},
+                                        other.shown,
+                                        other.activity.otherSport});
+        }
         std::stable_sort(read_.begin(), read_.end(),
                          [](const ReadActivity& a, const ReadActivity& b) {
                              const CivilDate& x = a.imported.date;
@@ -399,13 +411,9 @@ class Importer {
         const auto sameAs = [&](const RecordLine& line) {
             return !line.isRun() && sameRun(line, *activity.startUtc, *activity.meters);
         };
-        for (const ReadActivity& other : read_) {
-            if (other.activity.otherSport.empty() || !other.activity.startUtc ||
-                !other.activity.meters)
-                continue;
-            if (sameRun({*other.activity.startUtc, 0, *other.activity.meters, {}, {}, {}},
-                        *activity.startUtc, *activity.meters))
-                return std::pair(escapedText(other.activity.otherSport), other.shown);
+        for (const RecordLine& line : otherSports_) {
+            if (sameRun(line, *activity.startUtc, *activity.meters))
+                return std::pair(escapedText(line.sport), line.source);
         }
         for (const auto* lines : {&record_.lines(), &pending_}) {
             for (const RecordLine& line : *lines) {
@@ -912,7 +920,8 @@ class Importer {
     // The record's lines of this import not yet written to it: all of them in a dry run, so
     // that it decides as the import would.
     std::vector<RecordLine> pending_;
-    std::vector<ReadActivity> read_;  // the activities with a date, waiting for the writing
+    std::vector<ReadActivity> read_;       // the activities with a date, waiting for the writing
+    std::vector<RecordLine> otherSports_;  // those of another sport among them, as shown
     std::string
         recordFault_;  // not empty: the record does not read, so no run with a start goes in
     bool progress_ = false;
