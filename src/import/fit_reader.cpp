@@ -29,6 +29,7 @@ constexpr uint8_t kFileIdType = 0;
 constexpr uint8_t kActivityLocalTimestamp = 5;
 constexpr uint8_t kSessionSport = 5;
 constexpr uint8_t kSessionStartTime = 2;
+constexpr uint8_t kSessionElapsedTime = 7;
 constexpr uint8_t kSessionTimerTime = 8;
 constexpr uint8_t kSessionDistance = 9;
 constexpr uint8_t kRecordDistance = 5;
@@ -52,10 +53,26 @@ constexpr char kEndsEarly[] = "FIT file ends early";
 constexpr std::size_t kMostSessions = 1000;
 constexpr char kTooManySessions[] = "FIT file has more than 1000 sessions";
 
-// The FIT documentation's CRC, computed four bits at a time.
-constexpr std::array<uint16_t, 16> kCrcTable = {0x0000, 0xCC01, 0xD801, 0x1400, 0xF001, 0x3C00,
-                                                0x2800, 0xE401, 0xA001, 0x6C00, 0x7800, 0xB401,
-                                                0x5000, 0x9C01, 0x8801, 0x4400};
+// The FIT CRC (CRC-16 of polynomial 0xA001, reflected). It is the one pass every FIT file
+// takes whole, so it goes eight bytes a step: table k gives a byte's CRC followed by k bytes
+// of 0, and the eight lookups of a step do not wait on each other as a byte at a time does.
+constexpr int kCrcSlices = 8;
+constexpr std::array<std::array<uint16_t, 256>, kCrcSlices> kCrcTables = [] {
+    std::array<std::array<uint16_t, 256>, kCrcSlices> tables{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        unsigned crc = byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1U) != 0 ? (crc >> 1U) ^ 0xA001U : crc >> 1U;
+        tables[0][byte] = static_cast<uint16_t>(crc);
+    }
+    for (std::size_t k = 1; k < kCrcSlices; ++k) {
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            const uint16_t before = tables[k - 1][byte];
+            tables[k][byte] = static_cast<uint16_t>((before >> 8U) ^ tables[0][before & 0xFFU]);
+        }
+    }
+    return tables;
+}();
 
 // What a base type says of a value: its size and the bits that mean "not given". Only the
 // integer types are read; strings, bytes and floats never carry a field this reader needs.
@@ -91,22 +108,26 @@ struct FieldDefinition {
     uint8_t number = 0;
     uint8_t size = 0;
     uint8_t baseType = 0;
+    std::size_t offset = 0;  // from the start of the message's data
 };
 
 struct Definition {
     bool defined = false;
     bool bigEndian = false;
     uint16_t global = 0;
+    // Only the fields this reader looks at: most of a file is records of fields it never
+    // needs, and each message is taken whole, its size known from its definition.
     std::vector<FieldDefinition> fields;
-    std::size_t developerBytes = 0;  // developer fields are skipped whole
+    std::size_t size = 0;  // of the data, developer fields (skipped whole) included
 };
 
 struct Session {
     std::optional<uint32_t> sport;
     std::optional<uint32_t> startTime;
-    std::optional<uint32_t> timerTime;  // milliseconds
-    std::optional<uint32_t> distance;   // centimetres
-    std::optional<uint32_t> endTime;    // the session message's own timestamp
+    std::optional<uint32_t> timerTime;    // milliseconds
+    std::optional<uint32_t> elapsedTime;  // milliseconds, pauses included
+    std::optional<uint32_t> distance;     // centimetres
+    std::optional<uint32_t> endTime;      // the session message's own timestamp
 };
 
 struct Record {
@@ -282,6 +303,26 @@ std::optional<uint32_t> asUint32(std::optional<uint64_t> value) {
     return static_cast<uint32_t>(*value);
 }
 
+// The fields read: the timestamp of every message (compressed times count from it), and the
+// few of the file id, the session, the record and the activity that a run needs.
+bool isWanted(uint16_t global, uint8_t number) {
+    if (number == kTimestampField) return true;
+    switch (global) {
+        case kFileIdMessage:
+            return number == kFileIdType;
+        case kSessionMessage:
+            return number == kSessionStartTime || number == kSessionElapsedTime ||
+                   number == kSessionTimerTime || number == kSessionDistance ||
+                   number == kSessionSport;
+        case kRecordMessage:
+            return number == kRecordDistance;
+        case kActivityMessage:
+            return number == kActivityLocalTimestamp;
+        default:
+            return false;
+    }
+}
+
 // Reads the records of one file of a chain, collecting its sessions and distance records.
 class PartReader {
   public:
@@ -325,17 +366,18 @@ class PartReader {
         definition.global = static_cast<uint16_t>(readUnsigned(fixed + 2, 2, definition.bigEndian));
         const uint8_t* fields = nullptr;
         if (!take(std::size_t{3} * fixed[4], fields)) return kEndsEarly;
-        definition.fields.reserve(fixed[4]);
         for (std::size_t i = 0; i < fixed[4]; ++i) {
-            definition.fields.push_back({fields[3 * i], fields[3 * i + 1], fields[3 * i + 2]});
+            const FieldDefinition field{fields[3 * i], fields[3 * i + 1], fields[3 * i + 2],
+                                        definition.size};
+            if (isWanted(definition.global, field.number)) definition.fields.push_back(field);
+            definition.size += field.size;
         }
         if ((header & 0x20U) != 0) {
             const uint8_t* count = nullptr;
             const uint8_t* developer = nullptr;
             if (!take(1, count) || !take(std::size_t{3} * count[0], developer)) return kEndsEarly;
-            for (std::size_t i = 0; i < count[0]; ++i) {
-                definition.developerBytes += developer[3 * i + 1];
-            }
+            for (std::size_t i = 0; i < count[0]; ++i)
+                definition.size += developer[3 * i + 1];
         }
         definition.defined = true;
         return {};
@@ -359,11 +401,11 @@ class PartReader {
         std::optional<uint32_t> distance;
         std::optional<uint32_t> localTimestamp;
         std::optional<uint32_t> fileType;
+        const uint8_t* data = nullptr;
+        if (!take(definition.size, data)) return kEndsEarly;
         for (const FieldDefinition& field : definition.fields) {
-            const uint8_t* bytes = nullptr;
-            if (!take(field.size, bytes)) return kEndsEarly;
             const std::optional<uint32_t> value =
-                asUint32(fieldValue(field, bytes, definition.bigEndian));
+                asUint32(fieldValue(field, data + field.offset, definition.bigEndian));
             if (field.number == kTimestampField) {
                 if (value) {
                     timestamp = value;
@@ -374,6 +416,7 @@ class PartReader {
             if (definition.global == kSessionMessage) {
                 if (field.number == kSessionStartTime) session.startTime = value;
                 if (field.number == kSessionTimerTime) session.timerTime = value;
+                if (field.number == kSessionElapsedTime) session.elapsedTime = value;
                 if (field.number == kSessionDistance) session.distance = value;
                 if (field.number == kSessionSport) session.sport = value;
             } else if (definition.global == kFileIdMessage && field.number == kFileIdType) {
@@ -385,8 +428,6 @@ class PartReader {
                 distance = value;
             }
         }
-        const uint8_t* developer = nullptr;
-        if (!take(definition.developerBytes, developer)) return kEndsEarly;
         if (definition.global == kSessionMessage) {
             if (sessions_.size() == kMostSessions) return kTooManySessions;
             session.endTime = timestamp;
@@ -494,7 +535,11 @@ Activity activityOf(const Session& session, std::optional<double> recordMeters) 
     if (session.startTime && *session.startTime >= kFirstAbsoluteTime) {
         activity.startUtc = kFitEpochUnix + int64_t{*session.startTime};
     }
-    if (session.timerTime) activity.seconds = *session.timerTime / 1000.0;
+    // Programs that save a file again may leave the timer time at 0 or out, beside the
+    // elapsed time they keep: that is then the only time of the run there is.
+    const std::optional<uint32_t> time =
+        session.timerTime.value_or(0) > 0 ? session.timerTime : session.elapsedTime;
+    if (time) activity.seconds = *time / 1000.0;
     if (session.distance) {
         activity.meters = *session.distance / 100.0;
     } else {
@@ -512,13 +557,17 @@ bool looksLikeFit(std::span<const std::uint8_t> bytes) {
 }
 
 std::uint16_t fitCrc(std::span<const std::uint8_t> bytes, std::uint16_t crc) {
-    for (const uint8_t byte : bytes) {
-        uint16_t step = kCrcTable[crc & 0x0FU];
-        crc = static_cast<uint16_t>((crc >> 4U) & 0x0FFFU);
-        crc = static_cast<uint16_t>(crc ^ step ^ kCrcTable[byte & 0x0FU]);
-        step = kCrcTable[crc & 0x0FU];
-        crc = static_cast<uint16_t>((crc >> 4U) & 0x0FFFU);
-        crc = static_cast<uint16_t>(crc ^ step ^ kCrcTable[(byte >> 4U) & 0x0FU]);
+    const auto& t = kCrcTables;
+    std::size_t at = 0;
+    for (; at + kCrcSlices <= bytes.size(); at += kCrcSlices) {
+        const uint8_t* b = bytes.data() + at;
+        const unsigned low = (crc ^ b[0]) & 0xFFU;
+        const unsigned high = ((crc >> 8U) ^ b[1]) & 0xFFU;
+        crc = static_cast<uint16_t>(t[7][low] ^ t[6][high] ^ t[5][b[2]] ^ t[4][b[3]] ^ t[3][b[4]] ^
+                                    t[2][b[5]] ^ t[1][b[6]] ^ t[0][b[7]]);
+    }
+    for (; at < bytes.size(); ++at) {
+        crc = static_cast<uint16_t>((crc >> 8U) ^ t[0][(crc ^ bytes[at]) & 0xFFU]);
     }
     return crc;
 }
@@ -590,6 +639,7 @@ ActivityFile readFit(std::span<const std::uint8_t> bytes) {
         Activity& activity = file.activities.emplace_back(activityOf(sessions[i], meters[i]));
         if (sessions.size() > 1) activity.where = "session " + std::to_string(i + 1);
         activity.otherSport = otherSportOf(sessions[i], sessions.size());
+        activity.namesRun = sessions[i].sport == kSportRunning;
         activity.utcOffsetSeconds = facts.utcOffset;
     }
     return file;

@@ -165,6 +165,14 @@ TEST(ReadFit, invalidValuesAreNotGiven) {
         {"a record before the start",
          sessionFit({{2}, {8}, {9}}, {start + 10, 1000, testing::kFitInvalid32}, 700),
          kSampleStartUnix + 10, 1.0, std::nullopt},
+        // Files saved again by other programs: the elapsed time stands in for the timer's.
+        {"a timer time of 0", sessionFit({{2}, {7}, {8}, {9}}, {start, 588000, 0, 100}),
+         kSampleStartUnix, 588.0, 1.0},
+        {"no timer time", sessionFit({{2}, {7}, {9}}, {start, 1441000, 100}), kSampleStartUnix,
+         1441.0, 1.0},
+        {"the timer time before the elapsed",
+         sessionFit({{2}, {7}, {8}, {9}}, {start, 3118000, 3000000, 100}), kSampleStartUnix, 3000.0,
+         1.0},
     };
     for (const auto& c : cases) {
         const ActivityFile file = readFit(c.bytes);
@@ -431,6 +439,9 @@ TEST(ReadFitSports, onlyRunsAndLoneSessionsOfNoSportAreRuns) {
         ASSERT_EQ(file.activities.size(), c.otherSports.size()) << c.name;
         for (std::size_t i = 0; i < c.otherSports.size(); ++i) {
             EXPECT_EQ(file.activities[i].otherSport, c.otherSports[i]) << c.name << " " << i;
+            // Only a session that says running says it is a run; a lone one of no sport is
+            // taken as one.
+            EXPECT_EQ(file.activities[i].namesRun, c.sessions[i].sport == 1) << c.name << " " << i;
         }
     }
 }
