@@ -1,7 +1,10 @@
 // The exporter's work: each year file loaded as the year access loads it, then its rows.
 #include "export/export_run.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/failure.h"
 #include "companions/companion_programs.h"
@@ -13,10 +16,12 @@ namespace sm {
 
 namespace {
 
-// The rows of one year file, gathered as the load hands out its entries.
+constexpr std::string_view kProgram = "stridemonitor-export";
+
+// The rows of one year file, added to the table as the load hands out its entries.
 struct RowSink {
     std::string fullYearText;
-    std::string rows;
+    std::string& rows;
     LogEntry current;
     LogEntry& slot(int /*n*/) {
         current = LogEntry{};
@@ -25,46 +30,96 @@ struct RowSink {
     void loaded(const LogEntry& entry) { appendCsvRow(rows, entry, fullYearText); }
 };
 
+// Loads the year file `fileName` into the table's rows; a file that does not load leaves them
+// as they were.
+void addRows(std::string& table, const std::string& fileName, std::string fullYearText) {
+    const std::size_t before = table.size();
+    RowSink sink{std::move(fullYearText), table, {}};
+    try {
+        loadYearFileNamed(fileName, sink);
+    } catch (const Failure&) {
+        table.resize(before);
+        throw;
+    }
+}
+
+// A row takes about twice the bytes of its line: room for all the files' rows at once, rather
+// than the table copied each time it outgrows its room.
+void makeRoom(std::string& table, const std::vector<std::string>& fileNames) {
+    constexpr std::uintmax_t kRowBytesPerLineByte = 2;
+    constexpr std::uintmax_t kMostRoom = std::uintmax_t{256} * 1024 * 1024;
+    std::uintmax_t bytes = 0;
+    for (const std::string& name : fileNames) {
+        std::error_code sizeError;
+        const std::uintmax_t size = std::filesystem::file_size(name, sizeError);
+        if (!sizeError) bytes += size;
+    }
+    if (bytes * kRowBytesPerLineByte <= kMostRoom)
+        table.reserve(table.size() + static_cast<std::size_t>(bytes * kRowBytesPerLineByte));
+}
+
 bool writeAll(std::FILE* out, const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
 }
 
+void nameUnloaded(std::FILE* err, const std::string& fileName, const Failure& failure) {
+    std::fprintf(err, "%s\n", companionFailureLine(kProgram, failure, fileName).c_str());
+}
+
+// The whole table is made before any of it is written, so that a year named that does not
+// load leaves nothing on standard output, not even the header row.
 int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
-    if (!writeAll(out, csvHeader())) {
-        std::fprintf(err, "stridemonitor-export: cannot write the table\n");
+    std::string table = csvHeader();
+    bool allLoaded = true;
+    if (command.years.empty()) {
+        // Every year file of the folder, as the report reads them; one that does not load is
+        // named and the others go out. An empty one adds no row.
+        const auto here = yearFilesHere();
+        std::vector<std::string> fileNames;
+        for (const auto& [year, names] : here)
+            fileNames.insert(fileNames.end(), names.begin(), names.end());
+        makeRoom(table, fileNames);
+        for (const auto& [year, names] : here) {
+            for (const std::string& name : names) {
+                try {
+                    addRows(table, name, std::to_string(year));
+                } catch (const Failure& failure) {
+                    nameUnloaded(err, name, failure);
+                    allLoaded = false;
+                }
+            }
+        }
+    } else {
+        std::vector<YearArgument> named;
+        std::vector<std::string> fileNames;
+        for (const std::string& year : command.years) {
+            named.push_back(yearArgument(year));
+            fileNames.push_back(named.back().fileName);
+        }
+        makeRoom(table, fileNames);
+        for (const YearArgument& file : named) {
+            try {
+                addRows(table, file.fileName, fullYear(file.yearText));
+            } catch (const Failure& failure) {
+                nameUnloaded(err, file.fileName, failure);
+                return 1;
+            }
+        }
+    }
+    if (!writeAll(out, table)) {
+        std::fprintf(err, "%.*s: cannot write the table\n", static_cast<int>(kProgram.size()),
+                     kProgram.data());
         return 1;
     }
-    for (const std::string& year : command.years) {
-        const YearArgument named = yearArgument(year);
-        RowSink sink{fullYear(named.yearText), {}, {}};
-        // A row takes about twice the bytes of its line: room for them all at once, rather
-        // than the table copied each time it outgrows its room.
-        constexpr std::uintmax_t kRowBytesPerLineByte = 2;
-        std::error_code sizeError;
-        if (const std::uintmax_t bytes = std::filesystem::file_size(named.fileName, sizeError);
-            !sizeError && bytes <= std::uintmax_t{64} * 1024 * 1024) {
-            sink.rows.reserve(static_cast<std::size_t>(bytes * kRowBytesPerLineByte));
-        }
-        try {
-            loadYearFileNamed(named.fileName, sink);
-        } catch (const Failure& failure) {
-            std::fprintf(err, "%s\n",
-                         companionFailureLine("stridemonitor-export", failure).c_str());
-            return 1;
-        }
-        if (!writeAll(out, sink.rows)) {
-            std::fprintf(err, "stridemonitor-export: cannot write the table\n");
-            return 1;
-        }
-    }
-    return 0;
+    return allLoaded ? 0 : 1;
 }
 
 }  // namespace
 
 std::optional<ExportCommand> parseExportCommand(std::span<const std::string> args,
                                                 std::string& error) {
-    const auto read = readCompanionArguments(args, {}, "no year to export", error);
+    // No year is every year file of the folder.
+    const auto read = readCompanionArguments(args, {}, "", error);
     if (!read) return std::nullopt;
     ExportCommand command;
     command.action = read->action;
@@ -75,11 +130,11 @@ std::optional<ExportCommand> parseExportCommand(std::span<const std::string> arg
 }
 
 std::string_view exportHelpText() {
-    return "Usage: stridemonitor-export [--dir FOLDER | --data] YEAR...\n"
+    return "Usage: stridemonitor-export [--dir FOLDER | --data] [YEAR...]\n"
            "Writes the entries of year files to standard output as one CSV table for a\n"
            "spreadsheet (CR LF line ends), with a date, the miles and km, the time and the\n"
            "paces of each run. YEAR is a year as the year question takes it (88, 1988) or\n"
-           "a year file's name (88.DAT).\n"
+           "a year file's name (88.DAT); with none, every year file of the folder.\n"
            "  --dir FOLDER  the year files are in FOLDER, not in the current folder\n"
            "  --data        the year files are in the data folder the program's --data uses\n"
            "  --help        shows this text; --version shows the version\n"
