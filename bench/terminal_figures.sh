@@ -98,11 +98,12 @@ if [ -n "$other" ]; then
   measure_bytes "$other"
   other_figures=("$title" "$menu" "$move" "$graph")
   tmux_ kill-server
-  outer_ kill-server
-  sleep 0.2
+  outer_ kill-server >/dev/null 2>&1 || true
+  # A server told to end may still answer for a moment, as one going away.
+  sleep 0.5
 fi
 measure_bytes "$program"
-outer_ kill-server
+outer_ kill-server >/dev/null 2>&1 || true
 
 # Idle CPU: utime + stime of the program over 10 s at the menu, and of `sleep 10`.
 pid=$(tmux_ display-message -p -t 0 '#{pane_pid}')

@@ -1,6 +1,7 @@
 // A year's entries as CSV rows.
 #include "export/export_csv.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -135,6 +136,28 @@ std::string csvField(std::string_view text) {
     return field;
 }
 
+namespace {
+
+// csvField(textCell(text)) added to `out`: a plain text (nothing a spreadsheet would take for a
+// formula, no control or C1 code, no comma, quote or blank at either end), as nearly every
+// kind and year is, as it is, without the two copies.
+void appendTextField(std::string& out, std::string_view text) {
+    const auto plain = [](unsigned char byte) {
+        return byte >= 0x20 && byte != 0x7F && byte != 0xC2 && byte != ',' && byte != '"';
+    };
+    const bool asItIs = !text.empty() && text.front() != ' ' && text.back() != ' ' &&
+                        std::string_view("=+-@").find(text.front()) == std::string_view::npos &&
+                        std::all_of(text.begin(), text.end(),
+                                    [&](char ch) { return plain(static_cast<unsigned char>(ch)); });
+    if (asItIs) {
+        out += text;
+    } else {
+        out += csvField(textCell(text));
+    }
+}
+
+}  // namespace
+
 void appendCsvRow(std::string& row, const LogEntry& entry, std::string_view fullYearText) {
     const auto km = static_cast<Real>(static_cast<double>(entry.miles) * kKmPerMile);
     const auto pacePerKm = static_cast<Real>(static_cast<double>(entry.pace) / kKmPerMile);
@@ -144,9 +167,9 @@ void appendCsvRow(std::string& row, const LogEntry& entry, std::string_view full
     row += ',';
     appendPlainNumber(row, entry.day);
     row += ',';
-    row += csvField(textCell(fullYearText));
+    appendTextField(row, fullYearText);
     row += ',';
-    row += csvField(textCell(entry.kind));
+    appendTextField(row, entry.kind);
     row += ',';
     row += fixedForm(entry.miles, 2);
     row += ',';
