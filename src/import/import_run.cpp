@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "base/numeric.h"
 #include "companions/companion_programs.h"
 #include "import/activity_entry.h"
+#include "import/activity_sources.h"
 #include "import/import_record.h"
 #include "import/iso_time.h"
 #include "import/shown_text.h"
@@ -34,7 +36,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kFilesBeforeProgress = 20;
+// The progress line is written again at most this often.
+constexpr std::chrono::milliseconds kProgressEvery{100};
 
 // Shorter or briefer than this is a fragment of a track (a watch started by mistake, a GPS
 // that jumped after the stop), not a run.
@@ -42,11 +45,6 @@ constexpr int kShortestRunHundredths = 10;  // 0.1 mile
 constexpr int kShortestRunSeconds = 60;
 // Faster than this over a whole run is no runner: a vehicle, or a track that jumps.
 constexpr int kFastestSecondsPerMile = 210;  // 3:30 a mile
-
-struct InputFile {
-    std::string path;   // absolute, as the year folder becomes the current one
-    std::string shown;  // as the command line gave it, escaped for printing
-};
 
 // What makes two entries the same run: month and day, and miles and time as an import writes
 // them, whatever the kind. An entry typed with more digits (6.214 miles, 29.6 seconds) is the
@@ -125,17 +123,25 @@ class Importer {
              const ImportStreams& streams)
         : command_(command), formats_(formats), streams_(streams) {}
 
-    int run(const std::vector<InputFile>& files) {
-        progress_ = streams_.errIsTerminal && files.size() > kFilesBeforeProgress;
+    int run(const std::vector<SourceName>& names) {
+        started_ = std::chrono::steady_clock::now();
+        progress_ = streams_.errIsTerminal;
         try {
             record_.read();
         } catch (const Failure& failure) {
             recordFault_ = std::string(kRecordFileName) + ": " + failureText(failure);
         }
-        for (std::size_t i = 0; i < files.size() && !outFailed_; ++i) {
-            if (progress_) showProgress(i + 1, files.size());
-            importFile(files[i]);
-        }
+        readSources(
+            names, formats_, ReadOptions{command_.distanceUnit},
+            [this](const SourceProgress& progress) {
+                filesRead_ = progress.filesRead;
+                showProgress();
+            },
+            [this](const SourceItem& item) {
+                if (outFailed_) return;
+                importFile(item);
+                showProgress();
+            });
         closeYearFiles();
         if (progress_) clearProgress();
         say(std::to_string(added_) + (command_.dryRun ? " would be added, " : " added, ") +
@@ -177,8 +183,16 @@ class Importer {
         std::fflush(streams_.err);
     }
 
-    void showProgress(std::size_t at, std::size_t of) {
-        std::fprintf(streams_.err, "\rimporting file %zu of %zu", at, of);
+    // One line on a terminal, once the import has run past a second, written over in place.
+    void showProgress() {
+        if (!progress_) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - started_ < streams_.progressAfter || now - shownAt_ < kProgressEvery) return;
+        shownAt_ = now;
+        progressShown_ = true;
+        std::fprintf(streams_.err, "\r%zu %s read: %d added, %d skipped, %d passed over, %d refused\033[K",
+                     filesRead_, filesRead_ == 1 ? "file" : "files", added_, skipped_,
+                     passedOver_, refused_);
         std::fflush(streams_.err);
     }
     // On a terminal the lines of standard output would start behind the progress line.
@@ -187,87 +201,22 @@ class Importer {
         clearProgress();
     }
     void clearProgress() {
+        if (!progressShown_) return;
+        progressShown_ = false;
         std::fprintf(streams_.err, "\r\033[K");
         std::fflush(streams_.err);
     }
 
-    // The whole file, opened without blocking (a FIFO would wait for a writer for ever) and
-    // read only when it is a regular file of at most 64 MiB.
-    bool readWhole(const InputFile& input, std::vector<std::uint8_t>& bytes) {
-        const int fd = fileOpen(input.path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) {
-            refuse(input.shown, std::strerror(errno));
-            return false;
-        }
-        std::string fault;
-        bool regular = false;
-        off_t size = 0;
-        if (fileIsRegular(fd, regular) < 0 || fileSize(fd, size) < 0) {
-            fault = std::strerror(errno);
-        } else if (!regular) {
-            fault = "not a regular file";
-        } else if (static_cast<std::uintmax_t>(size) > kLargestActivityFile) {
-            fault = "larger than 64 MiB";
-        } else {
-            bytes.resize(static_cast<std::size_t>(size));
-            std::size_t got = 0;
-            for (;;) {
-                // One more byte than the size is asked for, so a file that grew is seen.
-                if (got == bytes.size()) bytes.resize(got + 1);
-                const ssize_t count = fileRead(fd, bytes.data() + got, bytes.size() - got);
-                if (count < 0 && errno == EINTR) continue;
-                if (count < 0) {
-                    fault = std::strerror(errno);
-                    break;
-                }
-                if (count == 0) break;
-                got += static_cast<std::size_t>(count);
-                if (got > kLargestActivityFile) {
-                    fault = "larger than 64 MiB";
-                    break;
-                }
-            }
-            bytes.resize(got);
-        }
-        (void)fileClose(fd);
-        if (!fault.empty()) refuse(input.shown, fault);
-        return fault.empty();
-    }
-
-    void importFile(const InputFile& input) {
-        std::vector<std::uint8_t> bytes;
-        if (!readWhole(input, bytes)) return;
-        // A GPX or TCX file saved as UTF-16 is read as the same text in UTF-8.
-        std::vector<std::uint8_t> decoded;
-        switch (decodeUtf16(bytes, decoded)) {
-            case Utf16::No:
-                break;
-            case Utf16::Decoded:
-                bytes.swap(decoded);
-                break;
-            case Utf16::Broken:
-                refuse(input.shown, kNotUtf);
-                return;
-        }
-        const ActivityFormat* format = nullptr;
-        for (const ActivityFormat& candidate : formats_) {
-            if (candidate.looksLike(bytes)) {
-                format = &candidate;
-                break;
-            }
-        }
-        if (format == nullptr) {
-            refuse(input.shown, "not GPX, TCX or FIT");
-            return;
-        }
-        const ActivityFile read = format->read(bytes);
+    void importFile(const SourceItem& input) {
+        const ActivityFile& read = input.file;
         if (!read.fault.empty()) {
             refuse(input.shown, read.fault);
             return;
         }
         if (!read.notActivities.empty()) {
+            // A line may stand for many files of a folder or an archive, passed over unread.
             say("passed over  " + read.notActivities + "  (" + input.shown + ")");
-            ++passedOver_;
+            passedOver_ += input.count > 0 ? static_cast<int>(input.count) : 1;
             return;
         }
         if (read.activities.empty()) {
@@ -606,6 +555,10 @@ class Importer {
     std::string
         recordFault_;  // not empty: the record does not read, so no run with a start goes in
     bool progress_ = false;
+    bool progressShown_ = false;
+    std::chrono::steady_clock::time_point started_;
+    std::chrono::steady_clock::time_point shownAt_;
+    std::size_t filesRead_ = 0;
     bool outFailed_ = false;
     int added_ = 0;
     int skipped_ = 0;
@@ -615,36 +568,11 @@ class Importer {
     std::string recordFailure_;  // the record line of the run just added could not be written
 };
 
-// The files named, with each folder as the regular files directly in it in name order; a
-// name that is missing stays, to be refused by its open. Made absolute before the year folder
-// becomes the current one.
-std::vector<InputFile> filesNamed(const std::vector<std::string>& names) {
-    std::vector<InputFile> files;
-    for (const std::string& name : names) {
-        std::error_code error;
-        const fs::path path = fs::absolute(name, error);
-        if (fs::is_directory(path, error)) {
-            std::vector<std::string> inside;
-            for (const fs::directory_entry& item : fs::directory_iterator(path, error)) {
-                if (item.is_regular_file(error)) inside.push_back(item.path().filename());
-            }
-            std::sort(inside.begin(), inside.end());
-            for (const std::string& file : inside) {
-                files.push_back(
-                    {(path / file).string(), escapedText((fs::path(name) / file).string())});
-            }
-        } else {
-            files.push_back({path.string(), escapedText(name)});
-        }
-    }
-    return files;
-}
-
 }  // namespace
 
 std::optional<ImportCommand> parseImportCommand(std::span<const std::string> args,
                                                 std::string& error) {
-    constexpr std::string_view kFlags[] = {"--race", "--dry-run"};
+    constexpr std::string_view kFlags[] = {"--race", "--dry-run", "--km", "--miles"};
     const auto read = readCompanionArguments(args, kFlags, "no file to import", error);
     if (!read) return std::nullopt;
     ImportCommand command;
@@ -654,6 +582,12 @@ std::optional<ImportCommand> parseImportCommand(std::span<const std::string> arg
     };
     command.race = given("--race");
     command.dryRun = given("--dry-run");
+    if (given("--km") && given("--miles")) {
+        error = "--km and --miles cannot be given together";
+        return std::nullopt;
+    }
+    if (given("--km")) command.distanceUnit = DistanceUnit::Km;
+    if (given("--miles")) command.distanceUnit = DistanceUnit::Miles;
     command.folder = read->folder;
     command.dataFolder = read->dataFolder;
     command.files = read->operands;
@@ -661,31 +595,41 @@ std::optional<ImportCommand> parseImportCommand(std::span<const std::string> arg
 }
 
 std::string_view importHelpText() {
-    return "Usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run] FILE...\n"
+    return "Usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run]\n"
+           "                            [--km | --miles] FILE...\n"
            "Adds the runs of GPX, TCX and FIT activity files and of CSV tables to the year\n"
            "files, one entry for each run, on the date it started where it was run (the\n"
            "file's own local time, else TZ). Other sports, fragments and files of other\n"
-           "kinds are passed over. Files are known by their content; a folder stands for\n"
-           "the files directly in it. A run added before, from any file, is skipped: the\n"
-           "record imports.csv beside the year files says what was added.\n"
+           "kinds are passed over. Files are known by their content, and may be gzipped\n"
+           "(a.fit.gz); a folder stands for its files and subfolders, a zip for its files\n"
+           "and the zips in it. A service's account archive (Strava's export_NNN.zip,\n"
+           "Garmin's export with DI_CONNECT/) is read as it is. A run added before, from\n"
+           "any file, is skipped: the record imports.csv beside the year files says what\n"
+           "was added.\n"
            "  --race        adds races (R), not training runs (T), where a table gives no kind\n"
            "  --dir FOLDER  the year files are in FOLDER, not in the current folder\n"
            "  --data        the year files are in the data folder the program's --data uses\n"
            "  --dry-run     shows what would be added, and writes nothing\n"
+           "  --km, --miles the unit of a table's column named \"Distance\" alone\n"
            "  --help        shows this text; --version shows the version\n"
            "See also: man stridemonitor-import\n";
 }
 
 int runImport(const ImportCommand& command, std::span<const ActivityFormat> formats,
               const ImportStreams& streams) {
-    const std::vector<InputFile> files = filesNamed(command.files);
+    // Made absolute before the year folder becomes the current one.
+    std::vector<SourceName> names;
+    for (const std::string& name : command.files) {
+        std::error_code error;
+        names.push_back({fs::absolute(name, error).string(), name});
+    }
     const InFolder inFolder(command.folder);
     // No screen to ask at: a year file locked past the wait refuses the activity.
     setYearFileLockTimeout(LockTimeout::GiveUp);
     int status = 1;
     try {
         Importer importer(command, formats, streams);
-        status = importer.run(files);
+        status = importer.run(names);
     } catch (...) {
         setYearFileLockTimeout(LockTimeout::AskAtScreen);
         throw;

@@ -1,6 +1,7 @@
 // The importer's work: activity files in, entries appended to the year files of a folder.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -18,6 +19,9 @@ namespace sm {
 struct ActivityFormat {
     bool (*looksLike)(std::span<const std::uint8_t> bytes);
     ActivityFile (*read)(std::span<const std::uint8_t> bytes);
+    // The same with what the command line adds, for a format that needs it (a table's unit).
+    ActivityFile (*readWith)(std::span<const std::uint8_t> bytes,
+                             const ReadOptions& options) = nullptr;
 };
 
 // What the command line asks for: an import, or a text that ends the program at once.
@@ -27,6 +31,7 @@ struct ImportCommand {
     bool dryRun = false;
     std::string folder = ".";
     bool dataFolder = false;  // --data: the user's data folder, made when missing
+    std::optional<DistanceUnit> distanceUnit;  // --km, --miles: a table's bare "Distance"
     std::vector<std::string> files;
 };
 
@@ -45,7 +50,8 @@ inline constexpr std::uintmax_t kLargestActivityFile = std::uintmax_t{64} << 20;
 struct ImportStreams {
     std::FILE* out;
     std::FILE* err;
-    bool errIsTerminal = false;  // a progress line goes there for more than 20 files
+    bool errIsTerminal = false;  // a progress line goes there once the import runs long
+    std::chrono::milliseconds progressAfter{1000};
 };
 
 // Imports the files (folders as their regular files in name order) through the first format
