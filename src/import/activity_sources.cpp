@@ -214,7 +214,7 @@ class Reader {
         } else {
             FileStream file(fd, static_cast<std::uint64_t>(size));
             try {
-                readPacked(file, &file, name, rel, scope, alone, 0, file.size(), false);
+                readPacked(file, &file, name, rel, scope, alone, 0, file.size());
             } catch (const StreamFault& fault) {
                 refuse(name, fault.why);
             }
@@ -227,7 +227,7 @@ class Reader {
     // Reads what a stream holds by its first bytes: a zip, a gzip's content, or one file.
     void readPacked(ByteStream& stream, FileStream* file, const std::string& name,
                     const std::string& rel, Scope& scope, bool alone, int zipDepth,
-                    std::uint64_t sizeHint, bool inGzip) {
+                    std::uint64_t sizeHint) {
         PeekedStream peeked(stream);
         switch (packingOf(peeked.head(4))) {
             case Packing::Zip: {
@@ -250,9 +250,9 @@ class Reader {
                 return;
             }
             case Packing::Gzip: {
-                if (inGzip) throw StreamFault{"a gzip inside a gzip"};
+                // libarchive unpacks a gzip of a gzip itself, layer after layer.
                 GzipStream content(peeked, limits_);
-                readPacked(content, nullptr, name, rel, scope, alone, zipDepth, 0, true);
+                readPacked(content, nullptr, name, rel, scope, alone, zipDepth, 0);
                 return;
             }
             case Packing::None:
@@ -265,9 +265,7 @@ class Reader {
     }
 
     static std::string tooLarge(std::uint64_t limit) {
-        return limit >= (std::uint64_t{1} << 30)
-                   ? "larger than " + std::to_string(limit >> 30) + " GiB"
-                   : "larger than " + std::to_string(limit >> 20) + " MiB";
+        return "larger than " + sizeText(limit);
     }
 
     void readZip(ZipReader& zip, const std::string& zipName, int zipDepth) {
@@ -290,8 +288,7 @@ class Reader {
                 }
                 try {
                     readPacked(zip.data(), nullptr, name, rel, scope, false, zipDepth,
-                               entry.size > 0 ? static_cast<std::uint64_t>(entry.size) : 0,
-                               false);
+                               entry.size > 0 ? static_cast<std::uint64_t>(entry.size) : 0);
                 } catch (const StreamFault& fault) {
                     refuse(name, fault.why);
                 }

@@ -26,6 +26,15 @@ std::string ratioFault(const UnpackLimits& limits) {
 
 }  // namespace
 
+std::string sizeText(std::uint64_t bytes) {
+    if (bytes >= (std::uint64_t{1} << 30) && bytes % (std::uint64_t{1} << 30) == 0)
+        return std::to_string(bytes >> 30) + " GiB";
+    if (bytes >= (std::uint64_t{1} << 20) && bytes % (std::uint64_t{1} << 20) == 0)
+        return std::to_string(bytes >> 20) + " MiB";
+    if (bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}
+
 std::span<const std::uint8_t> FileStream::next() {
     if (block_.empty()) block_.resize(kBlock);
     for (;;) {
@@ -154,7 +163,7 @@ la_ssize_t ZipReader::readStream(struct archive* /*archive*/, void* self, const 
         const auto block = zip.stream_->next();
         zip.pulled_ += block.size();
         if (zip.pulled_ > zip.largest_) {
-            zip.streamFault_ = "larger than " + std::to_string(zip.largest_ >> 20) + " MiB";
+            zip.streamFault_ = "larger than " + sizeText(zip.largest_);
             return -1;
         }
         *buffer = block.data();

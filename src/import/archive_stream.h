@@ -144,6 +144,9 @@ class GzipStream : public ByteStream {
     bool ended_ = false;
 };
 
+// "64 MiB", "1 GiB", "64 KiB": a limit as a refusal names it.
+std::string sizeText(std::uint64_t bytes);
+
 // What a stream holds, by its first bytes.
 enum class Packing { Zip, Gzip, None };
 Packing packingOf(std::span<const std::uint8_t> head);

@@ -45,9 +45,9 @@ TEST(ImportProgram, helpAndVersionEndAtOnceWithStatusZero) {
         const char* arguments;
         const char* firstLine;
     } cases[] = {
-        {"--help",
-         "Usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run] FILE..."},
-        {"-h", "Usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run] FILE..."},
+        {"--help", "Usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run]\n"
+                   "                            [--km | --miles] FILE...\n"},
+        {"-h", "Usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run]\n"},
         {"--race --dir missing --help --fast", "Usage: stridemonitor-import"},
         {"--version", "STRIDEMONITOR Version 4.1"},
         {"--dir missing --version a.gpx", "STRIDEMONITOR Version 4.1"},

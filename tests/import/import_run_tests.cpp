@@ -124,7 +124,8 @@ class Import : public ::testing::Test {
 
     // Imports the named files of the folder into its "years" folder.
     ImportResult import(const std::vector<std::string>& names, bool dryRun = false,
-                        bool errIsTerminal = false) {
+                        bool errIsTerminal = false,
+                        std::chrono::milliseconds progressAfter = std::chrono::seconds(1)) {
         ImportCommand command;
         command.dryRun = dryRun;
         command.folder = years.string();
@@ -132,7 +133,7 @@ class Import : public ::testing::Test {
             command.files.push_back((folder / name).string());
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
-        const int status = runImport(command, kRunsFormat, {out, err, errIsTerminal});
+        const int status = runImport(command, kRunsFormat, {out, err, errIsTerminal, progressAfter});
         return {status, shortened(readStream(out)), shortened(readStream(err))};
     }
 
@@ -248,19 +249,26 @@ TEST_F(Import, refusesWhatItCannotReadAndImportsTheRest) {
               "1 added, 0 skipped, 0 passed over, 9 refused\n");
 }
 
-TEST_F(Import, aFolderGivesItsRegularFilesInNameOrderAndNeverWaitsOnAFifo) {
+TEST_F(Import, aFolderGivesItsFilesAndSubfoldersInPathOrderAndNeverWaitsOnAFifo) {
     const std::filesystem::path runs = folder / "runs";
     std::filesystem::create_directories(runs / "inner");
     writeFile(runs / "b.run", runAt(kMarch5 + kDay, 1800, 5000));
     writeFile(runs / "a.run", kMarch5Run);
     writeFile(runs / "inner" / "c.run", runAt(kMarch5 + 2 * kDay, 1800, 5000));
+    // A subfolder's files come where its name falls ("b" before "b.run"); a link to a folder is
+    // not followed, so the folder that holds itself is read once.
+    std::filesystem::create_directories(runs / "b");
+    writeFile(runs / "b" / "d.run", runAt(kMarch5 + 3 * kDay, 1800, 5000));
+    std::filesystem::create_directory_symlink(runs, runs / "inner" / "again");
     ASSERT_EQ(::mkfifo((runs / "waits-for-a-writer").c_str(), 0600), 0);
     const ImportResult run = import({"runs"});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.out,
               "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (runs/a.run)\n"
+              "added 2026-03-08  3.11 mi  30:00  to 26.DAT  (runs/b/d.run)\n"
               "added 2026-03-06  3.11 mi  30:00  to 26.DAT  (runs/b.run)\n"
-              "2 added, 0 skipped, 0 passed over, 0 refused\n");
+              "added 2026-03-07  3.11 mi  30:00  to 26.DAT  (runs/inner/c.run)\n"
+              "4 added, 0 skipped, 0 passed over, 0 refused\n");
 }
 
 TEST_F(Import, aFullDiskRefusesTheRunAndLeavesNoPartOfItsLine) {
@@ -416,17 +424,27 @@ TEST_F(Import, aYearLockedPastTheWaitIsNotWaitedForAgain) {
     EXPECT_EQ(import(names).status, 0);
 }
 
-TEST_F(Import, showsProgressForMoreThanTwentyFilesOnATerminal) {
+// Past its wait on a terminal, the import shows one line, written over in place and cleared
+// before anything else is written; never where standard error is no terminal, nor before the
+// wait.
+TEST_F(Import, showsProgressOnATerminalOnceTheImportRunsLong) {
     std::vector<std::string> names;
-    for (int i = 0; i < 21; ++i) {
+    for (int i = 0; i < 3; ++i) {
         names.push_back("r" + std::to_string(i + 10) + ".run");
         writeFile(folder / names.back(), runAt(kMarch5 + i * kDay, 1800, 5000));
     }
-    EXPECT_NE(import(names, true, true).errors.find("\rimporting file 21 of 21"),
-              std::string::npos);
-    EXPECT_EQ(import(names, true, false).errors, "");
-    names.pop_back();
-    EXPECT_EQ(import(names, true, true).errors, "");
+    writeFile(folder / "notes.txt", "no run\n");
+    names.push_back("notes.txt");
+    const ImportResult shown = import(names, true, true, std::chrono::milliseconds(0));
+    EXPECT_EQ(shown.errors.substr(0, shown.errors.find("\033[K") + 3),
+              "\r1 file read: 0 added, 0 skipped, 0 passed over, 0 refused\033[K");
+    // Cleared before the first line of output, and written again at most ten times a second.
+    EXPECT_EQ(shown.errors, "\r1 file read: 0 added, 0 skipped, 0 passed over, 0 refused\033[K"
+                            "\r\033[Kstridemonitor-import: notes.txt: not GPX, TCX or FIT\n");
+    EXPECT_EQ(import(names, true, false, std::chrono::milliseconds(0)).errors,
+              "stridemonitor-import: notes.txt: not GPX, TCX or FIT\n");
+    EXPECT_EQ(import(names, true, true).errors,
+              "stridemonitor-import: notes.txt: not GPX, TCX or FIT\n");
 }
 
 TEST_F(Import, everyEntryAddedReadsBackAsTheSameEntry) {

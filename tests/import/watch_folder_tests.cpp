@@ -176,7 +176,6 @@ TEST_F(WatchFolder, onlyRunsGoInAndWhatIsPassedOverIsNamed) {
               "passed over 2011-09-25  57.55 mi  177:21  cycling  (watch/b.fit)\n"
               "added 2011-08-05  5.00 mi  40:00  to 11.DAT  (watch/c.gpx, track 1)\n"
               "passed over 2011-08-05  0.02 mi  3:21  too short  (watch/c.gpx, track 2)\n"
-              "passed over  a settings file  (watch/d-settings.fit)\n"
               "passed over 2011-07-10  1.02 mi  30:00  swimming  (watch/e-tri.fit, session 1)\n"
               "passed over 2011-07-10  0.09 mi  2:00  transition  (watch/e-tri.fit, session 2)\n"
               "passed over 2011-07-10  25.42 mi  75:00  cycling  (watch/e-tri.fit, session 3)\n"
@@ -186,6 +185,7 @@ TEST_F(WatchFolder, onlyRunsGoInAndWhatIsPassedOverIsNamed) {
               "passed over 2011-04-02  18.64 mi  60:00  Biking  (watch/h-ride.tcx)\n"
               "added 2011-03-03  3.11 mi  25:00  to 11.DAT  (watch/i-old.gpx)  type 9 taken as "
               "a run\n"
+              "passed over  1 FIT file that is not an activity  (watch)\n"
               "4 added, 0 skipped, 9 passed over, 1 refused\n");
     const std::string year =
         "T, 9  24 11 6.21  48  20 \r\nT, 8  5 11 5  40  0 \r\n"
