@@ -45,7 +45,8 @@ struct Planned {
 
 std::string grouped(std::size_t number) {
     std::string digits = std::to_string(number);
-    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
     return digits;
 }
 
@@ -65,7 +66,8 @@ std::string folderOf(std::string_view path) {
 
 // A member's path as the service's table names it: without a leading "./".
 std::string plainPath(std::string path) {
-    while (path.starts_with("./")) path.erase(0, 2);
+    while (path.starts_with("./"))
+        path.erase(0, 2);
     return path;
 }
 
@@ -264,9 +266,7 @@ class Reader {
         classify(bytes, name, rel, scope, alone);
     }
 
-    static std::string tooLarge(std::uint64_t limit) {
-        return "larger than " + sizeText(limit);
-    }
+    static std::string tooLarge(std::uint64_t limit) { return "larger than " + sizeText(limit); }
 
     void readZip(ZipReader& zip, const std::string& zipName, int zipDepth) {
         Scope scope;
@@ -300,15 +300,14 @@ class Reader {
         endScope(scope);
     }
 
-    void addItem(const std::string& name, const std::string& rel, Scope& scope,
-                 ActivityFile file) {
+    void addItem(const std::string& name, const std::string& rel, Scope& scope, ActivityFile file) {
         scope.items[plainPath(rel)] = items_.size();
         items_.push_back({escapedText(name), std::move(file), 0});
     }
 
     // One file's bytes, by what they hold.
-    void classify(std::vector<std::uint8_t> bytes, const std::string& name,
-                  const std::string& rel, Scope& scope, bool alone) {
+    void classify(std::vector<std::uint8_t> bytes, const std::string& name, const std::string& rel,
+                  Scope& scope, bool alone) {
         // A GPX or TCX file saved as UTF-16 is read as the same text in UTF-8.
         std::vector<std::uint8_t> decoded;
         switch (decodeUtf16(bytes, decoded)) {
@@ -436,7 +435,8 @@ void readSources(const std::vector<SourceName>& names, std::span<const ActivityF
         if (fs::is_directory(name.path, error)) {
             planned.folder = true;
             listFolder(name.path, "", planned.files, planned.fault);
-            for (const Listed& file : planned.files) planned.size += file.size;
+            for (const Listed& file : planned.files)
+                planned.size += file.size;
         } else {
             const auto size = fs::file_size(name.path, error);
             planned.size = error ? 0 : static_cast<std::uint64_t>(size);
@@ -445,7 +445,8 @@ void readSources(const std::vector<SourceName>& names, std::span<const ActivityF
         plan.push_back(std::move(planned));
     }
     Reader reader(formats, options, progress, each, limits);
-    for (const Planned& planned : plan) reader.read(planned, total);
+    for (const Planned& planned : plan)
+        reader.read(planned, total);
     reader.finish();
 }
 

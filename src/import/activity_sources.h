@@ -38,10 +38,10 @@ struct SourceProgress {
     double done = 0;  // the share of the bytes named, 0 to 1
 };
 
-// Reads everything named and gives each item to `each`, in order: a folder's files and subfolders in the order of their
-// names (links to folders not followed), a zip's members in the zip's order. A file named by
-// itself is read, listed or refused as always; inside a folder or an archive, files of no
-// activity format and FIT files that are no activity are counted in one line each for the
+// Reads everything named and gives each item to `each`, in order: a folder's files and subfolders
+// in the order of their names (links to folders not followed), a zip's members in the zip's order.
+// A file named by itself is read, listed or refused as always; inside a folder or an archive, files
+// of no activity format and FIT files that are no activity are counted in one line each for the
 // name. Strava's table (activities.csv) gives each of its files the sport of its row, and its
 // rows with no file their own activity; the summaries of Garmin's export give the runs whose
 // start no file read has, at the end. A file named by itself is given as soon as it is read; the

@@ -38,8 +38,7 @@ std::string sizeText(std::uint64_t bytes) {
 std::span<const std::uint8_t> FileStream::next() {
     if (block_.empty()) block_.resize(kBlock);
     for (;;) {
-        const ssize_t count =
-            fileReadAt(fd_, block_.data(), block_.size(), static_cast<off_t>(at));
+        const ssize_t count = fileReadAt(fd_, block_.data(), block_.size(), static_cast<off_t>(at));
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) throw StreamFault{std::strerror(errno)};
         at += static_cast<std::uint64_t>(count);
@@ -217,8 +216,8 @@ std::span<const std::uint8_t> ZipReader::Member::next() {
     std::size_t size = 0;
     la_int64_t offset = 0;
     const int status = archive_read_data_block(zip_.archive_, &block, &size, &offset);
-    const auto compressed =
-        static_cast<std::uint64_t>(std::max<std::int64_t>(1, archive_filter_bytes(zip_.archive_, 0) - from_));
+    const auto compressed = static_cast<std::uint64_t>(
+        std::max<std::int64_t>(1, archive_filter_bytes(zip_.archive_, 0) - from_));
     if (status == ARCHIVE_EOF) {
         ended_ = true;
         size = 0;

@@ -270,8 +270,8 @@ bool looksLikeRunTable(std::string_view bytes) {
     CsvRecord header;
     Columns columns;
     return readHeader(records, header, columns) && columns.date != kNoColumn &&
-           (columns.miles != kNoColumn || columns.km != kNoColumn ||
-            columns.metres != kNoColumn || columns.bareDistance != kNoColumn) &&
+           (columns.miles != kNoColumn || columns.km != kNoColumn || columns.metres != kNoColumn ||
+            columns.bareDistance != kNoColumn) &&
            (columns.time != kNoColumn ||
             (columns.minutes != kNoColumn && columns.seconds != kNoColumn));
 }

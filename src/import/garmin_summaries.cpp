@@ -49,7 +49,8 @@ Activity activityOf(const json& summary, std::size_t index) {
     if (gmt && std::abs(*gmt) < 1e15) {
         activity.startUtc = static_cast<std::int64_t>(std::floor(*gmt / 1000));
         if (local && std::abs(*local - *gmt) < 2 * 86400 * 1000.0) {
-            activity.utcOffsetSeconds = static_cast<std::int64_t>(std::lround((*local - *gmt) / 1000));
+            activity.utcOffsetSeconds =
+                static_cast<std::int64_t>(std::lround((*local - *gmt) / 1000));
         }
     }
     if (const auto centimetres = numberAt(summary, "distance"); centimetres && *centimetres >= 0)

@@ -190,9 +190,10 @@ class Importer {
         if (now - started_ < streams_.progressAfter || now - shownAt_ < kProgressEvery) return;
         shownAt_ = now;
         progressShown_ = true;
-        std::fprintf(streams_.err, "\r%zu %s read: %d added, %d skipped, %d passed over, %d refused\033[K",
-                     filesRead_, filesRead_ == 1 ? "file" : "files", added_, skipped_,
-                     passedOver_, refused_);
+        std::fprintf(streams_.err,
+                     "\r%zu %s read: %d added, %d skipped, %d passed over, %d refused\033[K",
+                     filesRead_, filesRead_ == 1 ? "file" : "files", added_, skipped_, passedOver_,
+                     refused_);
         std::fflush(streams_.err);
     }
     // On a terminal the lines of standard output would start behind the progress line.

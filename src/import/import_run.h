@@ -30,7 +30,7 @@ struct ImportCommand {
     bool race = false;
     bool dryRun = false;
     std::string folder = ".";
-    bool dataFolder = false;  // --data: the user's data folder, made when missing
+    bool dataFolder = false;                   // --data: the user's data folder, made when missing
     std::optional<DistanceUnit> distanceUnit;  // --km, --miles: a table's bare "Distance"
     std::vector<std::string> files;
 };

@@ -124,7 +124,8 @@ bool take(std::string_view text, std::size_t& at, char c) {
 }
 
 void blanks(std::string_view text, std::size_t& at) {
-    while (at < text.size() && text[at] == ' ') ++at;
+    while (at < text.size() && text[at] == ' ')
+        ++at;
 }
 
 }  // namespace
@@ -194,8 +195,8 @@ std::optional<std::int64_t> parseStravaDate(std::string_view text) {
         return static_cast<std::int64_t>(std::floor(*instant));
     }
     std::size_t at = 0;
-    while (at < text.size() && ((text[at] >= 'a' && text[at] <= 'z') ||
-                                (text[at] >= 'A' && text[at] <= 'Z')))
+    while (at < text.size() &&
+           ((text[at] >= 'a' && text[at] <= 'z') || (text[at] >= 'A' && text[at] <= 'Z')))
         ++at;
     const int month = monthOfWord(text.substr(0, at));
     if (month == 0) return std::nullopt;

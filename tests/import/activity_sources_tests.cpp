@@ -154,9 +154,8 @@ class Sources : public ::testing::Test {
 TEST_F(Sources, zipsGzipFilesAndZipsInZipsAreReadByTheirMembersNames) {
     const std::int64_t start = kSampleStartUnix;
     const std::string deeper = zipOf({{"y.fit", fitRun(start + 4 * kDay, 1800, 5000)}});
-    const std::string deep = zipOf({{"x.fit", fitRun(start + 3 * kDay, 1800, 5000)},
-                                    {"deeper.zip", deeper}},
-                                   {true});
+    const std::string deep =
+        zipOf({{"x.fit", fitRun(start + 3 * kDay, 1800, 5000)}, {"deeper.zip", deeper}}, {true});
     write("watch.zip",
           zipOf({{"activities/a.fit.gz", gzipOf(fitRun(start, 2730, 9994))},
                  {"b/c.gpx", gpxRun(start + kDay, 5000, 1800)},
@@ -164,8 +163,8 @@ TEST_F(Sources, zipsGzipFilesAndZipsInZipsAreReadByTheirMembersNames) {
                  {"notes.txt", "my runs\n"},
                  {"Settings.fit", text(sessionsFit({}, 2))},
                  {"Monitor.fit", text(sessionsFit({}, 32))},
-                 {"inner.zip", zipOf({{"deep.zip", deep},
-                                      {"z.tcx", tcxRun(start + 2 * kDay, 5000, 1800)}})}}));
+                 {"inner.zip",
+                  zipOf({{"deep.zip", deep}, {"z.tcx", tcxRun(start + 2 * kDay, 5000, 1800)}})}}));
     write("run.gpx.gz", gzipOf(gpxRun(start + 5 * kDay, 5000, 1800)));
     write("notes.txt.gz", gzipOf("not a run\n"));
     const Result run = import({"watch.zip", "run.gpx.gz", "notes.txt.gz"});
@@ -263,8 +262,7 @@ TEST_F(Sources, refusesWhatCannotBeUnpackedByTheMembersName) {
     }
     EXPECT_FALSE(fs::exists(folder.parent_path() / "up.gpx"));
     // A zip cut short is refused by its own name, after the members before the cut.
-    const std::string whole =
-        zipOf({{"run.gpx", run}, {"b.gpx", std::string(4096, ' ')}}, {true});
+    const std::string whole = zipOf({{"run.gpx", run}, {"b.gpx", std::string(4096, ' ')}}, {true});
     write("cut.zip", whole.substr(0, whole.size() - 2000));
     const auto cut = items("cut.zip");
     ASSERT_FALSE(cut.empty());
@@ -288,9 +286,9 @@ const std::string kGermanHeader =
 std::string stravaRow(const std::string& id, const std::string& date, const std::string& type,
                       const std::string& file, const std::string& metres,
                       const std::string& seconds) {
-    return id + ",\"" + date + "\",Morning," + type + ",,\"" + seconds + "\",\"9.99\",,,false,,,\"" +
-           file + "\",,,\"" + seconds + ".0\",\"" + seconds + ".0\",\"" + metres +
-           "\",4.1,3.6,12\n";
+    return id + ",\"" + date + "\",Morning," + type + ",,\"" + seconds +
+           "\",\"9.99\",,,false,,,\"" + file + "\",,,\"" + seconds + ".0\",\"" + seconds +
+           ".0\",\"" + metres + "\",4.1,3.6,12\n";
 }
 
 std::vector<testing::ZipMember> stravaArchive(const std::string& header) {
@@ -298,12 +296,12 @@ std::vector<testing::ZipMember> stravaArchive(const std::string& header) {
     return {
         {"activities.csv",
          header +
-             stravaRow("101", "Mar 5, 2026, 7:30:00 AM", "Run", "activities/101.fit.gz",
-                       "9994.0", "2730") +
-             stravaRow("102", "Mar 6, 2026, 7:30:00 AM", "Ride", "activities/102.gpx.gz",
-                       "20000.0", "3600") +
-             stravaRow("103", "Mar 7, 2026, 7:30:00 AM", "Swim", "activities/103.tcx.gz",
-                       "1500.0", "1800") +
+             stravaRow("101", "Mar 5, 2026, 7:30:00 AM", "Run", "activities/101.fit.gz", "9994.0",
+                       "2730") +
+             stravaRow("102", "Mar 6, 2026, 7:30:00 AM", "Ride", "activities/102.gpx.gz", "20000.0",
+                       "3600") +
+             stravaRow("103", "Mar 7, 2026, 7:30:00 AM", "Swim", "activities/103.tcx.gz", "1500.0",
+                       "1800") +
              stravaRow("104", "Mar 8, 2026, 6:00:00 PM", "Weight Training", "", "0.0", "2400") +
              // Typed on the service, after 11 pm in New York: the 11th there, the 12th in UTC.
              stravaRow("105", "Sep 12, 2025, 3:02:23 AM", "Run", "", "5000.0", "1500") +
@@ -327,24 +325,27 @@ TEST_F(Sources, stravasArchiveGivesEachFileTheSportOfItsRowAndAddsRowsWithNoFile
     // "activities" comes before "activities.csv".
     for (const std::string name : {"export_1.zip", "export_1"}) {
         const std::string in = name + (name.ends_with(".zip") ? ":" : "/");
-        const std::string rows =
-            "passed over  Weight Training  (" + in + "activities.csv, line 5)\n"
-            "would add 2025-09-11  3.11 mi  25:00  to 25.DAT  (" + in + "activities.csv, line 6)\n";
+        const std::string rows = "passed over  Weight Training  (" + in +
+                                 "activities.csv, line 5)\n"
+                                 "would add 2025-09-11  3.11 mi  25:00  to 25.DAT  (" +
+                                 in + "activities.csv, line 6)\n";
         const bool zip = name.ends_with(".zip");
         const Result run = import({name}, true);
         EXPECT_EQ(run.status, 0) << run.errors;
-        EXPECT_EQ(run.out,
-                  (zip ? rows : "") +
-                  "would add 2026-03-05  6.21 mi  45:30  to 26.DAT  (" + in +
-                      "activities/101.fit.gz)\n"
-                  "passed over 2026-03-06  12.43 mi  60:00  Ride  (" + in +
-                      "activities/102.gpx.gz)\n"
-                  "passed over 2026-03-07  0.93 mi  30:00  Swim  (" + in +
-                      "activities/103.tcx.gz)\n"
-                  "would add 2026-03-09  4.97 mi  50:00  to 26.DAT  (" + in +
-                      "activities/106.gpx)\n" +
-                  (zip ? "" : rows) + "passed over  2 other files  (" + name + ")\n"
-                  "3 would be added, 0 skipped, 5 passed over, 0 refused\n")
+        EXPECT_EQ(run.out, (zip ? rows : "") +
+                               "would add 2026-03-05  6.21 mi  45:30  to 26.DAT  (" + in +
+                               "activities/101.fit.gz)\n"
+                               "passed over 2026-03-06  12.43 mi  60:00  Ride  (" +
+                               in +
+                               "activities/102.gpx.gz)\n"
+                               "passed over 2026-03-07  0.93 mi  30:00  Swim  (" +
+                               in +
+                               "activities/103.tcx.gz)\n"
+                               "would add 2026-03-09  4.97 mi  50:00  to 26.DAT  (" +
+                               in + "activities/106.gpx)\n" + (zip ? "" : rows) +
+                               "passed over  2 other files  (" + name +
+                               ")\n"
+                               "3 would be added, 0 skipped, 5 passed over, 0 refused\n")
             << name;
     }
     // Given alone, the table's rows are the activities; those the folder added are skipped.
@@ -389,8 +390,7 @@ std::string summary(long long id, const std::string& type, std::int64_t startUtc
                   "\"startTimeGmt\": %lld.0, \"startTimeLocal\": %lld, \"distance\": %.1f, "
                   "\"duration\": %.1f, \"sportType\": \"GENERIC\"}",
                   id, type.c_str(), static_cast<long long>(startUtc * 1000),
-                  static_cast<long long>((startUtc + offset) * 1000), metres * 100,
-                  seconds * 1000);
+                  static_cast<long long>((startUtc + offset) * 1000), metres * 100, seconds * 1000);
     return line;
 }
 
@@ -398,11 +398,10 @@ TEST_F(Sources, garminsExportGivesItsFitActivitiesAndTheRunsOnlyItsSummariesHold
     const std::int64_t start = kSampleStartUnix;
     // A treadmill run typed on the service at 8 pm in Tokyo on March 9 (11:00 UTC).
     const std::int64_t typed = 1773054000;
-    const std::string uploaded =
-        zipOf({{"runner_1.fit", fitRun(start, 2730, 9994)},
-               {"runner_2.fit", fitRun(start + kDay, 3600, 30000, 2)},
-               {"runner_3.fit", text(sessionsFit({}, 32))},
-               {"runner_4.fit", text(sessionsFit({}, 2))}});
+    const std::string uploaded = zipOf({{"runner_1.fit", fitRun(start, 2730, 9994)},
+                                        {"runner_2.fit", fitRun(start + kDay, 3600, 30000, 2)},
+                                        {"runner_3.fit", text(sessionsFit({}, 32))},
+                                        {"runner_4.fit", text(sessionsFit({}, 2))}});
     const std::string summaries =
         "[{\"summarizedActivitiesExport\": [" +
         summary(1, "running", start + 1, -5 * 3600, 9994, 2730) + ", " +
@@ -416,17 +415,24 @@ TEST_F(Sources, garminsExportGivesItsFitActivitiesAndTheRunsOnlyItsSummariesHold
                  {"DI_CONNECT/DI-Connect-User/user_profile.json", "{}"}}));
     const Result run = import({"garmin.zip"});
     EXPECT_EQ(run.status, 0) << run.errors;
-    const std::string part = "garmin.zip:DI_CONNECT/DI-Connect-Uploaded-Files/UploadedFiles_0-_Part1.zip:";
+    const std::string part =
+        "garmin.zip:DI_CONNECT/DI-Connect-Uploaded-Files/UploadedFiles_0-_Part1.zip:";
     const std::string json =
         "garmin.zip:DI_CONNECT/DI-Connect-Fitness/runner@example.com_0_summarizedActivities.json";
-    EXPECT_EQ(run.out,
-              "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (" + part + "runner_1.fit)\n"
-              "passed over 2026-03-06  18.64 mi  60:00  cycling  (" + part + "runner_2.fit)\n"
-              "passed over  2 FIT files that are not activities  (garmin.zip)\n"
-              "passed over  1 other file  (garmin.zip)\n"
-              "added 2026-03-09  4.97 mi  45:00  to 26.DAT  (" + json + ", activity 3)\n"
-              "passed over  strength_training  (" + json + ", activity 4)\n"
-              "2 added, 0 skipped, 5 passed over, 0 refused\n");
+    EXPECT_EQ(run.out, "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (" + part +
+                           "runner_1.fit)\n"
+                           "passed over 2026-03-06  18.64 mi  60:00  cycling  (" +
+                           part +
+                           "runner_2.fit)\n"
+                           "passed over  2 FIT files that are not activities  (garmin.zip)\n"
+                           "passed over  1 other file  (garmin.zip)\n"
+                           "added 2026-03-09  4.97 mi  45:00  to 26.DAT  (" +
+                           json +
+                           ", activity 3)\n"
+                           "passed over  strength_training  (" +
+                           json +
+                           ", activity 4)\n"
+                           "2 added, 0 skipped, 5 passed over, 0 refused\n");
 }
 
 TEST_F(Sources, aTablesSportColumnAndTheUnitOfItsDistance) {
@@ -438,8 +444,9 @@ TEST_F(Sources, aTablesSportColumnAndTheUnitOfItsDistance) {
           "Treadmill Running,2026-03-07 07:30:00,false,Treadmill,3.10,300,00:25:00\n");
     const Result unitless = import({"Activities.csv"}, true);
     EXPECT_EQ(unitless.status, 1);
-    EXPECT_EQ(unitless.errors, "stridemonitor-import: Activities.csv: column \"Distance\" has no "
-                               "unit: give --km or --miles\n");
+    EXPECT_EQ(unitless.errors,
+              "stridemonitor-import: Activities.csv: column \"Distance\" has no "
+              "unit: give --km or --miles\n");
     const Result miles = import({"Activities.csv"}, true, DistanceUnit::Miles);
     EXPECT_EQ(miles.status, 0) << miles.errors;
     EXPECT_EQ(miles.out,

@@ -48,7 +48,8 @@ std::string zipOf(const std::vector<ZipMember>& members, ZipForm form) {
         check(archive, archive_write_set_format_option(archive, "zip", "encryption", "zipcrypt"));
     }
     check(archive, archive_write_open(archive, &out, nullptr, append, nullptr));
-    for (const ZipMember& member : members) writeEntry(archive, member.path, member.bytes);
+    for (const ZipMember& member : members)
+        writeEntry(archive, member.path, member.bytes);
     check(archive, archive_write_close(archive));
     archive_write_free(archive);
     return out;

@@ -133,7 +133,8 @@ class Import : public ::testing::Test {
             command.files.push_back((folder / name).string());
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
-        const int status = runImport(command, kRunsFormat, {out, err, errIsTerminal, progressAfter});
+        const int status =
+            runImport(command, kRunsFormat, {out, err, errIsTerminal, progressAfter});
         return {status, shortened(readStream(out)), shortened(readStream(err))};
     }
 
@@ -439,8 +440,9 @@ TEST_F(Import, showsProgressOnATerminalOnceTheImportRunsLong) {
     EXPECT_EQ(shown.errors.substr(0, shown.errors.find("\033[K") + 3),
               "\r1 file read: 0 added, 0 skipped, 0 passed over, 0 refused\033[K");
     // Cleared before the first line of output, and written again at most ten times a second.
-    EXPECT_EQ(shown.errors, "\r1 file read: 0 added, 0 skipped, 0 passed over, 0 refused\033[K"
-                            "\r\033[Kstridemonitor-import: notes.txt: not GPX, TCX or FIT\n");
+    EXPECT_EQ(shown.errors,
+              "\r1 file read: 0 added, 0 skipped, 0 passed over, 0 refused\033[K"
+              "\r\033[Kstridemonitor-import: notes.txt: not GPX, TCX or FIT\n");
     EXPECT_EQ(import(names, true, false, std::chrono::milliseconds(0)).errors,
               "stridemonitor-import: notes.txt: not GPX, TCX or FIT\n");
     EXPECT_EQ(import(names, true, true).errors,
