@@ -231,7 +231,8 @@ std::optional<std::int64_t> parseStravaDate(std::string_view text) {
     char iso[24];
     std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", *year, month, *day);
     if (!parseIsoDate(iso)) return std::nullopt;
-    return daysFromCivil(*year, month, *day) * 86400 + *hour * 3600 + *minute * 60 + *second;
+    return daysFromCivil(*year, month, *day) * 86400 + std::int64_t{*hour} * 3600 +
+           std::int64_t{*minute} * 60 + *second;
 }
 
 }  // namespace sm

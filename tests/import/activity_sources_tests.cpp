@@ -33,7 +33,8 @@ using testing::sessionsFit;
 using testing::writeFile;
 using testing::zipOf;
 
-constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kHour = 3600;
+constexpr std::int64_t kDay = 24 * kHour;
 
 std::string isoUtc(std::int64_t unix) {
     const auto time = static_cast<std::time_t>(unix);
@@ -76,7 +77,7 @@ std::string tcxRun(std::int64_t start, int metres, int seconds) {
            "</DistanceMeters></Lap></Activity></Activities></TrainingCenterDatabase>\n";
 }
 
-const std::string kPicture = "\xff\xd8\xff\xe0\x00\x10JFIF\x00 not really a picture";
+const std::string kPicture = "\xff\xd8\xff\xe0 JFIF, not really a picture";
 
 struct Result {
     int status;
@@ -324,29 +325,24 @@ TEST_F(Sources, stravasArchiveGivesEachFileTheSportOfItsRowAndAddsRowsWithNoFile
     // The zip and the folder it unpacks to read alike; the folder in path order, where
     // "activities" comes before "activities.csv".
     for (const std::string name : {"export_1.zip", "export_1"}) {
-        const std::string in = name + (name.ends_with(".zip") ? ":" : "/");
-        const std::string rows = "passed over  Weight Training  (" + in +
-                                 "activities.csv, line 5)\n"
-                                 "would add 2025-09-11  3.11 mi  25:00  to 25.DAT  (" +
-                                 in + "activities.csv, line 6)\n";
         const bool zip = name.ends_with(".zip");
+        const std::string in = name + (zip ? ":" : "/");
+        const auto line = [&in](const std::string& what, const std::string& member) {
+            return what + "  (" + in + member + ")\n";
+        };
+        std::string rows = line("passed over  Weight Training", "activities.csv, line 5");
+        rows += line("would add 2025-09-11  3.11 mi  25:00  to 25.DAT", "activities.csv, line 6");
+        std::string want = zip ? rows : "";
+        want += line("would add 2026-03-05  6.21 mi  45:30  to 26.DAT", "activities/101.fit.gz");
+        want += line("passed over 2026-03-06  12.43 mi  60:00  Ride", "activities/102.gpx.gz");
+        want += line("passed over 2026-03-07  0.93 mi  30:00  Swim", "activities/103.tcx.gz");
+        want += line("would add 2026-03-09  4.97 mi  50:00  to 26.DAT", "activities/106.gpx");
+        if (!zip) want += rows;
+        want += "passed over  2 other files  (" + name + ")\n";
+        want += "3 would be added, 0 skipped, 5 passed over, 0 refused\n";
         const Result run = import({name}, true);
         EXPECT_EQ(run.status, 0) << run.errors;
-        EXPECT_EQ(run.out, (zip ? rows : "") +
-                               "would add 2026-03-05  6.21 mi  45:30  to 26.DAT  (" + in +
-                               "activities/101.fit.gz)\n"
-                               "passed over 2026-03-06  12.43 mi  60:00  Ride  (" +
-                               in +
-                               "activities/102.gpx.gz)\n"
-                               "passed over 2026-03-07  0.93 mi  30:00  Swim  (" +
-                               in +
-                               "activities/103.tcx.gz)\n"
-                               "would add 2026-03-09  4.97 mi  50:00  to 26.DAT  (" +
-                               in + "activities/106.gpx)\n" + (zip ? "" : rows) +
-                               "passed over  2 other files  (" + name +
-                               ")\n"
-                               "3 would be added, 0 skipped, 5 passed over, 0 refused\n")
-            << name;
+        EXPECT_EQ(run.out, want) << name;
     }
     // Given alone, the table's rows are the activities; those the folder added are skipped.
     ASSERT_EQ(import({"export_1"}).status, 0);
@@ -389,8 +385,8 @@ std::string summary(long long id, const std::string& type, std::int64_t startUtc
                   "{\"activityId\": %lld, \"name\": \"x\", \"activityType\": \"%s\", "
                   "\"startTimeGmt\": %lld.0, \"startTimeLocal\": %lld, \"distance\": %.1f, "
                   "\"duration\": %.1f, \"sportType\": \"GENERIC\"}",
-                  id, type.c_str(), static_cast<long long>(startUtc * 1000),
-                  static_cast<long long>((startUtc + offset) * 1000), metres * 100, seconds * 1000);
+                  id, type.c_str(), static_cast<long long>(startUtc) * 1000,
+                  static_cast<long long>(startUtc + offset) * 1000, metres * 100, seconds * 1000);
     return line;
 }
 
@@ -404,10 +400,10 @@ TEST_F(Sources, garminsExportGivesItsFitActivitiesAndTheRunsOnlyItsSummariesHold
                                         {"runner_4.fit", text(sessionsFit({}, 2))}});
     const std::string summaries =
         "[{\"summarizedActivitiesExport\": [" +
-        summary(1, "running", start + 1, -5 * 3600, 9994, 2730) + ", " +
-        summary(2, "cycling", start + kDay, -5 * 3600, 30000, 3600) + ", " +
-        summary(3, "treadmill_running", typed, 9 * 3600, 8000, 2700) + ", " +
-        summary(4, "strength_training", typed + kDay, 9 * 3600, 0, 1800) + "]}]";
+        summary(1, "running", start + 1, -5 * kHour, 9994, 2730) + ", " +
+        summary(2, "cycling", start + kDay, -5 * kHour, 30000, 3600) + ", " +
+        summary(3, "treadmill_running", typed, 9 * kHour, 8000, 2700) + ", " +
+        summary(4, "strength_training", typed + kDay, 9 * kHour, 0, 1800) + "]}]";
     write("garmin.zip",
           zipOf({{"DI_CONNECT/DI-Connect-Uploaded-Files/UploadedFiles_0-_Part1.zip", uploaded},
                  {"DI_CONNECT/DI-Connect-Fitness/runner@example.com_0_summarizedActivities.json",
