@@ -14,12 +14,16 @@ trap 'rm -rf "$work"' EXIT
 
 python3 - "$work" <<'PY'
 import io, json, os, random, struct, sys, zipfile
-table = [0x0000, 0xCC01, 0xD801, 0x1400, 0xF001, 0x3C00, 0x2800, 0xE401,
-         0xA001, 0x6C00, 0x7800, 0xB401, 0x5000, 0x9C01, 0x8801, 0x4400]
+# The FIT CRC (CRC-16/ARC) a byte at a time.
+table = []
+for n in range(256):
+    c = n
+    for _ in range(8):
+        c = (c >> 1) ^ 0xA001 if c & 1 else c >> 1
+    table.append(c)
 def crc(data, c=0):
     for b in data:
-        t = table[c & 0xF]; c = ((c >> 4) & 0x0FFF) ^ t ^ table[b & 0xF]
-        t = table[c & 0xF]; c = ((c >> 4) & 0x0FFF) ^ t ^ table[(b >> 4) & 0xF]
+        c = (c >> 8) ^ table[(c ^ b) & 0xFF]
     return c
 def fit(records):
     header = struct.pack('<BBHI', 14, 0x20, 2132, len(records)) + b'.FIT'
@@ -32,12 +36,12 @@ def file_id(kind, created):
     return (bytes([0x40, 0, 0]) + struct.pack('<HB', 0, 2) + bytes([0, 1, 0, 4, 4, 0x86]) +
             bytes([0, kind]) + struct.pack('<I', created))
 def run(n, start):
-    seconds = 1800 + n * 37
-    metres = 5000 + n * 61
+    seconds = 1800 + n % 100 * 37
+    metres = 5000 + n % 100 * 61
     out = file_id(4, start)
     # local 1: record (20): timestamp (253), distance (5, centimetres), heart rate (3)
     out += bytes([0x41, 0, 0]) + struct.pack('<HB', 20, 3) + bytes([253, 4, 0x86, 5, 4, 0x86, 3, 1, 2])
-    for s in range(0, seconds, 1):
+    for s in range(0, seconds, 2):
         out += bytes([1]) + struct.pack('<IIB', start + s, metres * 100 * s // seconds, 140 + s % 20)
     # local 2: session (18): start_time (2), sport (5), total_timer_time (8), total_distance (9)
     out += bytes([0x42, 0, 0]) + struct.pack('<HB', 18, 4) + bytes([2, 4, 0x86, 5, 1, 0, 8, 4, 0x86, 9, 4, 0x86])
@@ -62,7 +66,8 @@ for n in range(8000):
         summaries.append({'activityId': n, 'activityType': 'running',
                           'startTimeGmt': (start + fit_epoch) * 1000.0,
                           'startTimeLocal': (start + fit_epoch - 18000) * 1000.0,
-                          'distance': (5000 + n * 61) * 100.0, 'duration': (1800 + n * 37) * 1000.0})
+                          'distance': (5000 + n % 100 * 61) * 100.0,
+                          'duration': (1800 + n % 100 * 37) * 1000.0})
     else:
         members.append(('%d_WELLNESS.fit' % n, monitoring(n, start)))
 inner = io.BytesIO()

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "import/iso_time.h"
+
 namespace sm {
 namespace {
 
@@ -15,6 +17,17 @@ std::optional<double> numberAt(const json& object, const char* key) {
     const double value = found->get<double>();
     if (!std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+// A time as milliseconds since 1970: a number, or a text "2026-09-10 18:30:00" as some copies
+// of the export write it, read as it stands (no zone: the wall clock it names, as UTC).
+std::optional<double> millisAt(const json& object, const char* key) {
+    if (const auto number = numberAt(object, key)) return number;
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string()) return std::nullopt;
+    const auto instant = parseIsoInstant(found->get<std::string>());
+    if (!instant) return std::nullopt;
+    return *instant * 1000;
 }
 
 std::string typeOf(const json& summary) {
@@ -44,8 +57,9 @@ Activity activityOf(const json& summary, std::size_t index) {
     if (lower.find("run") == std::string::npos) {
         activity.otherSport = type.empty() ? "an activity of no type" : type;
     }
-    const auto gmt = numberAt(summary, "startTimeGmt");
-    const auto local = numberAt(summary, "startTimeLocal");
+    auto gmt = millisAt(summary, "startTimeGmt");
+    if (!gmt) gmt = millisAt(summary, "beginTimestamp");  // the same instant, in older copies
+    const auto local = millisAt(summary, "startTimeLocal");
     if (gmt && std::abs(*gmt) < 1e15) {
         activity.startUtc = static_cast<std::int64_t>(std::floor(*gmt / 1000));
         if (local && std::abs(*local - *gmt) < 2 * 86400 * 1000.0) {

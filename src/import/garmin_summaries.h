@@ -13,8 +13,9 @@ namespace sm {
 // Whether a member's name is that of a summaries file.
 bool isGarminSummariesName(std::string_view path);
 
-// Every summary as an activity: its start from `startTimeGmt` and its day from
-// `startTimeLocal` (both milliseconds since 1970, as numbers, perhaps written with ".0"), its
+// Every summary as an activity: its start from `startTimeGmt` (else `beginTimestamp`) and its
+// day from `startTimeLocal` (milliseconds since 1970, as numbers, perhaps written with ".0",
+// or texts such as "2026-09-10 18:30:00"), its
 // metres from `distance` (centimetres), its time from `duration` (milliseconds), another sport
 // when `activityType` (a word, or an object with `typeKey`) does not hold "run"; `where` is
 // "activity ID". The file is `[{"summarizedActivitiesExport": [...]}]`; a fault for bytes

@@ -13,10 +13,12 @@ TEST(GarminSummaries, readsEachSummaryInTheExportsUnits) {
            "startTimeLocal": 1772677800000, "distance": 999400.0, "duration": 2730500.0},
           {"activityId": 18, "activityType": {"typeKey": "lap_swimming"},
            "startTimeGmt": 1772695800000, "distance": 150000, "duration": 1800000},
-          {"activityType": "virtual_run"}
+          {"activityType": "virtual_run"},
+          {"activityType": "running", "beginTimestamp": 1772695800000,
+           "startTimeLocal": "2026-03-05 08:30:00"}
         ]}])");
     ASSERT_EQ(file.fault, "");
-    ASSERT_EQ(file.activities.size(), 3u);
+    ASSERT_EQ(file.activities.size(), 4u);
     const Activity& run = file.activities[0];
     EXPECT_EQ(run.where, "activity 17");
     EXPECT_EQ(run.otherSport, "");
@@ -29,6 +31,8 @@ TEST(GarminSummaries, readsEachSummaryInTheExportsUnits) {
     // What a summary lacks is left empty, for the import to refuse it by name.
     EXPECT_EQ(file.activities[2].where, "activity 3");
     EXPECT_FALSE(file.activities[2].startUtc);
+    EXPECT_EQ(file.activities[3].startUtc, 1772695800);
+    EXPECT_EQ(file.activities[3].utcOffsetSeconds, 3600);
 }
 
 TEST(GarminSummaries, knowsItsFileByNameAndRefusesBytesThatAreNoJson) {
