@@ -331,8 +331,12 @@ class Reader {
             addItem(name, rel, scope, readGarminSummaries(text));
             return;
         }
+        // Only text can be a table; a binary file (a FIT file's header holds zero bytes) is not
+        // parsed as one, which would cost a pass over all its bytes.
+        const bool maybeText = text.substr(0, 512).find('\0') == std::string_view::npos;
         const std::string_view firstLine = text.substr(0, text.find('\n'));
-        if (looksLikeStravaTable(firstLine) || (base == "activities.csv" && !looksLikeCsv(text))) {
+        if (maybeText && (looksLikeStravaTable(firstLine) ||
+                          (base == "activities.csv" && !looksLikeCsv(text)))) {
             StravaTable table = readStravaTable(text, options_);
             ActivityFile file;
             file.fault = table.fault;
@@ -350,7 +354,8 @@ class Reader {
                 break;
             }
         }
-        if (format == nullptr || (!alone && looksLikeCsv(text) && !looksLikeRunTable(text))) {
+        if (format == nullptr ||
+            (!alone && maybeText && looksLikeCsv(text) && !looksLikeRunTable(text))) {
             if (alone) {
                 refuse(name, "not GPX, TCX or FIT");
             } else {

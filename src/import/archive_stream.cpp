@@ -215,7 +215,11 @@ std::span<const std::uint8_t> ZipReader::Member::next() {
     const void* block = nullptr;
     std::size_t size = 0;
     la_int64_t offset = 0;
-    const int status = archive_read_data_block(zip_.archive_, &block, &size, &offset);
+    // A block may come empty where the data below ends a block of its own; only the end ends.
+    int status = ARCHIVE_OK;
+    do {
+        status = archive_read_data_block(zip_.archive_, &block, &size, &offset);
+    } while (status >= ARCHIVE_WARN && status != ARCHIVE_EOF && size == 0);
     const auto compressed = static_cast<std::uint64_t>(
         std::max<std::int64_t>(1, archive_filter_bytes(zip_.archive_, 0) - from_));
     if (status == ARCHIVE_EOF) {
@@ -271,7 +275,10 @@ std::span<const std::uint8_t> GzipStream::next() {
     const void* block = nullptr;
     std::size_t size = 0;
     la_int64_t offset = 0;
-    const int status = archive_read_data_block(archive_, &block, &size, &offset);
+    int status = ARCHIVE_OK;
+    do {
+        status = archive_read_data_block(archive_, &block, &size, &offset);
+    } while (status >= ARCHIVE_WARN && status != ARCHIVE_EOF && size == 0);
     if (status == ARCHIVE_EOF) {
         ended_ = true;
         size = 0;
