@@ -132,7 +132,6 @@ class Reader {
             for (const Listed& file : planned.files) {
                 const std::string shown = (fs::path(planned.name.given) / file.rel).string();
                 readFile(file.path, shown, file.rel, scope, false);
-                done_ += file.size;
             }
             endScope(scope);
         } else {
@@ -140,7 +139,6 @@ class Reader {
             readFile(planned.name.path, planned.name.given, baseName(planned.name.given).data(),
                      scope, true);
             endScope(scope);
-            done_ += planned.size;
         }
         const std::string shown = escapedText(planned.name.given);
         if (notActivities_ > 0) {
@@ -223,6 +221,7 @@ class Reader {
         }
         (void)fileClose(fd);
         ++filesRead_;
+        done_ += static_cast<std::uint64_t>(std::max<off_t>(size, 0));
         report();
     }
 

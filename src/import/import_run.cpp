@@ -135,6 +135,7 @@ class Importer {
             names, formats_, ReadOptions{command_.distanceUnit},
             [this](const SourceProgress& progress) {
                 filesRead_ = progress.filesRead;
+                share_ = progress.done;
                 showProgress();
             },
             [this](const SourceItem& item) {
@@ -190,10 +191,13 @@ class Importer {
         if (now - started_ < streams_.progressAfter || now - shownAt_ < kProgressEvery) return;
         shownAt_ = now;
         progressShown_ = true;
-        std::fprintf(streams_.err,
-                     "\r%zu %s read: %d added, %d skipped, %d passed over, %d refused\033[K",
-                     filesRead_, filesRead_ == 1 ? "file" : "files", added_, skipped_, passedOver_,
-                     refused_);
+        // The share of the bytes named that has been read: how far "of all" has come, where
+        // the files inside an archive are known only as it is read.
+        std::fprintf(
+            streams_.err,
+            "\r%zu %s read (%d %%): %d added, %d skipped, %d passed over, %d refused\033[K",
+            filesRead_, filesRead_ == 1 ? "file" : "files", static_cast<int>(share_ * 100), added_,
+            skipped_, passedOver_, refused_);
         std::fflush(streams_.err);
     }
     // On a terminal the lines of standard output would start behind the progress line.
@@ -560,6 +564,7 @@ class Importer {
     std::chrono::steady_clock::time_point started_;
     std::chrono::steady_clock::time_point shownAt_;
     std::size_t filesRead_ = 0;
+    double share_ = 0;  // of the bytes named, read so far
     bool outFailed_ = false;
     int added_ = 0;
     int skipped_ = 0;

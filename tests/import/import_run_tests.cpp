@@ -437,12 +437,15 @@ TEST_F(Import, showsProgressOnATerminalOnceTheImportRunsLong) {
     writeFile(folder / "notes.txt", "no run\n");
     names.push_back("notes.txt");
     const ImportResult shown = import(names, true, true, std::chrono::milliseconds(0));
-    EXPECT_EQ(shown.errors.substr(0, shown.errors.find("\033[K") + 3),
-              "\r1 file read: 0 added, 0 skipped, 0 passed over, 0 refused\033[K");
+    // The share read is that of the bytes named.
+    std::uintmax_t total = 0;
+    for (const std::string& name : names)
+        total += std::filesystem::file_size(folder / name);
+    const auto share = std::filesystem::file_size(folder / names[0]) * 100 / total;
     // Cleared before the first line of output, and written again at most ten times a second.
-    EXPECT_EQ(shown.errors,
-              "\r1 file read: 0 added, 0 skipped, 0 passed over, 0 refused\033[K"
-              "\r\033[Kstridemonitor-import: notes.txt: not GPX, TCX or FIT\n");
+    EXPECT_EQ(shown.errors, "\r1 file read (" + std::to_string(share) +
+                                " %): 0 added, 0 skipped, 0 passed over, 0 refused\033[K"
+                                "\r\033[Kstridemonitor-import: notes.txt: not GPX, TCX or FIT\n");
     EXPECT_EQ(import(names, true, false, std::chrono::milliseconds(0)).errors,
               "stridemonitor-import: notes.txt: not GPX, TCX or FIT\n");
     EXPECT_EQ(import(names, true, true).errors,
