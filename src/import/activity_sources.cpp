@@ -228,7 +228,7 @@ class Reader {
     // Reads what a stream holds by its first bytes: a zip, a gzip's content, or one file.
     void readPacked(ByteStream& stream, FileStream* file, const std::string& name,
                     const std::string& rel, Scope& scope, bool alone, int zipDepth,
-                    std::uint64_t sizeHint) {
+                    std::uint64_t sizeHint, bool inGzip = false) {
         PeekedStream peeked(stream);
         switch (packingOf(peeked.head(4))) {
             case Packing::Zip: {
@@ -251,9 +251,11 @@ class Reader {
                 return;
             }
             case Packing::Gzip: {
-                // libarchive unpacks a gzip of a gzip itself, layer after layer.
+                // libarchive unpacks a gzip of a gzip itself, layer after layer: what still
+                // looks like one after it is damaged.
+                if (inGzip) throw StreamFault{"cannot be unpacked: a damaged gzip inside a gzip"};
                 GzipStream content(peeked, limits_);
-                readPacked(content, nullptr, name, rel, scope, alone, zipDepth, 0);
+                readPacked(content, nullptr, name, rel, scope, alone, zipDepth, 0, true);
                 return;
             }
             case Packing::None:

@@ -241,9 +241,15 @@ GzipStream::GzipStream(ByteStream& compressed, const UnpackLimits& limits)
     archive_read_support_filter_gzip(archive_);
     archive_read_support_format_raw(archive_);
     struct archive_entry* header = nullptr;
+    // Where the gzip header does not hold, libarchive hands the bytes out as they are; the
+    // file is then no gzip, and is refused rather than read again as one for ever.
     if (archive_read_open(archive_, this, nullptr, readStream, nullptr) != ARCHIVE_OK ||
-        archive_read_next_header(archive_, &header) < ARCHIVE_WARN) {
-        const std::string why = streamFault_.empty() ? libraryFault(archive_) : streamFault_;
+        archive_read_next_header(archive_, &header) < ARCHIVE_WARN ||
+        archive_filter_code(archive_, 0) != ARCHIVE_FILTER_GZIP) {
+        std::string why = streamFault_.empty() ? libraryFault(archive_) : streamFault_;
+        if (streamFault_.empty() && archive_errno(archive_) == 0) {
+            why = "cannot be unpacked: not a gzip file";
+        }
         archive_read_free(archive_);
         archive_ = nullptr;
         throw StreamFault{why};

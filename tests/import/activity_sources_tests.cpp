@@ -260,6 +260,12 @@ TEST_F(Sources, refusesWhatCannotBeUnpackedByTheMembersName) {
          {"cut.fit.gz: cannot be unpacked: truncated gzip input"}},
         // A gzip of a gzip is unpacked twice, as gunzip -c twice would.
         {"twice.fit.gz", gzipOf(gzipped), {}, {"twice.fit.gz []"}},
+        // A gzip header with nothing whole behind it is no gzip: read as one, it would be
+        // taken for one again and again.
+        {"bad.fit.gz",
+         std::string("\x1f\x8b\x08\xdc\xdc\xdc\xdc", 7) + gzipped,
+         {},
+         {"bad.fit.gz: cannot be unpacked: not a gzip file"}},
     };
     for (const auto& c : cases) {
         write(c.name, c.bytes);
