@@ -338,7 +338,10 @@ TEST_F(Sources, stravasArchiveGivesEachFileTheSportOfItsRowAndAddsRowsWithNoFile
         const bool zip = name.ends_with(".zip");
         const std::string in = name + (zip ? ":" : "/");
         const auto line = [&in](const std::string& what, const std::string& member) {
-            return what + "  (" + in + member + ")\n";
+            std::string text = what;
+            text += "  (" + in;
+            text += member + ")\n";
+            return text;
         };
         std::string rows = line("passed over  Weight Training", "activities.csv, line 5");
         rows += line("would add 2025-09-11  3.11 mi  25:00  to 25.DAT", "activities.csv, line 6");
