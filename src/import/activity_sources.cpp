@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -364,8 +365,16 @@ class Reader {
             }
             return;
         }
-        ActivityFile file =
-            format->readWith != nullptr ? format->readWith(bytes, options_) : format->read(bytes);
+        ActivityFile file;
+        try {
+            file = format->readWith != nullptr ? format->readWith(bytes, options_)
+                                               : format->read(bytes);
+        } catch (const std::bad_alloc&) {
+            // What was read of it is freed on the way here, so the next file has the memory
+            // this one could not get.
+            refuse(name, "not enough memory to read it");
+            return;
+        }
         if (!alone && file.fault.empty() && !file.notActivities.empty()) {
             ++notActivities_;
             return;

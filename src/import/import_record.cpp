@@ -80,19 +80,28 @@ std::string recordLineText(const RecordLine& line) {
     if (gmtime_r(&time, &utc) != nullptr)
         std::strftime(start, sizeof start, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return std::string(start) + "," + numberText(line.seconds) + "," + numberText(line.metres) +
-           "," + csvField(line.yearFile) + "," + csvField(line.source) + "\n";
+           "," + csvField(line.yearFile) + "," + csvField(line.source) + "," +
+           csvField(line.sport) + "\n";
 }
 
 std::optional<RecordLine> parseRecordLine(std::string_view line) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     const auto fields = csvFields(line);
-    if (!fields || fields->size() != 5) return std::nullopt;
+    if (!fields || fields->size() < 5 || fields->size() > 6) return std::nullopt;
     const auto start = parseIsoInstant((*fields)[0]);
     const auto seconds = fieldNumber((*fields)[1]);
     const auto metres = fieldNumber((*fields)[2]);
-    if (!start || !seconds || !metres || (*fields)[3].empty()) return std::nullopt;
-    return RecordLine{static_cast<int64_t>(std::floor(*start)), *seconds, *metres, (*fields)[3],
-                      (*fields)[4]};
+    std::string sport = fields->size() == 6 ? (*fields)[5] : "";
+    if (sport.empty()) sport = kRunSport;
+    // A run stands for an entry of a year file; only a line passed over names none.
+    const bool run = sport == kRunSport;
+    if (!start || !seconds || !metres || (*fields)[3].empty() != !run) return std::nullopt;
+    return RecordLine{static_cast<int64_t>(std::floor(*start)),
+                      *seconds,
+                      *metres,
+                      (*fields)[3],
+                      (*fields)[4],
+                      std::move(sport)};
 }
 
 bool sameRun(const RecordLine& recorded, int64_t start, double metres) {
@@ -195,12 +204,15 @@ void ImportRecord::locked(const std::function<void()>& step) {
     step();
 }
 
-void ImportRecord::append(const RecordLine& line) {
-    if (!held_) return;
+void ImportRecord::append(std::span<const RecordLine> lines) {
+    if (!held_ || lines.empty()) return;
+    std::string text;
+    for (const RecordLine& line : lines)
+        text += recordLineText(line);
     if (fd_ < 0) {
-        // Made whole with its header and first line, under its name only once written, so
+        // Made whole with its header and first lines, under its name only once written, so
         // that a full disk leaves no empty record and two imports at once make it once.
-        const std::string bytes = std::string(kRecordHeader) + "\n" + recordLineText(line);
+        const std::string bytes = std::string(kRecordHeader) + "\n" + text;
         // Appended piece by piece: GCC 12 warns falsely at -O3 about a short text put in front.
         std::string unnamed(".");
         unnamed += kRecordFileName;
@@ -209,9 +221,13 @@ void ImportRecord::append(const RecordLine& line) {
         (void)fileUnlink(unnamed);
         const int fd = fileOpen(unnamed, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY);
         if (fd < 0) failWithErrno(errno);
+        // Locked before it has its name and kept open, so that another import that opens it
+        // once it has waits until this step (the year file's entries after the record's
+        // lines) is done, as it would wait for any other step.
         int error = 0;
-        if (fileWriteAt(fd, bytes.data(), bytes.size(), 0) < 0 || fileSync(fd) < 0) error = errno;
-        if (fileClose(fd) < 0 && error == 0) error = errno;
+        if (fileTryLock(fd) < 0 || fileWriteAt(fd, bytes.data(), bytes.size(), 0) < 0 ||
+            fileSync(fd) < 0)
+            error = errno;
         bool made = false;
         if (error == 0) {
             if (fileLink(unnamed, kRecordFileName) == 0) {
@@ -221,21 +237,27 @@ void ImportRecord::append(const RecordLine& line) {
             }
         }
         (void)fileUnlink(unnamed);
-        if (error != 0) failWithErrno(error);
+        if (made && syncCurrentFolder() < 0) error = errno;
+        if (error != 0 || !made) {
+            if (fileClose(fd) < 0 && error == 0) error = errno;
+            if (error != 0) failWithErrno(error);
+        }
         if (made) {
-            if (syncCurrentFolder() < 0) failWithErrno(errno);
-            // Its lines, this one among them, are read from the start once it is opened.
-            lines_.clear();
-            seen_ = 0;
+            fd_ = fd;
+            locked_ = true;
+            seen_ = static_cast<off_t>(bytes.size());
+            tornEnd_ = false;
+            lines_.insert(lines_.end(), lines.begin(), lines.end());
             return;
         }
-        // Made by another import meanwhile: appended to as it stands.
+        // Made by another import meanwhile, whose lines this one has not seen.
         if (!open()) fail(kPathNotFound);
         lock();
+        throw RecordMadeMeanwhile{};
     }
     std::string bytes;
     if (tornEnd_) bytes += "\n";
-    bytes += recordLineText(line);
+    bytes += text;
     if (fileWriteAt(fd_, bytes.data(), bytes.size(), seen_) < 0 || fileSync(fd_) < 0) {
         const int error = errno;
         (void)fileTruncate(fd_, seen_);
@@ -243,15 +265,7 @@ void ImportRecord::append(const RecordLine& line) {
     }
     seen_ += static_cast<off_t>(bytes.size());
     tornEnd_ = false;
-    lines_.push_back(line);
-}
-
-const RecordLine* ImportRecord::sameRunAs(
-    int64_t start, double metres, const std::function<bool(const RecordLine&)>& stands) const {
-    for (const RecordLine& line : lines_) {
-        if (sameRun(line, start, metres) && stands(line)) return &line;
-    }
-    return nullptr;
+    lines_.insert(lines_.end(), lines.begin(), lines.end());
 }
 
 }  // namespace sm

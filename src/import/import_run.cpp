@@ -13,6 +13,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 #include "base/failure.h"
@@ -43,8 +46,11 @@ constexpr std::chrono::milliseconds kProgressEvery{100};
 // that jumped after the stop), not a run.
 constexpr int kShortestRunHundredths = 10;  // 0.1 mile
 constexpr int kShortestRunSeconds = 60;
-// Faster than this over a whole run is no runner: a vehicle, or a track that jumps.
-constexpr int kFastestSecondsPerMile = 210;  // 3:30 a mile
+// Faster than this for a mile is no runner (the mile's record is a few seconds slower): a
+// vehicle, or a track that jumps. Longer runs are held to it stretched by Riegel's exponent.
+constexpr double kFastestMileSeconds = 223;  // 3:43
+constexpr double kRiegelExponent = 1.06;
+constexpr double kMetersPerMile = 1609.344;
 
 // What makes two entries the same run: month and day, and miles and time as an import writes
 // them, whatever the kind. An entry typed with more digits (6.214 miles, 29.6 seconds) is the
@@ -112,10 +118,41 @@ struct EntrySink {
 // What the check of a run against its year and the record found.
 enum class Verdict { Add, Recorded, InYear };
 
-// Why a run did not go in, to be said once the locks are given back.
-struct Refusal {
-    std::string fault;
+// Shorter or briefer than this is a fragment; see kShortestRunHundredths.
+bool tooShort(const RunKey& key) {
+    return key.hundredths < kShortestRunHundredths || key.seconds < kShortestRunSeconds;
+}
+
+// What no runner has run: 3:43 for a mile, and for longer runs that time stretched by Riegel's
+// exponent, as the records of longer races slow (a marathon in 2:00:35 is inside it, 25.26
+// miles in 98:30 is not). Below a mile the mile's pace is the bound.
+bool tooFast(const RunKey& key) {
+    const double miles = key.hundredths / 100;
+    const double bound = miles < 1 ? kFastestMileSeconds * miles
+                                   : kFastestMileSeconds * std::pow(miles, kRiegelExponent);
+    return key.seconds < bound;
+}
+
+// One activity read, waiting for its turn: every file is read before anything is written,
+// so that the runs go in by their starts whatever the order of the files.
+struct ReadActivity {
+    Activity activity;
+    ImportedEntry imported;  // its entry, or the fault that keeps it from being one
+    std::string file;        // the input as shown
+    std::string shown;       // and which activity of it this is
 };
+
+// What became of an activity: a line on standard output, or a refusal on standard error.
+struct Outcome {
+    enum class Kind { Added, Skipped, PassedOver, Refused } kind = Kind::Refused;
+    std::string text;     // the output line, or the fault
+    std::string what;     // what a refusal names
+    std::string warning;  // an added run whose record line could not be written
+};
+
+Outcome refusal(std::string what, std::string fault) {
+    return {Outcome::Kind::Refused, std::move(fault), std::move(what), {}};
+}
 
 class Importer {
   public:
@@ -140,15 +177,27 @@ class Importer {
             },
             [this](const SourceItem& item) {
                 if (outFailed_) return;
-                importFile(item);
+                takeItem(item);
                 showProgress();
             });
+        settleAll();
         closeYearFiles();
         if (progress_) clearProgress();
         say(std::to_string(added_) + (command_.dryRun ? " would be added, " : " added, ") +
             std::to_string(skipped_) + " skipped, " + std::to_string(passedOver_) +
             " passed over, " + std::to_string(refused_) + " refused");
         return refused_ > 0 || warned_ > 0 || outFailed_ ? 1 : 0;
+    }
+
+    // One item the sources read: a file's activities, or a line that stands for many files
+    // of a folder or an archive, passed over unread.
+    void takeItem(const SourceItem& item) {
+        if (item.count > 0) {
+            say("passed over  " + item.file.notActivities + "  (" + item.shown + ")");
+            passedOver_ += static_cast<int>(item.count);
+            return;
+        }
+        takeFile(item.file, item.shown);
     }
 
   private:
@@ -169,9 +218,9 @@ class Importer {
         ++warned_;
     }
 
-    // One line on standard output, flushed before anything else is read, so that a stop by a
-    // signal never loses the line of a run already written. A line that cannot be written
-    // ends the import, with one line on standard error.
+    // One line on standard output, flushed at once, so that a stop by a signal never loses
+    // the line of a run already written. A line that cannot be written ends the import, with
+    // one line on standard error.
     void say(const std::string& line) {
         if (outFailed_) return;
         clearProgressForOutput();
@@ -182,6 +231,25 @@ class Importer {
         if (progress_) clearProgress();
         std::fprintf(streams_.err, "stridemonitor-import: cannot write to standard output\n");
         std::fflush(streams_.err);
+    }
+
+    void emit(const Outcome& outcome) {
+        switch (outcome.kind) {
+            case Outcome::Kind::Refused:
+                refuse(outcome.what, outcome.text);
+                return;
+            case Outcome::Kind::Added:
+                ++added_;
+                break;
+            case Outcome::Kind::Skipped:
+                ++skipped_;
+                break;
+            case Outcome::Kind::PassedOver:
+                ++passedOver_;
+                break;
+        }
+        say(outcome.text);
+        if (!outcome.warning.empty()) warn(outcome.what, outcome.warning);
     }
 
     // One line on a terminal, once the import has run past a second, written over in place.
@@ -212,28 +280,191 @@ class Importer {
         std::fflush(streams_.err);
     }
 
-    void importFile(const SourceItem& input) {
-        const ActivityFile& read = input.file;
+    void takeFile(const ActivityFile& read, const std::string& file) {
         if (!read.fault.empty()) {
-            refuse(input.shown, read.fault);
+            refuse(file, read.fault);
             return;
         }
         if (!read.notActivities.empty()) {
-            // A line may stand for many files of a folder or an archive, passed over unread.
-            say("passed over  " + read.notActivities + "  (" + input.shown + ")");
-            passedOver_ += input.count > 0 ? static_cast<int>(input.count) : 1;
+            emit({Outcome::Kind::PassedOver,
+                  "passed over  " + read.notActivities + "  (" + file + ")",
+                  {},
+                  {}});
             return;
         }
         if (read.activities.empty()) {
-            refuse(input.shown, "no activity");
+            refuse(file, "no activity");
             return;
         }
         for (const Activity& activity : read.activities) {
-            if (outFailed_) return;
-            std::string shown = input.shown;
-            if (!activity.where.empty()) shown += ", " + escapedText(activity.where);
-            importActivity(activity, input.shown, shown);
+            ReadActivity item{activity, entryOfActivity(activity, command_.race), file, file};
+            if (!activity.where.empty()) item.shown += ", " + escapedText(activity.where);
+            // What has no date never becomes a run, and has no place among the runs' lines.
+            if (!activity.fault.empty() || item.imported.date.year == 0) {
+                const auto settled = settle(item);
+                emit(settled ? *settled : refusal(item.shown, "no start time"));
+                continue;
+            }
+            read_.push_back(std::move(item));
         }
+    }
+
+    // The runs in the order of their starts, a year at a time: each year's lines are written
+    // and flushed to the disk before they are said.
+    void settleAll() {
+        // The activities of another sport, for those that name none to be matched against,
+        // whichever file they came in.
+        for (const ReadActivity& other : read_) {
+            if (!other.activity.otherSport.empty() && other.activity.startUtc &&
+                other.activity.meters)
+                otherSports_.push_back({*other.activity.startUtc,
+                                        0,
+                                        *other.activity.meters,
+                                        {},
+                                        other.shown,
+                                        other.activity.otherSport});
+        }
+        std::stable_sort(read_.begin(), read_.end(),
+                         [](const ReadActivity& a, const ReadActivity& b) {
+                             const CivilDate& x = a.imported.date;
+                             const CivilDate& y = b.imported.date;
+                             const auto start = [](const ReadActivity& item) {
+                                 return item.activity.startUtc.value_or(INT64_MAX);
+                             };
+                             return std::tuple(x.year, x.month, x.day, start(a)) <
+                                    std::tuple(y.year, y.month, y.day, start(b));
+                         });
+        for (std::size_t from = 0; from < read_.size() && !outFailed_;) {
+            std::size_t to = from + 1;
+            while (to < read_.size() &&
+                   read_[to].imported.date.year == read_[from].imported.date.year)
+                ++to;
+            settleYear(std::span(read_).subspan(from, to - from));
+            from = to;
+        }
+    }
+
+    static std::string minutesText(double seconds) {
+        const auto total = static_cast<std::int64_t>(roundHalfEven(seconds));
+        const std::int64_t rest = total % 60;
+        return std::to_string(total / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
+    }
+
+    static std::string runText(const ImportedEntry& imported) {
+        const LogEntry& entry = imported.entry;
+        return isoDate(imported.date) + "  " + fixedForm(entry.miles, 2) + " mi  " +
+               fixedForm(entry.minutes, 0) + ":" + (entry.seconds < 10 ? "0" : "") +
+               fixedForm(entry.seconds, 0);
+    }
+
+    // The date, miles and time of an activity as far as it gives them, for a line that passes
+    // it over: a swim with no distance still says its day.
+    static std::string knownText(const ReadActivity& item) {
+        if (item.imported.fault.empty()) return runText(item.imported);
+        if (item.imported.date.year == 0) return {};
+        const Activity& activity = item.activity;
+        std::string text = isoDate(item.imported.date);
+        if (activity.meters && std::isfinite(*activity.meters) && *activity.meters > 0 &&
+            *activity.meters < 1e9) {
+            text +=
+                "  " +
+                fixedForm(
+                    static_cast<Real>(roundHalfEven(*activity.meters / kMetersPerMile * 100) / 100),
+                    2) +
+                " mi";
+        }
+        if (activity.seconds && std::isfinite(*activity.seconds) && *activity.seconds >= 0 &&
+            *activity.seconds < 1e9) {
+            text += "  " + minutesText(*activity.seconds);
+        }
+        return text;
+    }
+
+    static Outcome passedOver(const std::string& why, const std::string& run,
+                              const std::string& shown) {
+        return {Outcome::Kind::PassedOver,
+                "passed over " + run + (run.empty() ? " " : "  ") + why + "  (" + shown + ")",
+                {},
+                {}};
+    }
+
+    // A passed-over activity of another sport that is the same as this one: met in this
+    // import (in any file, before or after it), or remembered in the record.
+    std::optional<std::pair<std::string, std::string>> passedOverTwin(
+        const Activity& activity) const {
+        const auto sameAs = [&](const RecordLine& line) {
+            return !line.isRun() && sameRun(line, *activity.startUtc, *activity.meters);
+        };
+        for (const RecordLine& line : otherSports_) {
+            if (sameRun(line, *activity.startUtc, *activity.meters))
+                return std::pair(escapedText(line.sport), line.source);
+        }
+        for (const auto* lines : {&record_.lines(), &pending_}) {
+            for (const RecordLine& line : *lines) {
+                if (sameAs(line))
+                    return std::pair(escapedText(line.sport, false),
+                                     escapedText(line.source, false));
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Whatever needs no year file: faults, what is passed over, the bounds of a run. Nothing
+    // when the activity is a run to look for in its year.
+    std::optional<Outcome> settle(const ReadActivity& item) const {
+        const Activity& activity = item.activity;
+        const ImportedEntry& imported = item.imported;
+        // A reader may name the place in its fault already ("line 3: bad date").
+        const auto refused = [&](const std::string& fault) {
+            const bool placed = !activity.where.empty() && fault.starts_with(activity.where + ":");
+            return refusal(placed ? item.file : item.shown, fault);
+        };
+        if (!activity.fault.empty()) return refused(activity.fault);
+        if (!activity.passOver.empty())
+            return passedOver(activity.passOver, knownText(item), item.shown);
+        if (!activity.otherSport.empty())
+            return passedOver(escapedText(activity.otherSport), knownText(item), item.shown);
+        // Tables are runs as the runner typed them; files recorded by a device may hold
+        // fragments, checks of the heart that go nowhere, and tracks that jumped.
+        if (activity.startUtc && imported.date.year != 0 &&
+            (!activity.meters || !(*activity.meters > 0)))
+            return passedOver("no distance", knownText(item), item.shown);
+        if (!imported.fault.empty()) return refused(imported.fault);
+        if (!activity.startUtc) return std::nullopt;
+        const std::string run = runText(imported);
+        const RunKey key = keyOf(imported.entry);
+        if (tooShort(key)) return passedOver("too short", run, item.shown);
+        if (!activity.namesRun) {
+            if (const auto twin = passedOverTwin(activity))
+                return passedOver(twin->first + ", as in " + twin->second, run, item.shown);
+        }
+        if (tooFast(key)) {
+            // A file that says it is a run has a broken track; one that says nothing was no run.
+            if (!activity.namesRun) return passedOver("too fast for a run", run, item.shown);
+            return refusal(item.shown, "too fast for a run: " + fixedForm(imported.entry.miles, 2) +
+                                           " mi in " + run.substr(run.rfind("  ") + 2));
+        }
+        return std::nullopt;
+    }
+
+    // The record line that remembers an activity passed over for its sport, when no line
+    // remembers it already.
+    std::optional<RecordLine> passedOverLine(const ReadActivity& item) const {
+        const Activity& activity = item.activity;
+        if (activity.otherSport.empty() || !activity.passOver.empty() || !activity.startUtc ||
+            !activity.meters || !(*activity.meters > 0) || !activity.fault.empty())
+            return std::nullopt;
+        const std::string sport = escapedText(activity.otherSport, false);
+        for (const auto* lines : {&record_.lines(), &pending_}) {
+            for (const RecordLine& line : *lines) {
+                if (!line.isRun() && line.sport == sport &&
+                    sameRun(line, *activity.startUtc, *activity.meters))
+                    return std::nullopt;
+            }
+        }
+        const double seconds =
+            activity.seconds && std::isfinite(*activity.seconds) ? *activity.seconds : 0;
+        return RecordLine{*activity.startUtc, seconds, *activity.meters, {}, item.file, sport};
     }
 
     YearState& yearState(const ImportedEntry& imported) {
@@ -259,18 +490,6 @@ class Importer {
         return year;
     }
 
-    static std::string runText(const ImportedEntry& imported) {
-        const LogEntry& entry = imported.entry;
-        return isoDate(imported.date) + "  " + fixedForm(entry.miles, 2) + " mi  " +
-               fixedForm(entry.minutes, 0) + ":" + (entry.seconds < 10 ? "0" : "") +
-               fixedForm(entry.seconds, 0);
-    }
-
-    void passOver(const std::string& why, const std::string& run, const std::string& shown) {
-        say("passed over " + run + (run.empty() ? " " : "  ") + why + "  (" + shown + ")");
-        ++passedOver_;
-    }
-
     // Where a record line of the year's file puts its entry: its miles and time as an import
     // writes them, the day of its start here, and its day in UTC (the place it was run may
     // have been anywhere from twelve hours behind UTC to fourteen ahead, a day either side).
@@ -282,7 +501,7 @@ class Importer {
     };
     static std::optional<RecordedEntry> recordedEntry(const RecordLine& line,
                                                       const YearState& year) {
-        if (line.yearFile != year.shownName) return std::nullopt;
+        if (!line.isRun() || line.yearFile != year.shownName) return std::nullopt;
         Activity recorded;
         recorded.startUtc = line.start;
         recorded.seconds = line.seconds;
@@ -313,6 +532,16 @@ class Importer {
         });
     }
 
+    // The record's lines and those of this import not written to it yet (all of them in a
+    // dry run), each once.
+    template <class Visit>
+    void forEachRecordLine(Visit visit) const {
+        for (const RecordLine& line : record_.lines())
+            visit(line);
+        for (const RecordLine& line : pending_)
+            visit(line);
+    }
+
     // Whether an entry of the year with the run's month, day, miles and time is one that no
     // record line stands for, so that today's rule still decides for it. Each record line of
     // the year file with the same miles and time stands for one entry of them: the one on its
@@ -324,10 +553,10 @@ class Importer {
         const int day = dayOfYear(year.fullYear, key.month, key.day);
         if (std::find(days.begin(), days.end(), day) == days.end()) return false;
         std::vector<bool> claimed(days.size(), false);
-        for (const RecordLine& line : record_.lines()) {
+        forEachRecordLine([&](const RecordLine& line) {
             const auto entry = recordedEntry(line, year);
             if (!entry || entry->hundredths != key.hundredths || entry->seconds != key.seconds)
-                continue;
+                return;
             for (const int wanted :
                  {entry->hereDay, entry->utcDay, entry->utcDay - 1, entry->utcDay + 1}) {
                 bool took = false;
@@ -336,16 +565,17 @@ class Importer {
                 }
                 if (took) break;
             }
-        }
+        });
         for (std::size_t i = 0; i < days.size(); ++i) {
             if (!claimed[i] && days[i] == day) return true;
         }
         return false;
     }
 
-    // The check of one run, against the record and the year as they stand.
+    // The check of one run, against the record, the runs before it and the year as they
+    // stand.
     Verdict check(const Activity& activity, const ImportedEntry& imported, const YearState& year,
-                  const RecordLine*& recorded) const {
+                  RecordLine& recorded) const {
         const RunKey key = keyOf(imported.entry);
         if (!activity.startUtc) {
             // A table's row has no start: its month, day, miles and time alone decide.
@@ -356,81 +586,136 @@ class Importer {
                 std::find(found->second.begin(), found->second.end(), day) != found->second.end();
             return there ? Verdict::InYear : Verdict::Add;
         }
-        recorded =
-            record_.sameRunAs(*activity.startUtc, *activity.meters,
-                              [&year](const RecordLine& line) { return standsInYear(line, year); });
-        if (recorded != nullptr) return Verdict::Recorded;
+        bool known = false;
+        forEachRecordLine([&](const RecordLine& line) {
+            if (known || !line.isRun() || !sameRun(line, *activity.startUtc, *activity.meters) ||
+                !standsInYear(line, year))
+                return;
+            recorded = line;
+            known = true;
+        });
+        if (known) return Verdict::Recorded;
         return unrecordedEntryAlike(year, key) ? Verdict::InYear : Verdict::Add;
     }
 
     RecordLine recordLineOf(const Activity& activity, const YearState& year,
                             const std::string& file) const {
-        return {*activity.startUtc, *activity.seconds, *activity.meters, year.shownName, file};
+        return {*activity.startUtc, *activity.seconds, *activity.meters, year.shownName, file,
+                kRunSport};
     }
 
-    // The record line of a run whose entry is on the disk. Its entry stays when the line
-    // cannot be written: the run is added, and today's rule knows it again.
-    void recordAdded(const Activity& activity, const YearState& year, const std::string& file) {
-        try {
-            record_.append(recordLineOf(activity, year, file));
-        } catch (const Failure& failure) {
-            recordFailure_ = failure.condition == kDiskFull ? "disk full" : failureText(failure);
-        }
-    }
+    // The decisions for the runs of one year, made together under the locks.
+    struct YearBatch {
+        std::vector<Verdict> verdicts;     // of each run, in order; Add for one refused
+        std::vector<RecordLine> recorded;  // the line that knew a run skipped
+        std::vector<std::string> refused;  // not empty: this run is refused, and why
+        std::vector<LogEntry> entries;     // to be added
+        std::vector<RecordLine> lines;     // to be recorded
+    };
 
-    // The step under the record's lock when the run has a start, else at once.
-    void withRecord(const Activity& activity, const std::function<void()>& step) {
-        if (activity.startUtc) {
-            record_.locked(step);
-        } else {
-            step();
-        }
-    }
-
-    // Checks the run and writes its entry and record line, all under the year file's lock
-    // (and the record's), so that another import at the same time cannot add it too.
-    Verdict checkAndWrite(const Activity& activity, const ImportedEntry& imported, YearState& year,
-                          const std::string& file, const RecordLine*& recorded) {
-        Verdict verdict = Verdict::Add;
-        const auto decideAndWrite = [&] {
-            verdict = check(activity, imported, year, recorded);
-            if (verdict == Verdict::Recorded) return;
-            if (verdict == Verdict::InYear) {
-                // The entry is this run: the record stands for it from now on, whatever the
-                // time zone of a later import. A line that cannot be written is tried again
-                // by the next import that meets the run; the run is skipped all the same.
-                if (!activity.startUtc) return;
-                try {
-                    record_.append(recordLineOf(activity, year, file));
-                } catch (const Failure&) {
+    // Decides every run of the batch in turn, each counting the ones before it.
+    void decide(const std::vector<const ReadActivity*>& runs, YearState& year, YearBatch& batch) {
+        batch.verdicts.assign(runs.size(), Verdict::Add);
+        batch.recorded.assign(runs.size(), RecordLine{});
+        batch.refused.assign(runs.size(), std::string());
+        batch.entries.clear();
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const ReadActivity& item = *runs[i];
+            const Verdict verdict = check(item.activity, item.imported, year, batch.recorded[i]);
+            batch.verdicts[i] = verdict;
+            if (verdict == Verdict::Recorded) continue;
+            if (verdict == Verdict::Add) {
+                if (year.file && year.file->entries + std::ssize(batch.entries) >= kMostEntries) {
+                    batch.refused[i] = "year file " + year.shownName + " full";
+                    continue;
                 }
-                return;
+                year.add(item.imported.entry);
+                batch.entries.push_back(item.imported.entry);
             }
-            if (yearFileFull(*year.file)) throw Refusal{"year file " + year.shownName + " full"};
-            appendEntryHeld(*year.file, imported.entry, imported.yearField);
-            year.seenUpTo = year.file->dataEnd;
-            year.add(imported.entry);
-            if (activity.startUtc) recordAdded(activity, year, file);
+            // A run skipped as in the year is that entry: the record stands for it from now
+            // on, whatever the time zone of a later import.
+            if (item.activity.startUtc) {
+                batch.lines.push_back(recordLineOf(item.activity, year, item.file));
+                pending_.push_back(batch.lines.back());
+            }
+        }
+    }
+
+    // The record's lines of the batch, written and flushed before the entries they stand for,
+    // so that an entry on the disk always has its record line. One that cannot be written
+    // leaves the entries to go in: the rule of day, miles and time knows them again.
+    void writeRecord(YearBatch& batch, std::string& failed) {
+        try {
+            record_.append(batch.lines);
+            pending_.clear();
+        } catch (const Failure& failure) {
+            failed = failure.condition == kDiskFull ? "disk full" : failureText(failure);
+        }
+    }
+
+    // Writes the year's entries and the record's lines, the checks made under the year file's
+    // lock and the record's, so that another import at the same time cannot add them too.
+    void decideAndWrite(const std::vector<const ReadActivity*>& runs, YearState& year,
+                        YearBatch& batch, std::string& recordFailed) {
+        constexpr int kTries = 3;
+        for (int tried = 1;; ++tried) {
+            const auto runsBefore = year.runs;
+            const off_t seenBefore = year.seenUpTo;
+            const std::size_t pendingBefore = pending_.size();
+            const std::size_t linesBefore = batch.lines.size();
+            try {
+                tryToWrite(runs, year, batch, recordFailed);
+                return;
+            } catch (const RecordMadeMeanwhile&) {
+                year.runs = runsBefore;
+                year.seenUpTo = seenBefore;
+                pending_.resize(std::min(pending_.size(), pendingBefore));
+                batch.lines.resize(std::min(batch.lines.size(), linesBefore));
+                if (tried == kTries) throw RecordLocked{};
+            }
+        }
+    }
+
+    void tryToWrite(const std::vector<const ReadActivity*>& runs, YearState& year, YearBatch& batch,
+                    std::string& recordFailed) {
+        const auto runsBefore = year.runs;
+        const std::size_t pendingBefore = pending_.size();
+        const std::size_t linesBefore = batch.lines.size();
+        // The lines were written already, or are still to be written once the file is open.
+        const auto undo = [&] {
+            year.runs = runsBefore;
+            if (pending_.size() > pendingBefore) pending_.resize(pendingBefore);
+            batch.lines.resize(std::min(batch.lines.size(), linesBefore));
         };
         if (!year.file) {
-            std::string path;
             bool made = false;
-            withRecord(activity, [&] {
-                if (!nameExists(resolveYearFileName(year.name))) {
-                    verdict = check(activity, imported, year, recorded);
-                    if (verdict != Verdict::Add) return;
-                    made = createYearFileWithEntry(year.name, imported.entry, imported.yearField,
-                                                   path, [&] {
-                                                       year.shownName = path;
-                                                       if (activity.startUtc)
-                                                           recordAdded(activity, year, file);
-                                                   });
+            bool there = false;
+            record_.locked([&] {
+                if (nameExists(resolveYearFileName(year.name))) {
+                    there = true;
+                    return;
+                }
+                decide(runs, year, batch);
+                writeRecord(batch, recordFailed);
+                if (batch.entries.empty()) return;  // made with its first line, and only then
+                std::string path;
+                try {
+                    made = createYearFileWithEntries(year.name, batch.entries,
+                                                     runs.front()->imported.yearField, path, [] {});
+                } catch (...) {
+                    undo();
+                    throw;
+                }
+                if (made) {
+                    year.shownName = path;
+                } else {
+                    // Made by another program meanwhile: decided again once it is open.
+                    undo();
+                    batch.lines.clear();
+                    there = true;
                 }
             });
-            if (made || verdict != Verdict::Add) {
-                if (made) year.add(imported.entry);
-                return verdict;
-            }
+            if (!there) return;
             failureLocation = kAtFormOpen;
             year.file = std::make_unique<AppendFile>(openYearFileForAppending(year.name));
             year.shownName = year.file->path;
@@ -441,103 +726,162 @@ class Importer {
         failureLocation = kAtFormWrite;
         underYearFileLock(
             *year.file, year.seenUpTo, [&year](const LogEntry& entry) { year.add(entry); },
-            [&] { withRecord(activity, decideAndWrite); });
-        return verdict;
+            [&] {
+                record_.locked([&] {
+                    const auto caughtUp = year.runs;
+                    decide(runs, year, batch);
+                    writeRecord(batch, recordFailed);
+                    try {
+                        appendEntriesHeld(*year.file, batch.entries,
+                                          runs.front()->imported.yearField);
+                    } catch (...) {
+                        year.runs = caughtUp;
+                        throw;
+                    }
+                    year.seenUpTo = year.file->dataEnd;
+                });
+            });
     }
 
-    void importActivity(const Activity& activity, const std::string& file,
-                        const std::string& shown) {
-        const ImportedEntry imported = entryOfActivity(activity, command_.race);
-        if (!activity.otherSport.empty()) {
-            passOver(escapedText(activity.otherSport),
-                     imported.fault.empty() ? runText(imported) : "", shown);
-            return;
-        }
-        if (!imported.fault.empty()) {
-            // A reader may name the place in its fault already ("line 3: bad date").
-            const bool placed =
-                !activity.where.empty() && imported.fault.starts_with(activity.where + ":");
-            refuse(placed ? file : shown, imported.fault);
-            return;
-        }
-        const std::string run = runText(imported);
-        const RunKey key = keyOf(imported.entry);
-        if (activity.startUtc) {
-            // Tables are runs as the runner typed them; files recorded by a device may hold
-            // fragments and tracks that jumped.
-            if (key.hundredths < kShortestRunHundredths || key.seconds < kShortestRunSeconds) {
-                passOver("too short", run, shown);
-                return;
-            }
-            if (key.seconds * 100 < kFastestSecondsPerMile * key.hundredths) {
-                refuse(shown, "too fast for a run: " + fixedForm(imported.entry.miles, 2) +
-                                  " mi in " + run.substr(run.rfind("  ") + 2));
-                return;
+    // The runs of one year: checked and written together, their lines said once on the disk.
+    void settleYear(std::span<ReadActivity> items) {
+        std::vector<std::optional<Outcome>> outcomes(items.size());
+        std::vector<const ReadActivity*> runs;
+        std::vector<std::size_t> runAt;
+        YearBatch batch;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            outcomes[i] = settle(items[i]);
+            if (!outcomes[i]) {
+                runs.push_back(&items[i]);
+                runAt.push_back(i);
+            } else if (const auto line = passedOverLine(items[i])) {
+                batch.lines.push_back(*line);
+                pending_.push_back(*line);
             }
         }
-        YearState& year = yearState(imported);
-        if (!year.loadFault.empty()) {
-            refuse(shown, year.loadFault);
-            return;
+        std::vector<Outcome> decided = settleRuns(runs, batch);
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            outcomes[runAt[i]] = std::move(decided[i]);
+        for (const auto& outcome : outcomes) {
+            if (outFailed_) return;
+            emit(*outcome);
         }
-        if (year.lockedOut) {
-            refuse(shown, "year file " + year.shownName + " locked");
-            return;
+    }
+
+    std::vector<Outcome> settleRuns(const std::vector<const ReadActivity*>& runs,
+                                    YearBatch& batch) {
+        std::vector<Outcome> outcomes;
+        const auto refuseAll = [&](const std::string& fault) {
+            outcomes.clear();
+            for (const ReadActivity* run : runs)
+                outcomes.push_back(refusal(run->shown, fault));
+            return outcomes;
+        };
+        if (runs.empty()) {
+            // Only activities passed over: their lines are remembered all the same.
+            if (!command_.dryRun && !batch.lines.empty() && recordFault_.empty()) {
+                std::string failed;
+                try {
+                    try {
+                        record_.locked([&] { writeRecord(batch, failed); });
+                    } catch (const RecordMadeMeanwhile&) {
+                        record_.locked([&] { writeRecord(batch, failed); });
+                    }
+                } catch (const RecordLocked&) {
+                } catch (const RecordMadeMeanwhile&) {
+                }
+            }
+            return outcomes;
         }
-        if (activity.startUtc && !recordFault_.empty()) {
-            refuse(shown, recordFault_);
-            return;
+        YearState& year = yearState(runs.front()->imported);
+        if (!year.loadFault.empty()) return refuseAll(year.loadFault);
+        if (year.lockedOut) return refuseAll("year file " + year.shownName + " locked");
+        std::vector<const ReadActivity*> live;
+        std::vector<std::size_t> liveAt;
+        outcomes.resize(runs.size());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (runs[i]->activity.startUtc && !recordFault_.empty()) {
+                outcomes[i] = refusal(runs[i]->shown, recordFault_);
+            } else {
+                live.push_back(runs[i]);
+                liveAt.push_back(i);
+            }
         }
-        const std::string note = activity.typeNote.empty()
-                                     ? ""
-                                     : "  " + escapedText(activity.typeNote) + " taken as a run";
-        const RecordLine* recorded = nullptr;
-        Verdict verdict = Verdict::Add;
+        if (live.empty()) return outcomes;
+        std::string recordFailed;
         if (command_.dryRun) {
-            verdict = check(activity, imported, year, recorded);
-            if (verdict == Verdict::Add) year.add(imported.entry);
+            decide(live, year, batch);
         } else {
+            std::string fault;
             try {
-                verdict = checkAndWrite(activity, imported, year, file, recorded);
+                decideAndWrite(live, year, batch, recordFailed);
             } catch (const YearFileLocked&) {
                 year.lockedOut = true;
-                refuse(shown, "year file " + year.shownName + " locked");
-                return;
+                fault = "year file " + year.shownName + " locked";
             } catch (const RecordLocked&) {
-                refuse(shown, std::string("record ") + kRecordFileName + " locked");
-                return;
-            } catch (const Refusal& refusal) {
-                refuse(shown, refusal.fault);
-                return;
+                fault = std::string("record ") + kRecordFileName + " locked";
             } catch (const Failure& failure) {
                 const std::string why =
                     failure.condition == kDiskFull ? "disk full" : failureText(failure);
-                refuse(shown, "year file " + year.shownName + ": " + why);
-                return;
+                fault = "year file " + year.shownName + ": " + why;
+            }
+            if (!fault.empty()) {
+                pending_.clear();
+                // What was decided as in the year or recorded stays so; what was to be
+                // added is refused.
+                if (batch.verdicts.size() != live.size()) {
+                    batch.verdicts.assign(live.size(), Verdict::Add);
+                    batch.refused.assign(live.size(), std::string());
+                    batch.recorded.assign(live.size(), RecordLine{});
+                }
+                for (std::size_t i = 0; i < live.size(); ++i) {
+                    if (batch.verdicts[i] == Verdict::Add && batch.refused[i].empty())
+                        batch.refused[i] = fault;
+                }
             }
         }
-        switch (verdict) {
-            case Verdict::Recorded:
-                say("skipped " + run + "  already in " + escapedText(recorded->yearFile, false) +
-                    " from " + escapedText(recorded->source, false) + "  (" + shown + ")" + note);
-                ++skipped_;
-                break;
+        for (std::size_t i = 0; i < live.size(); ++i)
+            outcomes[liveAt[i]] = runOutcome(*live[i], year, batch, i, recordFailed);
+        return outcomes;
+    }
+
+    Outcome runOutcome(const ReadActivity& item, const YearState& year, const YearBatch& batch,
+                       std::size_t i, const std::string& recordFailed) const {
+        if (!batch.refused[i].empty()) return refusal(item.shown, batch.refused[i]);
+        const std::string run = runText(item.imported);
+        std::string note;
+        if (!item.activity.typeNote.empty())
+            note += "  " + escapedText(item.activity.typeNote) + " taken as a run";
+        if (const int points = item.activity.pointsWithoutPosition; points > 0)
+            note += "  " + std::to_string(points) +
+                    (points == 1 ? " point without a position" : " points without a position");
+        switch (batch.verdicts[i]) {
+            case Verdict::Recorded: {
+                const RecordLine& recorded = batch.recorded[i];
+                return {Outcome::Kind::Skipped,
+                        "skipped " + run + "  already in " + escapedText(recorded.yearFile, false) +
+                            " from " + escapedText(recorded.source, false) + "  (" + item.shown +
+                            ")" + note,
+                        item.shown,
+                        {}};
+            }
             case Verdict::InYear:
-                say("skipped " + run + "  already in " + escapedText(year.shownName) + "  (" +
-                    shown + ")" + note);
-                ++skipped_;
-                break;
+                return {Outcome::Kind::Skipped,
+                        "skipped " + run + "  already in " + escapedText(year.shownName) + "  (" +
+                            item.shown + ")" + note,
+                        item.shown,
+                        {}};
             case Verdict::Add:
-                say(std::string(command_.dryRun ? "would add " : "added ") + run + "  to " +
-                    escapedText(year.shownName) + "  (" + shown + ")" + note);
-                ++added_;
                 break;
         }
-        if (!recordFailure_.empty()) {
-            warn(shown, std::string("added, but not to the record ") + kRecordFileName + ": " +
-                            recordFailure_);
-            recordFailure_.clear();
-        }
+        std::string warning;
+        if (!recordFailed.empty() && item.activity.startUtc)
+            warning = std::string("added, but not to the record ") + kRecordFileName + ": " +
+                      recordFailed;
+        return {Outcome::Kind::Added,
+                std::string(command_.dryRun ? "would add " : "added ") + run + "  to " +
+                    escapedText(year.shownName) + "  (" + item.shown + ")" + note,
+                item.shown, warning};
     }
 
     void closeYearFiles() {
@@ -557,6 +901,11 @@ class Importer {
     const ImportStreams& streams_;
     std::map<std::string, YearState> years_;
     ImportRecord record_;
+    // The record's lines of this import not yet written to it: all of them in a dry run, so
+    // that it decides as the import would.
+    std::vector<RecordLine> pending_;
+    std::vector<ReadActivity> read_;       // the activities with a date, waiting for the writing
+    std::vector<RecordLine> otherSports_;  // those of another sport among them, as shown
     std::string
         recordFault_;  // not empty: the record does not read, so no run with a start goes in
     bool progress_ = false;
@@ -571,7 +920,6 @@ class Importer {
     int passedOver_ = 0;
     int refused_ = 0;
     int warned_ = 0;
-    std::string recordFailure_;  // the record line of the run just added could not be written
 };
 
 }  // namespace

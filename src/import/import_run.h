@@ -54,10 +54,14 @@ struct ImportStreams {
     std::chrono::milliseconds progressAfter{1000};
 };
 
-// Imports the files (folders as their regular files in name order) through the first format
-// that recognises each, into the year files of the command's folder: one line per activity
-// and a summary on `out`, one line per refused file or activity on `err`. The exit status: 0
-// when nothing was refused, else 1. The current folder is the same again on return.
+// Imports what the command names (files, folders with their subfolders, zips and gzip files,
+// the services' archives: see activity_sources.h), each file through the first format that
+// recognises it, into the year files of the command's folder. Every file is read
+// before anything is written; then the runs go in by the order of their starts, a year at a
+// time, each year's record lines and entries flushed to the disk once. One line per activity
+// and a summary on `out` (what is no run, such as a settings file, as it is read; the rest in
+// the order of the starts), one line per refused file or activity on `err`. The exit status:
+// 0 when nothing was refused, else 1. The current folder is the same again on return.
 int runImport(const ImportCommand& command, std::span<const ActivityFormat> formats,
               const ImportStreams& streams);
 

@@ -170,14 +170,15 @@ TEST_F(Sources, zipsGzipFilesAndZipsInZipsAreReadByTheirMembersNames) {
     write("notes.txt.gz", gzipOf("not a run\n"));
     const Result run = import({"watch.zip", "run.gpx.gz", "notes.txt.gz"});
     EXPECT_EQ(run.status, 1);
+    // The lines of files passed over unread as they are read; the runs by their starts.
     EXPECT_EQ(run.out,
-              "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (watch.zip:activities/a.fit.gz)\n"
-              "added 2026-03-06  3.11 mi  30:00  to 26.DAT  (watch.zip:b/c.gpx)\n"
-              "added 2026-03-08  3.11 mi  30:00  to 26.DAT  "
-              "(watch.zip:inner.zip:deep.zip:x.fit)\n"
-              "added 2026-03-07  3.11 mi  30:00  to 26.DAT  (watch.zip:inner.zip:z.tcx)\n"
               "passed over  2 FIT files that are not activities  (watch.zip)\n"
               "passed over  2 other files  (watch.zip)\n"
+              "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (watch.zip:activities/a.fit.gz)\n"
+              "added 2026-03-06  3.11 mi  30:00  to 26.DAT  (watch.zip:b/c.gpx)\n"
+              "added 2026-03-07  3.11 mi  30:00  to 26.DAT  (watch.zip:inner.zip:z.tcx)\n"
+              "added 2026-03-08  3.11 mi  30:00  to 26.DAT  "
+              "(watch.zip:inner.zip:deep.zip:x.fit)\n"
               "added 2026-03-10  3.11 mi  30:00  to 26.DAT  (run.gpx.gz)\n"
               "5 added, 0 skipped, 4 passed over, 2 refused\n");
     EXPECT_EQ(run.errors,
@@ -197,12 +198,15 @@ TEST_F(Sources, aFolderCountsItsPicturesAndOtherFilesInOneLine) {
     write("watch/2026/03/a.fit", fitRun(start, 2730, 9994));
     write("watch/2026/03/a.jpg", kPicture);
     write("watch/2026/b.gpx.gz", gzipOf(gpxRun(start + kDay, 5000, 1800)));
+    // Path order: a subfolder's files where its name falls, "2026" before "2026.gpx".
+    write("watch/2026.gpx", gpxRun(start + 2 * kDay, 5000, 1800));
     write("watch/notes.txt", "my runs\n");
     write("watch/shoes.csv", "date,shoe\n2026-03-01,blue\n");
     write("watch/Settings.fit", text(sessionsFit({}, 2)));
     EXPECT_EQ(items("watch"), (std::vector<std::string>{
                                   "watch/2026/03/a.fit []",
                                   "watch/2026/b.gpx.gz []",
+                                  "watch/2026.gpx []",
                                   "watch: 1 FIT file that is not an activity",
                                   "watch: 3 other files",
                               }));
@@ -332,26 +336,22 @@ TEST_F(Sources, stravasArchiveGivesEachFileTheSportOfItsRowAndAddsRowsWithNoFile
     for (const auto& member : stravaArchive(kStravaHeader)) {
         write("export_1/" + member.path, member.bytes);
     }
-    // The zip and the folder it unpacks to read alike; the folder in path order, where
-    // "activities" comes before "activities.csv".
+    // The zip and the folder it unpacks to read alike.
     for (const std::string name : {"export_1.zip", "export_1"}) {
-        const bool zip = name.ends_with(".zip");
-        const std::string in = name + (zip ? ":" : "/");
+        const std::string in = name + (name.ends_with(".zip") ? ":" : "/");
         const auto line = [&in](const std::string& what, const std::string& member) {
             std::string text = what;
             text += "  (" + in;
             text += member + ")\n";
             return text;
         };
-        std::string rows = line("passed over  Weight Training", "activities.csv, line 5");
-        rows += line("would add 2025-09-11  3.11 mi  25:00  to 25.DAT", "activities.csv, line 6");
-        std::string want = zip ? rows : "";
+        std::string want = "passed over  2 other files  (" + name + ")\n";
+        want += line("would add 2025-09-11  3.11 mi  25:00  to 25.DAT", "activities.csv, line 6");
         want += line("would add 2026-03-05  6.21 mi  45:30  to 26.DAT", "activities/101.fit.gz");
         want += line("passed over 2026-03-06  12.43 mi  60:00  Ride", "activities/102.gpx.gz");
         want += line("passed over 2026-03-07  0.93 mi  30:00  Swim", "activities/103.tcx.gz");
+        want += line("passed over 2026-03-08  40:00  Weight Training", "activities.csv, line 5");
         want += line("would add 2026-03-09  4.97 mi  50:00  to 26.DAT", "activities/106.gpx");
-        if (!zip) want += rows;
-        want += "passed over  2 other files  (" + name + ")\n";
         want += "3 would be added, 0 skipped, 5 passed over, 0 refused\n";
         const Result run = import({name}, true);
         EXPECT_EQ(run.status, 0) << run.errors;
@@ -362,13 +362,13 @@ TEST_F(Sources, stravasArchiveGivesEachFileTheSportOfItsRowAndAddsRowsWithNoFile
     const Result alone = import({"export_1/activities.csv"});
     EXPECT_EQ(alone.status, 0) << alone.errors;
     EXPECT_EQ(alone.out,
+              "skipped 2025-09-11  3.11 mi  25:00  already in 25.DAT from "
+              "export_1/activities.csv  (export_1/activities.csv, line 6)\n"
               "skipped 2026-03-05  6.21 mi  45:30  already in 26.DAT from "
               "export_1/activities/101.fit.gz  (export_1/activities.csv, line 2)\n"
               "passed over 2026-03-06  12.43 mi  60:00  Ride  (export_1/activities.csv, line 3)\n"
               "passed over 2026-03-07  0.93 mi  30:00  Swim  (export_1/activities.csv, line 4)\n"
-              "passed over  Weight Training  (export_1/activities.csv, line 5)\n"
-              "skipped 2025-09-11  3.11 mi  25:00  already in 25.DAT from "
-              "export_1/activities.csv  (export_1/activities.csv, line 6)\n"
+              "passed over 2026-03-08  40:00  Weight Training  (export_1/activities.csv, line 5)\n"
               "skipped 2026-03-09  4.97 mi  50:00  already in 26.DAT from "
               "export_1/activities/106.gpx  (export_1/activities.csv, line 7)\n"
               "0 added, 3 skipped, 3 passed over, 0 refused\n");
@@ -428,20 +428,15 @@ TEST_F(Sources, garminsExportGivesItsFitActivitiesAndTheRunsOnlyItsSummariesHold
         "garmin.zip:DI_CONNECT/DI-Connect-Uploaded-Files/UploadedFiles_0-_Part1.zip:";
     const std::string json =
         "garmin.zip:DI_CONNECT/DI-Connect-Fitness/runner@example.com_0_summarizedActivities.json";
-    EXPECT_EQ(run.out, "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (" + part +
-                           "runner_1.fit)\n"
-                           "passed over 2026-03-06  18.64 mi  60:00  cycling  (" +
-                           part +
-                           "runner_2.fit)\n"
-                           "passed over  2 FIT files that are not activities  (garmin.zip)\n"
-                           "passed over  1 other file  (garmin.zip)\n"
-                           "added 2026-03-09  4.97 mi  45:00  to 26.DAT  (" +
-                           json +
-                           ", activity 3)\n"
-                           "passed over  strength_training  (" +
-                           json +
-                           ", activity 4)\n"
-                           "2 added, 0 skipped, 5 passed over, 0 refused\n");
+    std::string want =
+        "passed over  2 FIT files that are not activities  (garmin.zip)\n"
+        "passed over  1 other file  (garmin.zip)\n";
+    want += "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (" + part + "runner_1.fit)\n";
+    want += "passed over 2026-03-06  18.64 mi  60:00  cycling  (" + part + "runner_2.fit)\n";
+    want += "added 2026-03-09  4.97 mi  45:00  to 26.DAT  (" + json + ", activity 3)\n";
+    want += "passed over 2026-03-10  30:00  strength_training  (" + json + ", activity 4)\n";
+    want += "2 added, 0 skipped, 5 passed over, 0 refused\n";
+    EXPECT_EQ(run.out, want);
 }
 
 TEST_F(Sources, aTablesSportColumnAndTheUnitOfItsDistance) {

@@ -5,6 +5,7 @@
 // which it loads) with every entry whose confirmation was shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -44,6 +45,9 @@ struct Recording {
     Folder after;
     std::vector<FileChange> changes;
     std::vector<std::pair<std::size_t, std::string>> shown;
+    // How many entries one write may hold, unconfirmed until it is flushed: the form writes
+    // one at a time, an import a year's runs at once.
+    std::size_t inFlight = 1;
 };
 
 Folder folderBytes(const fs::path& folder) {
@@ -119,6 +123,7 @@ void readAddedLines(std::FILE* out, char* const& outText, const std::size_t& out
 Recording recordImport(const fs::path& folder, const Folder& before, const std::string& table) {
     Recording recording;
     recording.before = before;
+    recording.inFlight = static_cast<std::size_t>(std::count(table.begin(), table.end(), '\n'));
     makeFolder(folder, before);
     const fs::path input = folder.parent_path() / (folder.filename().string() + "-runs.csv");
     writeFile(input, table);
@@ -314,8 +319,10 @@ std::string checkYear(const std::string& name, const CrashState& state,
     } catch (const Failure& failure) {
         return "the load fails with " + std::to_string(failure.condition);
     }
-    if (loaded.entries.size() < kept || loaded.entries.size() > kept + 1)
+    if (loaded.entries.size() < kept || loaded.entries.size() > kept + recording.inFlight ||
+        loaded.entries.size() > all.size())
         return std::to_string(loaded.entries.size()) + " entries for " + std::to_string(kept);
+    // Those not confirmed yet are the write in flight, its last line perhaps torn.
     for (std::size_t i = 0; i < kept; ++i) {
         if (!sameEntry(loaded.entries[i], all[i]))
             return "entry " + std::to_string(i + 1) + " differs";

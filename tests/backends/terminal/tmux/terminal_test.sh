@@ -3,10 +3,11 @@
 # sees them (compared with the expected captures), a click by an SGR mouse report, a terminal
 # too small until it is resized, the ASCII form under the C locale and on the Linux console,
 # terminals of 16 colours, of 8 and without colours, terminals the program cannot draw on, the
-# memory a huge terminal costs, and the ways out (E, the stop signals, a crash, a hang-up, an
+# memory a huge terminal costs, bytes that are not UTF-8 typed as keys, and the ways out (E, the stop signals, a crash, a hang-up, an
 # error screen) each giving the terminal back as it was.
 # Usage: terminal_test.sh PROGRAM CASE
-#   CASE: screens, resize, ascii, console, sixteen, eight, mono, refused, memory, ends, failure
+#   CASE: screens, resize, ascii, console, sixteen, eight, mono, refused, memory, ends, failure,
+#         bytes
 set -euo pipefail
 program=$(realpath "$1")
 case=$2
@@ -384,6 +385,57 @@ case $case in
     tmux_ capture-pane -p -S - -t 0 >"$work/screen.txt"
     grep -qF "stridemonitor: error 5 at 102, IN 88.DAT, LINE 3" "$work/screen.txt" ||
       fail "the message was not written once the terminal was back"
+    ;;
+  bytes)
+    # Every byte is a key: one that is not UTF-8 (Latin-1's é, 0xE9, alone), under a UTF-8
+    # locale and under C, is the code page 437 character of that byte, at the menu and at a
+    # question, and never the end of the input.
+    high=$(printf '%x ' $(seq 128 255))
+    for lang in C.UTF-8 C; do
+      start 80 25 "$lang"
+      wait_text "TYPE ANY KEY TO CONTINUE"
+      tmux_ send-keys -t 0 x
+      wait_text "For coaching advice,"
+      # 0xE9 alone, then the rest (behind it, 0x80 0x81 would end a UTF-8 sequence).
+      tmux_ send-keys -t 0 -H e9
+      sleep 0.3
+      # shellcheck disable=SC2086
+      tmux_ send-keys -t 0 -H $high
+      sleep 0.3
+      [ ! -s "$work/status" ] || fail "the program ended on a byte at the menu ($lang)"
+      tmux_ send-keys -t 0 G
+      wait_text "Enter the last two digits of the year"
+      tmux_ send-keys -t 0 -H e9
+      # Each byte alone, as its character: 0xE9 is Θ, 0x80 to 0xFF the code page's upper half.
+      if [ "$lang" = C.UTF-8 ]; then
+        wait_text "(YR) Θ"
+        # shellcheck disable=SC2086
+        tmux_ send-keys -t 0 -H $high
+        wait_text "(YR) ΘÇüéâäàåçêëèïîìÄÅÉæÆôöòûù"
+        wait_text "ÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτ"
+        wait_text "ΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■"
+        for _ in $(seq 129); do tmux_ send-keys -t 0 BSpace; done
+      else
+        # The ASCII form shows a character it lacks as a stand-in: one for each byte, counted
+        # up to the Z typed behind them (0xFF, the code page's no-break space, shows blank).
+        # shellcheck disable=SC2086
+        tmux_ send-keys -t 0 -H $high 5a
+        wait_text Z
+        typed=$(grep -A2 -F '(YR) ' "$work/screen.txt" | tr -d '\n' | sed 's/^.*(YR) //; s/Z.*$//')
+        [ "${#typed}" = 129 ] || fail "the 129 bytes came as ${#typed} characters under C"
+        for _ in $(seq 130); do tmux_ send-keys -t 0 BSpace; done
+      fi
+      [ ! -s "$work/status" ] || fail "the program ended on a byte at a question ($lang)"
+      tmux_ send-keys -t 0 8 8 Enter
+      wait_text "MONTH TO BE GRAPHED"
+      tmux_ send-keys -t 0 3
+      wait_text "miles run this month"
+      tmux_ send-keys -t 0 x
+      wait_text "For coaching advice,"
+      tmux_ send-keys -t 0 E
+      expect_restored 0
+      tmux_ kill-server
+    done
     ;;
   *)
     fail "no such case"
