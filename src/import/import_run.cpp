@@ -250,6 +250,8 @@ class Importer {
         }
         say(outcome.text);
         if (!outcome.warning.empty()) warn(outcome.what, outcome.warning);
+        // Written again as the runs go in, once it has been cleared for the line.
+        showProgress();
     }
 
     // One line on a terminal, once the import has run past a second, written over in place.

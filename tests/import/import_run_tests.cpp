@@ -458,10 +458,27 @@ TEST_F(Import, showsProgressOnATerminalOnceTheImportRunsLong) {
     for (const std::string& name : names)
         total += std::filesystem::file_size(folder / name);
     const auto share = std::filesystem::file_size(folder / names[0]) * 100 / total;
-    // Cleared before the first line of output, and written again at most ten times a second.
-    EXPECT_EQ(shown.errors, "\r1 file read (" + std::to_string(share) +
-                                " %): 0 added, 0 skipped, 0 passed over, 0 refused\033[K"
-                                "\r\033[Kstridemonitor-import: notes.txt: not GPX, TCX or FIT\n");
+    EXPECT_TRUE(shown.errors.starts_with("\r1 file read (" + std::to_string(share) +
+                                         " %): 0 added, 0 skipped, 0 passed over, 0 refused\033[K"))
+        << shown.errors;
+    // Each time it is written it is cleared again before any other line and before the end:
+    // taken out, the progress lines and their clearing leave the refusal's line alone.
+    std::string left;
+    bool showing = false;
+    for (std::size_t at = 0; at < shown.errors.size();) {
+        if (shown.errors.compare(at, 4, "\r\033[K") == 0) {
+            showing = false;
+            at += 4;
+        } else if (shown.errors[at] == '\r') {  // written, or written over in place
+            showing = true;
+            at = shown.errors.find("\033[K", at) + 3;
+        } else {
+            EXPECT_FALSE(showing) << shown.errors;
+            left += shown.errors[at++];
+        }
+    }
+    EXPECT_FALSE(showing) << shown.errors;
+    EXPECT_EQ(left, "stridemonitor-import: notes.txt: not GPX, TCX or FIT\n");
     EXPECT_EQ(import(names, true, false, std::chrono::milliseconds(0)).errors,
               "stridemonitor-import: notes.txt: not GPX, TCX or FIT\n");
     EXPECT_EQ(import(names, true, true).errors,
