@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "backends/terminal/sgr_mouse.h"
+#include "backends/terminal/terminal_bars.h"
 #include "backends/terminal/terminal_cell.h"
 #include "backends/terminal/terminal_colours.h"
 #include "backends/terminal/terminal_description.h"
@@ -191,6 +192,7 @@ class TerminalBackend final : public Backend {
     void present(const Frame& frame) override {
         if (!frame_) frame_ = std::make_unique<Frame>();
         *frame_ = frame;
+        alignBarsToCells(*frame_);
         draw(false);
     }
 
