@@ -263,9 +263,8 @@ class Reader {
                 break;
         }
         if (sizeHint > limits_.member) throw StreamFault{tooLarge(limits_.member)};
-        const std::vector<std::uint8_t> bytes =
-            readAll(peeked, limits_.member, tooLarge(limits_.member), sizeHint);
-        classify(bytes, name, rel, scope, alone);
+        classify(readAll(peeked, limits_.member, tooLarge(limits_.member), sizeHint), name, rel,
+                 scope, alone);
     }
 
     static std::string tooLarge(std::uint64_t limit) { return "larger than " + sizeText(limit); }
