@@ -246,7 +246,10 @@ class Reader {
                     zip_ = outer;
                 } else {
                     if (sizeHint > limits_.innerZip) throw StreamFault{tooLarge(limits_.innerZip)};
-                    ZipReader zip(peeked, limits_.innerZip, limits_);
+                    // The outer zip inflates the inner one on a thread of its own, while this
+                    // one inflates and reads its members.
+                    PrefetchedStream ahead(peeked);
+                    ZipReader zip(ahead, limits_.innerZip, limits_);
                     readZip(zip, name, zipDepth + 1);
                 }
                 return;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "base/file_io.h"
 
@@ -70,6 +71,62 @@ std::span<const std::uint8_t> PeekedStream::next() {
         return first_;
     }
     return inner_.next();
+}
+
+namespace {
+// Blocks read ahead at most: enough to keep both threads busy, little memory.
+constexpr std::size_t kBlocksAhead = 4;
+}  // namespace
+
+PrefetchedStream::PrefetchedStream(ByteStream& inner)
+    : inner_(inner), thread_([this] { produce(); }) {}
+
+PrefetchedStream::~PrefetchedStream() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void PrefetchedStream::produce() {
+    for (;;) {
+        std::vector<std::uint8_t> block;
+        std::optional<std::string> fault;
+        try {
+            const auto read = inner_.next();
+            block.assign(read.begin(), read.end());
+        } catch (const StreamFault& failure) {
+            fault = failure.why;
+        } catch (const std::bad_alloc&) {
+            fault = "not enough memory to read it";
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return stop_ || ready_.size() < kBlocksAhead; });
+        if (stop_) return;
+        if (fault || block.empty()) {
+            fault_ = fault;
+            ended_ = true;
+            changed_.notify_all();
+            return;
+        }
+        ready_.push_back(std::move(block));
+        changed_.notify_all();
+    }
+}
+
+std::span<const std::uint8_t> PrefetchedStream::next() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return ended_ || !ready_.empty(); });
+    if (!ready_.empty()) {
+        current_ = std::move(ready_.front());
+        ready_.pop_front();
+        changed_.notify_all();
+        return current_;
+    }
+    if (fault_) throw StreamFault{*fault_};
+    return {};
 }
 
 Packing packingOf(std::span<const std::uint8_t> head) {

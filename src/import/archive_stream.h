@@ -5,9 +5,15 @@
 
 #include <archive.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace sm {
@@ -34,7 +40,9 @@ class FileStream : public ByteStream {
     std::span<const std::uint8_t> next() override;
     int fd() const { return fd_; }
     std::uint64_t size() const { return size_; }
-    std::uint64_t at = 0;  // the offset of the next block; a zip reader moves it
+    // The offset of the next block; a zip reader moves it, on the thread that reads ahead of
+    // an inner zip, while the progress reads it.
+    std::atomic<std::uint64_t> at = 0;
 
   private:
     int fd_;
@@ -55,6 +63,32 @@ class PeekedStream : public ByteStream {
     std::vector<std::uint8_t> head_;
     std::span<const std::uint8_t> first_;
     bool given_ = false;
+};
+
+// A stream read ahead on a thread of its own: the blocks of `inner` (a member of a zip, which
+// is inflated there) are copied into a few buffers while the reader of this stream works on the
+// ones before, as the two ends of a pipe between two programs work at once. Nothing else may
+// touch `inner`, nor the zip it comes from, while this lives.
+class PrefetchedStream : public ByteStream {
+  public:
+    explicit PrefetchedStream(ByteStream& inner);
+    PrefetchedStream(const PrefetchedStream&) = delete;
+    PrefetchedStream& operator=(const PrefetchedStream&) = delete;
+    ~PrefetchedStream() override;
+    std::span<const std::uint8_t> next() override;
+
+  private:
+    void produce();
+
+    ByteStream& inner_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<std::uint8_t>> ready_;
+    std::vector<std::uint8_t> current_;
+    bool ended_ = false;
+    bool stop_ = false;
+    std::optional<std::string> fault_;
+    std::thread thread_;  // started last, once the rest is there
 };
 
 // How far unpacking goes before it refuses.
