@@ -122,5 +122,6 @@ for round in $(seq "$rounds"); do
   printf '%-44s %10s %10s\n' "$round: import --dry-run unpacked/" \
     $(measure "'$import' --dry-run --dir '$work/years' '$work/unpacked'")
 done
-echo "last summary:"
-"$import" --dry-run --dir "$work/years" "$work/export.zip" | tail -4
+# The counts must be 130 runs and 7,870 FIT files that are not activities, and no other file.
+echo "the counts of the last dry run:"
+"$import" --dry-run --dir "$work/years" "$work/export.zip" | grep -E '^passed over  |would be added'
