@@ -389,6 +389,7 @@ class Reader {
     void endScope(Scope& scope) {
         for (Scope::Table& table : scope.tables) {
             std::vector<Activity> own;
+            std::size_t needUnit = 0;
             for (StravaRow& row : table.table.rows) {
                 const std::string path = plainPath(table.folder + row.filename);
                 if (!row.filename.empty() && scope.seen.contains(path)) {
@@ -400,10 +401,22 @@ class Reader {
                     }
                     continue;
                 }
+                if (row.needsUnit && row.activity.otherSport.empty()) {
+                    ++needUnit;
+                    continue;
+                }
                 own.push_back(std::move(row.activity));
             }
             items_[table.item].file.activities = std::move(own);
             if (items_[table.item].file.activities.empty()) dropped_.insert(table.item);
+            if (needUnit > 0) {
+                // One line for the table, not one for each of its rows.
+                SourceItem refused{items_[table.item].shown, {}, 0};
+                refused.file.fault = counted(needUnit, "run", "runs") +
+                                     " with no file, and the table's one \"Distance\" column "
+                                     "is in the account's unit: give --km or --miles";
+                items_.push_back(std::move(refused));
+            }
         }
     }
 

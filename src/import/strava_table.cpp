@@ -59,7 +59,8 @@ std::optional<double> firstNumber(const CsvRecord& row, const std::vector<std::s
 
 // The activity the row gives by itself; a fault names what it lacks.
 void readRowActivity(const CsvRecord& row, const Columns& columns, const ReadOptions& options,
-                     Activity& activity) {
+                     StravaRow& read) {
+    Activity& activity = read.activity;
     const auto fault = [&activity](const std::string& why) {
         activity.fault = activity.where + ": " + why;
     };
@@ -76,7 +77,7 @@ void readRowActivity(const CsvRecord& row, const Columns& columns, const ReadOpt
                 *value * (options.distanceUnit == DistanceUnit::Km ? kMetresPerKm : kMetresPerMile);
         }
     } else {
-        return fault("one \"Distance\" column, in the account's unit: give --km or --miles");
+        read.needsUnit = true;  // its time is still read, for a ride's line
     }
     if (bad) return fault("bad distance");
     activity.seconds = firstNumber(row, columns.moving, bad);
@@ -176,7 +177,7 @@ StravaTable readStravaTable(std::string_view bytes, const ReadOptions& options) 
         if (row.quoteOpen) {
             read.activity.fault = read.activity.where + ": quote not closed";
         } else {
-            readRowActivity(row, columns, options, read.activity);
+            readRowActivity(row, columns, options, read);
         }
         table.rows.push_back(std::move(read));
     }

@@ -20,6 +20,9 @@ struct StravaRow {
     std::string filename;  // as the row writes it: "activities/123.fit.gz"; empty for none
     std::string type;      // "Run", "Ride", "Weight Training"
     Activity activity;     // `where` is "line N"; a fault when the row cannot give one
+    // The table's one "Distance" column is in the account's unit, and none was given: the row
+    // can give no activity of its own (its file still can).
+    bool needsUnit = false;
 };
 
 struct StravaTable {

@@ -374,6 +374,33 @@ TEST_F(Sources, stravasArchiveGivesEachFileTheSportOfItsRowAndAddsRowsWithNoFile
               "0 added, 3 skipped, 3 passed over, 0 refused\n");
 }
 
+// An older table has one "Distance", in the account's unit: the runs with no file need it
+// given, and are refused in one line without it; those with a file, and the rides, go on.
+TEST_F(Sources, anOlderTablesRunsWithNoFileNeedTheUnitOfItsDistance) {
+    write("old/activities.csv",
+          "Activity ID,Activity Date,Activity Name,Activity Type,Elapsed Time,Distance,Filename\n"
+          "1,\"Mar 5, 2026, 7:30:00 AM\",Run,Run,2730,6.21,activities/1.gpx\n"
+          "2,\"Mar 6, 2026, 7:30:00 AM\",Run,Run,1800,3.11,\n"
+          "3,\"Mar 7, 2026, 7:30:00 AM\",Run,Run,1800,3.11,\n"
+          "4,\"Mar 8, 2026, 7:30:00 AM\",Ride,Ride,3600,20.00,\n");
+    write("old/activities/1.gpx", gpxRun(kSampleStartUnix, 10000, 2730));
+    const Result unitless = import({"old"}, true);
+    EXPECT_EQ(unitless.errors,
+              "stridemonitor-import: old/activities.csv: 2 runs with no file, "
+              "and the table's one \"Distance\" column is in the account's "
+              "unit: give --km or --miles\n");
+    EXPECT_EQ(unitless.out,
+              "would add 2026-03-05  6.21 mi  45:30  to 26.DAT  (old/activities/1.gpx)\n"
+              "passed over 2026-03-08  60:00  Ride  (old/activities.csv, line 5)\n"
+              "1 would be added, 0 skipped, 1 passed over, 1 refused\n");
+    const Result miles = import({"old"}, true, DistanceUnit::Miles);
+    EXPECT_EQ(miles.errors, "");
+    EXPECT_NE(miles.out.find("would add 2026-03-06  3.11 mi  30:00  to 26.DAT  "
+                             "(old/activities.csv, line 3)\n"),
+              std::string::npos)
+        << miles.out;
+}
+
 TEST_F(Sources, aTableInAnotherLanguageIsRefusedInOneLineThatSaysWhatToDo) {
     write("export_2.zip", zipOf(stravaArchive(kGermanHeader)));
     const Result run = import({"export_2.zip"}, true);

@@ -58,9 +58,10 @@ TEST(StravaTable, anOlderTableWithOneDistanceTakesTheUnitGiven) {
     const std::string table =
         "Activity ID,Activity Date,Activity Name,Activity Type,Elapsed Time,Distance,Filename\n"
         "1,\"Mar 5, 2026, 7:30:00 AM\",Run,Run,2730,10.0,\n";
-    EXPECT_EQ(readStravaTable(table, {}).rows.at(0).activity.fault,
-              "line 2: one \"Distance\" column, in the account's unit: give --km or --miles");
-    EXPECT_EQ(readStravaTable(table, {DistanceUnit::Km}).rows.at(0).activity.meters, 10000.0);
+    EXPECT_TRUE(readStravaTable(table, {}).rows.at(0).needsUnit);
+    const StravaRow km = readStravaTable(table, {DistanceUnit::Km}).rows.at(0);
+    EXPECT_FALSE(km.needsUnit);
+    EXPECT_EQ(km.activity.meters, 10000.0);
 }
 
 TEST(StravaTable, aHeaderInAnotherLanguageNamesTheColumnsNotFound) {
