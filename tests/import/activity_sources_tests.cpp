@@ -276,6 +276,20 @@ TEST_F(Sources, refusesWhatCannotBeUnpackedByTheMembersName) {
         EXPECT_EQ(items(c.name, c.limits), c.items) << c.name;
     }
     EXPECT_FALSE(fs::exists(folder.parent_path() / "up.gpx"));
+    // Damaged bytes of the outer zip, met while the zip inside it is read ahead of its
+    // reader, refuse what was being read of the zip inside, by its name.
+    std::string members;
+    for (int i = 0; i < 200; ++i)
+        members += gpxRun(kSampleStartUnix + i * kDay, 5000, 1800);
+    std::string damaged = zipOf({{"inner.zip", zipOf({{"a.gpx", members}}, {true})}});
+    for (std::size_t at = damaged.size() / 2; at < damaged.size() / 2 + 64; ++at)
+        damaged[at] ^= 0x5a;
+    write("damaged.zip", damaged);
+    const auto read = items("damaged.zip");
+    ASSERT_FALSE(read.empty());
+    EXPECT_TRUE(read.front().starts_with("damaged.zip:inner.zip:") &&
+                read.front().find(": cannot be unpacked: ") != std::string::npos)
+        << read.front();
     // A zip cut short is refused by its own name, after the members before the cut.
     const std::string whole = zipOf({{"run.gpx", run}, {"b.gpx", std::string(4096, ' ')}}, {true});
     write("cut.zip", whole.substr(0, whole.size() - 2000));

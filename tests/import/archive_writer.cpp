@@ -40,6 +40,9 @@ std::string zipOf(const std::vector<ZipMember>& members, ZipForm form) {
     std::string out;
     struct archive* archive = archive_write_new();
     check(archive, archive_write_set_format_zip(archive));
+    // No padding after the central directory: a zip cut short or damaged in its middle is cut
+    // or damaged in its members.
+    check(archive, archive_write_set_bytes_in_last_block(archive, 1));
     if (form.stored) {
         check(archive, archive_write_set_format_option(archive, "zip", "compression", "store"));
     }
