@@ -9,8 +9,11 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "base/failure.h"
 #include "base/file_io.h"
@@ -71,7 +74,66 @@ std::optional<std::vector<std::string>> csvFields(std::string_view line) {
     fail(conditionOfErrno(error));
 }
 
+// The record is read a block at a time.
+constexpr std::size_t kRecordBlock = std::size_t{64} * 1024;
+
+// A link at the record's name is never followed: the record is the importer's own file.
+constexpr int kRecordOpenFlags = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
+
+// Refuses the record with what went wrong, naming it: "read" or "written".
+[[noreturn]] void refuseRecord(int error, std::string_view doing) {
+    if (error == ELOOP || (error != ENOENT && nameIsLink(kRecordFileName)))
+        throw RecordFailure{std::string("record ") + kRecordFileName +
+                            " is a symbolic link, which is not followed"};
+    std::string text = std::string("record ") + kRecordFileName + " cannot be ";
+    text += doing;
+    text += ": ";
+    text += error == ENOSPC ? "disk full" : std::strerror(error);
+    throw RecordFailure{text};
+}
+
+void requireRegularRecord(int fd) {
+    bool regular = false;
+    if (fileIsRegular(fd, regular) < 0) refuseRecord(errno, "read");
+    if (!regular) throw RecordFailure{std::string("record ") + kRecordFileName +
+                                      " cannot be read: not a regular file"};
+}
+
+// Made whole with its header, under its name only once written and flushed, so that a full
+// disk leaves no empty record and two imports at once make it once, the one that did not make
+// it appending to it as it stands. The hidden file is made exclusively, and the link to the
+// name never follows a link standing there.
+void makeRecord() {
+    const std::string bytes = std::string(kRecordHeader) + "\n";
+    // Appended piece by piece: GCC 12 warns falsely at -O3 about a short text put in front.
+    std::string unnamed(".");
+    unnamed += kRecordFileName;
+    unnamed += ".new-";
+    unnamed += std::to_string(::getpid());
+    (void)fileUnlink(unnamed);
+    const int fd = fileOpen(unnamed, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY);
+    if (fd < 0) refuseRecord(errno, "written");
+    int error = 0;
+    if (fileWriteAt(fd, bytes.data(), bytes.size(), 0) < 0 || fileSync(fd) < 0) error = errno;
+    if (fileClose(fd) < 0 && error == 0) error = errno;
+    bool made = false;
+    if (error == 0) {
+        if (fileLink(unnamed, kRecordFileName) == 0) {
+            made = true;
+        } else if (errno != EEXIST) {
+            error = errno;
+        }
+    }
+    (void)fileUnlink(unnamed);
+    if (error != 0) refuseRecord(error, "written");
+    if (made && syncCurrentFolder() < 0) refuseRecord(errno, "written");
+}
+
 }  // namespace
+
+// The words the year_file field carries after the name for an entry changed by hand.
+constexpr std::string_view kChangedByHand = " changed by hand";
+constexpr std::string_view kRemovedByHand = " removed by hand";
 
 std::string recordLineText(const RecordLine& line) {
     const auto time = static_cast<std::time_t>(line.start);
@@ -79,8 +141,11 @@ std::string recordLineText(const RecordLine& line) {
     char start[40] = "";
     if (gmtime_r(&time, &utc) != nullptr)
         std::strftime(start, sizeof start, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    std::string yearFile = line.yearFile;
+    if (line.byHand == ByHand::Changed) yearFile += kChangedByHand;
+    if (line.byHand == ByHand::Removed) yearFile += kRemovedByHand;
     return std::string(start) + "," + numberText(line.seconds) + "," + numberText(line.metres) +
-           "," + csvField(line.yearFile) + "," + csvField(line.source) + "\n";
+           "," + csvField(yearFile) + "," + csvField(line.source) + "\n";
 }
 
 std::optional<RecordLine> parseRecordLine(std::string_view line) {
@@ -90,9 +155,24 @@ std::optional<RecordLine> parseRecordLine(std::string_view line) {
     const auto start = parseIsoInstant((*fields)[0]);
     const auto seconds = fieldNumber((*fields)[1]);
     const auto metres = fieldNumber((*fields)[2]);
-    if (!start || !seconds || !metres || (*fields)[3].empty()) return std::nullopt;
-    return RecordLine{static_cast<int64_t>(std::floor(*start)), *seconds, *metres, (*fields)[3],
-                      (*fields)[4]};
+    std::string yearFile = (*fields)[3];
+    ByHand byHand = ByHand::No;
+    for (const auto& [words, mark] :
+         {std::pair{kChangedByHand, ByHand::Changed}, std::pair{kRemovedByHand, ByHand::Removed}}) {
+        if (yearFile.ends_with(words)) {
+            yearFile.resize(yearFile.size() - words.size());
+            byHand = mark;
+        }
+    }
+    if (!start || !seconds || !metres || yearFile.empty()) return std::nullopt;
+    return RecordLine{static_cast<int64_t>(std::floor(*start)), *seconds, *metres, yearFile,
+                      (*fields)[4], byHand};
+}
+
+std::string unreadableRecordText(int lines) {
+    return std::string(kRecordFileName) + ": " + std::to_string(lines) +
+           (lines == 1 ? " line cannot" : " lines cannot") +
+           " be read; the old rule decides for them";
 }
 
 bool sameRun(const RecordLine& recorded, int64_t start, double metres) {
@@ -106,42 +186,103 @@ ImportRecord::~ImportRecord() {
     if (fd_ >= 0) (void)fileClose(fd_);
 }
 
+void ImportRecord::takeLine(std::string_view line) {
+    if (auto parsed = parseRecordLine(line)) {
+        lines_.push_back(std::move(*parsed));
+        return;
+    }
+    // The header (with whatever columns it has), and blank lines, hold no run.
+    if (line.empty() || line.starts_with("start,")) return;
+    ++unreadable_;
+}
+
+// Line by line, a block at a time: LF, CR LF and CR alone each end a line (a record saved by an
+// editor of another system still reads), and a line longer than any the importer writes is
+// counted as unreadable without being kept.
 void ImportRecord::readFrom(int fd, bool underLock) {
     off_t size = 0;
     if (fileSize(fd, size) < 0) failWithErrno(errno);
-    if (size < seen_) seen_ = 0, lines_.clear();  // made again by someone: read it whole
+    if (size < seen_) {
+        // Made again by someone: read it whole.
+        seen_ = 0;
+        lines_.clear();
+        unreadable_ = 0;
+    }
     if (size == seen_) return;
-    std::string bytes(static_cast<std::size_t>(size - seen_), '\0');
-    const ssize_t got = fileReadAt(fd, bytes.data(), bytes.size(), seen_);
-    if (got < 0) failWithErrno(errno);
-    bytes.resize(static_cast<std::size_t>(got));
-    std::size_t from = 0;
-    for (std::size_t end; (end = bytes.find('\n', from)) != std::string::npos; from = end + 1) {
-        if (auto line = parseRecordLine(std::string_view(bytes).substr(from, end - from))) {
-            lines_.push_back(std::move(*line));
+    std::vector<char> block(kRecordBlock);
+    std::string line;
+    bool overlong = false;
+    bool afterCr = false;
+    off_t at = seen_;
+    off_t lineStart = seen_;
+    while (at < size) {
+        const std::size_t want = static_cast<std::size_t>(
+            std::min<off_t>(static_cast<off_t>(block.size()), size - at));
+        const ssize_t got = fileReadAt(fd, block.data(), want, at);
+        if (got < 0) failWithErrno(errno);
+        if (got == 0) break;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
+            const char ch = block[i];
+            const off_t next = at + static_cast<off_t>(i) + 1;
+            if (afterCr) {
+                afterCr = false;
+                if (ch == '\n') {
+                    lineStart = next;
+                    continue;
+                }
+            }
+            if (ch == '\n' || ch == '\r') {
+                if (overlong) {
+                    ++unreadable_;
+                } else {
+                    takeLine(line);
+                }
+                line.clear();
+                overlong = false;
+                afterCr = ch == '\r';
+                lineStart = next;
+            } else if (line.size() < kLongestRecordLine) {
+                line += ch;
+            } else {
+                overlong = true;
+            }
         }
+        at += got;
     }
     if (underLock) {
-        // Nobody writes while we hold the lock: a line without its end was torn by a crash.
-        tornEnd_ = from < bytes.size();
-        seen_ += static_cast<off_t>(bytes.size());
+        // Nobody writes while we hold the lock: a line without its end that reads whole was
+        // saved so by an editor, and is ended before the next line; any other was torn by a
+        // crash while its run's entry was not yet written (the record line goes first).
+        tornAt_ = -1;
+        unended_ = false;
+        if (lineStart < at) {
+            if (!overlong && parseRecordLine(line)) {
+                takeLine(line);
+                unended_ = true;
+            } else {
+                tornAt_ = lineStart;
+            }
+        }
+        seen_ = at;
     } else {
-        seen_ += static_cast<off_t>(from);
+        seen_ = lineStart;
     }
 }
 
 void ImportRecord::read() {
     if (fd_ >= 0) return;
-    const int fd = fileOpen(kRecordFileName, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    const int fd = fileOpen(kRecordFileName, O_RDONLY | kRecordOpenFlags);
     if (fd < 0) {
         if (errno == ENOENT) return;
-        failWithErrno(errno);
+        refuseRecord(errno, "read");
     }
     try {
-        bool regular = false;
-        if (fileIsRegular(fd, regular) < 0) failWithErrno(errno);
-        if (!regular) fail(kPathFileAccessError);
+        requireRegularRecord(fd);
         readFrom(fd, false);
+    } catch (const Failure&) {
+        const int error = errno;
+        (void)fileClose(fd);
+        refuseRecord(error, "read");
     } catch (...) {
         (void)fileClose(fd);
         throw;
@@ -149,19 +290,26 @@ void ImportRecord::read() {
     (void)fileClose(fd);
 }
 
-// Opens the record for reading and appending; false when there is none yet.
+// Opens the record for reading and appending (for reading alone where it may not be written,
+// so that runs it knows are still skipped); false when there is none yet.
 bool ImportRecord::open() {
     if (fd_ >= 0) return true;
-    fd_ = fileOpen(kRecordFileName, O_RDWR | O_NONBLOCK | O_NOCTTY);
+    readOnly_ = false;
+    fd_ = fileOpen(kRecordFileName, O_RDWR | kRecordOpenFlags);
+    if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        fd_ = fileOpen(kRecordFileName, O_RDONLY | kRecordOpenFlags);
+        readOnly_ = fd_ >= 0;
+    }
     if (fd_ < 0) {
         if (errno == ENOENT) return false;
-        failWithErrno(errno);
+        refuseRecord(errno, "read");
     }
-    bool regular = false;
-    if (fileIsRegular(fd_, regular) < 0 || !regular) {
+    try {
+        requireRegularRecord(fd_);
+    } catch (...) {
         (void)fileClose(fd_);
         fd_ = -1;
-        fail(kPathFileAccessError);
+        throw;
     }
     return true;
 }
@@ -171,17 +319,20 @@ void ImportRecord::lock() {
     const Clock::time_point deadline = Clock::now() + kYearFileLockWait;
     std::chrono::milliseconds pause{1};
     while (fileTryLock(fd_) != 0) {
-        if (errno != EWOULDBLOCK) failWithErrno(errno);
+        if (errno != EWOULDBLOCK) refuseRecord(errno, "read");
         if (Clock::now() >= deadline) throw RecordLocked{};
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, kLongestLockPause);
     }
     locked_ = true;
-    readFrom(fd_, true);
+    try {
+        readFrom(fd_, true);
+    } catch (const Failure&) {
+        refuseRecord(errno, "read");
+    }
 }
 
 void ImportRecord::locked(const std::function<void()>& step) {
-    // A record not made yet has nothing to read; it is made with its first line.
     struct Release {
         ImportRecord& record;
         ~Release() {
@@ -190,59 +341,37 @@ void ImportRecord::locked(const std::function<void()>& step) {
             record.locked_ = false;
         }
     } release{*this};
-    if (open()) lock();
+    // The record is made before its first line is written, so that its lock is there to
+    // take: two imports that both find no record then take turns as with any other.
+    if (!open()) {
+        makeRecord();
+        if (!open()) refuseRecord(ENOENT, "written");
+    }
+    lock();
     held_ = true;
     step();
 }
 
 void ImportRecord::append(const RecordLine& line) {
     if (!held_) return;
-    if (fd_ < 0) {
-        // Made whole with its header and first line, under its name only once written, so
-        // that a full disk leaves no empty record and two imports at once make it once.
-        const std::string bytes = std::string(kRecordHeader) + "\n" + recordLineText(line);
-        // Appended piece by piece: GCC 12 warns falsely at -O3 about a short text put in front.
-        std::string unnamed(".");
-        unnamed += kRecordFileName;
-        unnamed += ".new-";
-        unnamed += std::to_string(::getpid());
-        (void)fileUnlink(unnamed);
-        const int fd = fileOpen(unnamed, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY);
-        if (fd < 0) failWithErrno(errno);
-        int error = 0;
-        if (fileWriteAt(fd, bytes.data(), bytes.size(), 0) < 0 || fileSync(fd) < 0) error = errno;
-        if (fileClose(fd) < 0 && error == 0) error = errno;
-        bool made = false;
-        if (error == 0) {
-            if (fileLink(unnamed, kRecordFileName) == 0) {
-                made = true;
-            } else if (errno != EEXIST) {
-                error = errno;
-            }
-        }
-        (void)fileUnlink(unnamed);
-        if (error != 0) failWithErrno(error);
-        if (made) {
-            if (syncCurrentFolder() < 0) failWithErrno(errno);
-            // Its lines, this one among them, are read from the start once it is opened.
-            lines_.clear();
-            seen_ = 0;
-            return;
-        }
-        // Made by another import meanwhile: appended to as it stands.
-        if (!open()) fail(kPathNotFound);
-        lock();
+    if (fd_ < 0) refuseRecord(ENOENT, "written");
+    if (readOnly_) refuseRecord(EACCES, "written");
+    // A torn last line goes: it is the line of a run whose entry was never written.
+    off_t at = seen_;
+    if (tornAt_ >= 0) {
+        if (fileTruncate(fd_, tornAt_) < 0) refuseRecord(errno, "written");
+        at = tornAt_;
+        seen_ = tornAt_;
+        tornAt_ = -1;
     }
-    std::string bytes;
-    if (tornEnd_) bytes += "\n";
-    bytes += recordLineText(line);
-    if (fileWriteAt(fd_, bytes.data(), bytes.size(), seen_) < 0 || fileSync(fd_) < 0) {
+    const std::string bytes = (unended_ ? "\n" : "") + recordLineText(line);
+    if (fileWriteAt(fd_, bytes.data(), bytes.size(), at) < 0 || fileSync(fd_) < 0) {
         const int error = errno;
-        (void)fileTruncate(fd_, seen_);
-        failWithErrno(error);
+        (void)fileTruncate(fd_, at);
+        refuseRecord(error, "written");
     }
-    seen_ += static_cast<off_t>(bytes.size());
-    tornEnd_ = false;
+    seen_ = at + static_cast<off_t>(bytes.size());
+    unended_ = false;
     lines_.push_back(line);
 }
 

@@ -23,17 +23,36 @@ inline constexpr char kRecordHeader[] = "start,seconds,metres,year_file,source";
 inline constexpr int64_t kSameRunStartSeconds = 120;
 inline constexpr double kSameRunDistancePart = 0.03;
 
+// A run's entry that the runner changed or removed by hand (in an editor of the year): the
+// record line says so, and the run is not imported again although its entry is not there as
+// it was added. Written in the year_file field after the name: "26.DAT changed by hand",
+// "26.DAT removed by hand".
+enum class ByHand { No, Changed, Removed };
+
 struct RecordLine {
     int64_t start = 0;  // seconds since 1970-01-01 00:00:00 UTC
     double seconds = 0;
     double metres = 0;
     std::string yearFile;  // the year file's name on disk
     std::string source;    // the file as the command line named it, escaped for printing
+    ByHand byHand = ByHand::No;
 };
 
 // "2026-03-05T14:00:00Z,2730,9994.03,26.DAT,a.fit\n": the numbers in their shortest exact
 // form, a field with a comma or a quote in quotes.
 std::string recordLineText(const RecordLine& line);
+
+// The longest line the record is read with; a longer one is a line that cannot be read.
+inline constexpr std::size_t kLongestRecordLine = 4096;
+
+// The record could not be read or written, or is a link: the text says which, naming the
+// record ("record imports.csv cannot be written: Permission denied").
+struct RecordFailure {
+    std::string text;
+};
+
+// The line the importer gives once when lines of the record cannot be read.
+std::string unreadableRecordText(int lines);
 
 // One line without its line end; nothing for the header, a torn line or any other text.
 std::optional<RecordLine> parseRecordLine(std::string_view line);
@@ -53,7 +72,9 @@ class ImportRecord {
     ImportRecord& operator=(const ImportRecord&) = delete;
 
     // Reads the lines there are without the lock, for a dry run and the first look: a line
-    // being written is not ended yet and is read later.
+    // being written is not ended yet and is read later. The record is read a block at a time
+    // and kept as the lines it holds, so its size costs no memory of its own. A record that
+    // is a link is refused (RecordFailure), as is one that cannot be read.
     void read();
 
     // Runs `step` holding the record's lock, the lines other programs added since read first.
@@ -61,8 +82,13 @@ class ImportRecord {
     void locked(const std::function<void()>& step);
 
     // Appends a line and flushes it to the disk, inside `locked`. A record not there yet is
-    // made with the header and the line, and with the year files' permissions.
+    // made with the header and the line, and with the year files' permissions. Fails with a
+    // RecordFailure, nothing of the line left behind.
     void append(const RecordLine& line);
+
+    // The lines read so far that are neither the header nor a record line (a torn last line
+    // is not counted: it is read again once it is whole).
+    int unreadableLines() const { return unreadable_; }
 
     // The first recorded line that is the same run and that `stands` accepts, else null.
     const RecordLine* sameRunAs(int64_t start, double metres,
@@ -72,12 +98,16 @@ class ImportRecord {
 
   private:
     void readFrom(int fd, bool underLock);
+    void takeLine(std::string_view line);
     bool open();
     void lock();
 
     int fd_ = -1;  // open once the record was locked
+    bool readOnly_ = false;  // opened for reading alone: the record cannot be written
     off_t seen_ = 0;
-    bool tornEnd_ = false;  // the last line read under the lock has no line end
+    int unreadable_ = 0;
+    off_t tornAt_ = -1;     // where a torn last line read under the lock starts
+    bool unended_ = false;  // the last line read under the lock is whole but has no line end
     bool held_ = false;     // inside `locked`
     bool locked_ = false;   // the lock itself is held (there is a record to lock)
     std::vector<RecordLine> lines_;

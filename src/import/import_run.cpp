@@ -24,6 +24,8 @@
 #include "import/iso_time.h"
 #include "import/shown_text.h"
 #include "import/xml_activities.h"
+#include "log/full_year.h"
+#include "log/year_file.h"
 #include "log/year_file_access.h"
 #include "log/year_load.h"
 #include "screen/cp437.h"
@@ -129,14 +131,16 @@ class Importer {
         progress_ = streams_.errIsTerminal && files.size() > kFilesBeforeProgress;
         try {
             record_.read();
-        } catch (const Failure& failure) {
-            recordFault_ = std::string(kRecordFileName) + ": " + failureText(failure);
+        } catch (const RecordFailure& failure) {
+            recordFault_ = failure.text;
         }
+        tellUnreadableRecord();
         for (std::size_t i = 0; i < files.size() && !outFailed_; ++i) {
             if (progress_) showProgress(i + 1, files.size());
             importFile(files[i]);
         }
         closeYearFiles();
+        tellUnreadableRecord();
         if (progress_) clearProgress();
         say(std::to_string(added_) + (command_.dryRun ? " would be added, " : " added, ") +
             std::to_string(skipped_) + " skipped, " + std::to_string(passedOver_) +
@@ -160,6 +164,16 @@ class Importer {
         refuse(what, fault);
         --refused_;
         ++warned_;
+    }
+
+    // Lines of the record that cannot be read are said once, at the first look or when the
+    // reading under the lock meets them; the runs they may stand for go by the year alone.
+    void tellUnreadableRecord() {
+        if (unreadableTold_ || record_.unreadableLines() == 0) return;
+        unreadableTold_ = true;
+        const std::string text = unreadableRecordText(record_.unreadableLines());
+        const std::size_t colon = text.find(": ");
+        warn(text.substr(0, colon), text.substr(colon + 2));
     }
 
     // One line on standard output, flushed before anything else is read, so that a stop by a
@@ -283,15 +297,23 @@ class Importer {
     }
 
     YearState& yearState(const ImportedEntry& imported) {
-        auto [at, isNew] = years_.try_emplace(imported.yearField);
+        return yearStateOf(imported.yearField, imported.date.year);
+    }
+
+    YearState& yearStateOf(const std::string& yearField, int fullYearNumber) {
+        auto [at, isNew] = years_.try_emplace(yearField);
         YearState& year = at->second;
         if (!isNew) return year;
-        year.fullYear = imported.date.year;
-        year.name = yearFileNameOf(imported.yearField);
-        year.shownName = resolveYearFileName(year.name);
+        year.fullYear = fullYearNumber;
+        year.name = yearFileNameOf(yearField);
+        year.shownName = year.name;
         try {
+            year.shownName = resolveYearFileName(year.name);
             EntrySink sink{year, {}};
             year.shownName = loadYearFileNamed(year.name, sink);
+        } catch (const YearInTwoFiles& two) {
+            year.runs.clear();
+            year.loadFault = yearInTwoFilesText(two);
         } catch (const CutShortLine& cut) {
             // Cutting is the runner's choice, made at the program's screen.
             year.runs.clear();
@@ -328,7 +350,7 @@ class Importer {
     };
     static std::optional<RecordedEntry> recordedEntry(const RecordLine& line,
                                                       const YearState& year) {
-        if (line.yearFile != year.shownName) return std::nullopt;
+        if (!namesYear(line, year)) return std::nullopt;
         Activity recorded;
         recorded.startUtc = line.start;
         recorded.seconds = line.seconds;
@@ -345,11 +367,34 @@ class Importer {
         return RecordedEntry{key.hundredths, key.seconds, dayHere(here.date), dayHere(inUtc.date)};
     }
 
+    // Whether a record line names this year's file: either file of the year (26.DAT or
+    // 2026.DAT), so that a year joined into one file imports nothing again.
+    static bool namesYear(const RecordLine& line, const YearState& year) {
+        return namesSameYear(line.yearFile, year.shownName) ||
+               namesSameYear(line.yearFile, year.name);
+    }
+
     // Whether a record line still stands for an entry: one of its miles and time on one of its
-    // days, in its year file as it is now. A line whose entry was taken out (its year file
-    // deleted, the line edited) stands for nothing, and the run goes in again.
-    static bool standsInYear(const RecordLine& line, const YearState& year) {
-        if (line.yearFile != year.shownName) return true;  // another year's: not looked at
+    // days, in its year file as it is now, whichever year that is (a run near midnight at the
+    // turn of the year may be given the other year under another time zone). A line whose
+    // entry was taken out (its year file deleted, the line edited) stands for nothing, and the
+    // run goes in again, unless the line says the entry was changed or removed by hand. A year
+    // file that cannot be read leaves the line standing: nothing can be told against it.
+    bool standsInYear(const RecordLine& line, const YearState& year) {
+        if (line.byHand != ByHand::No) return true;
+        if (!namesYear(line, year)) {
+            // A name that is no year's of two or four digits is no file an import writes.
+            if (otherYearFileName(line.yearFile).empty()) return true;
+            std::string_view stem = line.yearFile;
+            stem.remove_suffix(4);
+            YearState& its = yearStateOf(yearFieldOf(line.yearFile), std::atoi(fullYear(stem).c_str()));
+            if (!its.loadFault.empty()) return true;
+            return namesYear(line, its) && standsInItsYear(line, its);
+        }
+        return standsInItsYear(line, year);
+    }
+
+    static bool standsInItsYear(const RecordLine& line, const YearState& year) {
         const auto entry = recordedEntry(line, year);
         if (!entry) return false;
         const auto found = year.runs.find({entry->hundredths, entry->seconds});
@@ -391,7 +436,7 @@ class Importer {
 
     // The check of one run, against the record and the year as they stand.
     Verdict check(const Activity& activity, const ImportedEntry& imported, const YearState& year,
-                  const RecordLine*& recorded) const {
+                  const RecordLine*& recorded) {
         const RunKey key = keyOf(imported.entry);
         if (!activity.startUtc) {
             // A table's row has no start: its month, day, miles and time alone decide.
@@ -402,9 +447,9 @@ class Importer {
                 std::find(found->second.begin(), found->second.end(), day) != found->second.end();
             return there ? Verdict::InYear : Verdict::Add;
         }
-        recorded =
-            record_.sameRunAs(*activity.startUtc, *activity.meters,
-                              [&year](const RecordLine& line) { return standsInYear(line, year); });
+        recorded = record_.sameRunAs(
+            *activity.startUtc, *activity.meters,
+            [this, &year](const RecordLine& line) { return standsInYear(line, year); });
         if (recorded != nullptr) return Verdict::Recorded;
         return unrecordedEntryAlike(year, key) ? Verdict::InYear : Verdict::Add;
     }
@@ -414,15 +459,6 @@ class Importer {
         return {*activity.startUtc, *activity.seconds, *activity.meters, year.shownName, file};
     }
 
-    // The record line of a run whose entry is on the disk. Its entry stays when the line
-    // cannot be written: the run is added, and today's rule knows it again.
-    void recordAdded(const Activity& activity, const YearState& year, const std::string& file) {
-        try {
-            record_.append(recordLineOf(activity, year, file));
-        } catch (const Failure& failure) {
-            recordFailure_ = failure.condition == kDiskFull ? "disk full" : failureText(failure);
-        }
-    }
 
     // The step under the record's lock when the run has a start, else at once.
     void withRecord(const Activity& activity, const std::function<void()>& step) {
@@ -433,8 +469,11 @@ class Importer {
         }
     }
 
-    // Checks the run and writes its entry and record line, all under the year file's lock
-    // (and the record's), so that another import at the same time cannot add it too.
+    // Checks the run and writes its record line and then its entry, all under the year file's
+    // lock (and the record's), so that another import at the same time cannot add it too. The
+    // record line goes first and is flushed: a crash before the entry leaves a line whose
+    // entry is not there, which stands for nothing, so the next import adds the run once. A
+    // record that cannot be written refuses the run before anything is written.
     Verdict checkAndWrite(const Activity& activity, const ImportedEntry& imported, YearState& year,
                           const std::string& file, const RecordLine*& recorded) {
         Verdict verdict = Verdict::Add;
@@ -448,29 +487,29 @@ class Importer {
                 if (!activity.startUtc) return;
                 try {
                     record_.append(recordLineOf(activity, year, file));
-                } catch (const Failure&) {
+                } catch (const RecordFailure&) {
                 }
                 return;
             }
             if (yearFileFull(*year.file)) throw Refusal{"year file " + year.shownName + " full"};
+            if (activity.startUtc) record_.append(recordLineOf(activity, year, file));
             appendEntryHeld(*year.file, imported.entry, imported.yearField);
             year.seenUpTo = year.file->dataEnd;
             year.add(imported.entry);
-            if (activity.startUtc) recordAdded(activity, year, file);
         };
         if (!year.file) {
             std::string path;
             bool made = false;
             withRecord(activity, [&] {
-                if (!nameExists(resolveYearFileName(year.name))) {
+                const std::string named = resolveYearFileName(year.name);
+                if (!nameExists(named)) {
                     verdict = check(activity, imported, year, recorded);
                     if (verdict != Verdict::Add) return;
+                    year.shownName = named;
+                    if (activity.startUtc) record_.append(recordLineOf(activity, year, file));
                     made = createYearFileWithEntry(year.name, imported.entry, imported.yearField,
-                                                   path, [&] {
-                                                       year.shownName = path;
-                                                       if (activity.startUtc)
-                                                           recordAdded(activity, year, file);
-                                                   });
+                                                   path, [] {});
+                    if (made) year.shownName = path;
                 }
             });
             if (made || verdict != Verdict::Add) {
@@ -486,7 +525,8 @@ class Importer {
         }
         failureLocation = kAtFormWrite;
         underYearFileLock(
-            *year.file, year.seenUpTo, [&year](const LogEntry& entry) { year.add(entry); },
+            *year.file, year.seenUpTo, [&year] { year.runs.clear(); },
+            [&year](const LogEntry& entry) { year.add(entry); },
             [&] { withRecord(activity, decideAndWrite); });
         return verdict;
     }
@@ -552,6 +592,12 @@ class Importer {
             } catch (const RecordLocked&) {
                 refuse(shown, std::string("record ") + kRecordFileName + " locked");
                 return;
+            } catch (const RecordFailure& failure) {
+                refuse(shown, failure.text);
+                return;
+            } catch (const YearInTwoFiles& two) {
+                refuse(shown, yearInTwoFilesText(two));
+                return;
             } catch (const Refusal& refusal) {
                 refuse(shown, refusal.fault);
                 return;
@@ -578,11 +624,6 @@ class Importer {
                     escapedText(year.shownName) + "  (" + shown + ")" + note);
                 ++added_;
                 break;
-        }
-        if (!recordFailure_.empty()) {
-            warn(shown, std::string("added, but not to the record ") + kRecordFileName + ": " +
-                            recordFailure_);
-            recordFailure_.clear();
         }
     }
 
@@ -612,7 +653,7 @@ class Importer {
     int passedOver_ = 0;
     int refused_ = 0;
     int warned_ = 0;
-    std::string recordFailure_;  // the record line of the run just added could not be written
+    bool unreadableTold_ = false;
 };
 
 // The files named, with each folder as the regular files directly in it in name order; a

@@ -22,6 +22,12 @@ void showInvalidNameScreen(YearQuestion askYear) {
     yearFileName = askYear();
 }
 
+void askAnotherYear(const YearInTwoFiles& two, YearQuestion askYear) {
+    failureLocation = kAtRecoveryScreen;
+    yearQuestionNotice = utf8TextToCp437(yearInTwoFilesText(two));
+    yearFileName = askYear();
+}
+
 namespace {
 
 // The message at row 10, then the question below it: C returns, Q ends the run.

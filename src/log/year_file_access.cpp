@@ -141,6 +141,63 @@ class StepLock {
     int fd_;
 };
 
+void lookOverWholeFile(AppendFile& file);
+
+// Under the lock of the file held: whether its name still shows that file. An editor or a
+// sync tool saves by renaming a new file over the old one, and a runner may delete the file
+// or put an older copy back, while the program holds it open: a line appended to the file
+// held would then be in no file the name shows.
+bool heldFileIsAtName(const AppendFile& file) {
+    bool same = false;
+    if (fileIsAtName(file.fd, file.path, same) < 0) failWithErrno(errno);
+    return same;
+}
+
+// Takes the lock of the file at the name: the file held while the name still shows it, else
+// the file the name shows now (made anew when the name is gone), looked over as the open looks
+// over a file, so that what is appended next goes after what that file holds.
+void lockFileAtName(AppendFile& file) {
+    waitForLock(file.fd);
+    while (!heldFileIsAtName(file)) {
+        const bool existed = nameExists(file.path);
+        const int fd = fileOpen(file.path, O_RDWR | O_CREAT | kOpenFlags);
+        if (fd < 0) {
+            const int error = errno;
+            fileUnlock(file.fd);
+            if (error == ENOENT) fail(kPathNotFound);
+            failOpening(error);
+        }
+        fileUnlock(file.fd);
+        (void)fileClose(file.fd);
+        file.fd = fd;
+        file.dataEnd = 0;
+        file.lookedAt = 0;
+        file.entries = 0;
+        file.created = file.created || !existed;
+        ++file.opens;
+        requireRegularFile(file.fd);
+        waitForLock(file.fd);
+        try {
+            lookOverWholeFile(file);
+        } catch (...) {
+            fileUnlock(file.fd);
+            throw;
+        }
+    }
+}
+
+// The lock of the file at the name for the time of one step, as StepLock holds a file's.
+class NameLock {
+  public:
+    explicit NameLock(AppendFile& file) : file_(file) { lockFileAtName(file); }
+    ~NameLock() { fileUnlock(file_.fd); }
+    NameLock(const NameLock&) = delete;
+    NameLock& operator=(const NameLock&) = delete;
+
+  private:
+    AppendFile& file_;
+};
+
 // Reads an append file from where it was last looked at to its end, block by block, and
 // follows the data's end through every block: a byte 26 (Ctrl-Z) ends the data for the
 // reader, so only more of them may come after it; anything else would stay hidden.
@@ -280,11 +337,8 @@ void nameFileInFailure(Failure& failure, const std::string& path) {
 }
 
 std::string yearFileNameOfField(const std::string& yearField) {
-    std::string twoDigits = yearField + std::string(kExtension);
-    std::string fourDigits = fullYear(yearField) + std::string(kExtension);
-    if (!nameExists(resolveYearFileName(twoDigits)) && nameExists(resolveYearFileName(fourDigits)))
-        return fourDigits;
-    return twoDigits;
+    // The name rule finds 2026.DAT where it stands alone.
+    return yearField + std::string(kExtension);
 }
 
 std::optional<CutShortTail> cutShortTail(std::string_view tail, std::uintmax_t tailStart,
@@ -409,7 +463,14 @@ void checkYearFileName(const std::string& yearFileName) {
     }
 }
 
-std::string resolveYearFileName(const std::string& yearFileName) {
+namespace {
+
+bool allDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+// The name on disk of one name, by its case.
+std::string resolveOneName(const std::string& yearFileName) {
     std::string onDisk = cp437TextToUtf8(yearFileName);
     if (nameExists(onDisk)) return onDisk;
     std::string match;
@@ -421,6 +482,57 @@ std::string resolveYearFileName(const std::string& yearFileName) {
         }
     }
     return matches == 1 ? match : onDisk;
+}
+
+}  // namespace
+
+std::string otherYearFileName(std::string_view yearFileName) {
+    if (yearFileName.size() < kExtension.size()) return {};
+    const std::string_view extension = yearFileName.substr(yearFileName.size() - kExtension.size());
+    if (!sameIgnoringCase(extension, kExtension)) return {};
+    const std::string_view stem = yearFileName.substr(0, yearFileName.size() - kExtension.size());
+    if (!allDigits(stem)) return {};
+    if (stem.size() == 2) return fullYear(stem) + std::string(extension);
+    if (stem.size() == 4 && fullYear(stem.substr(2)) == stem)
+        return std::string(stem.substr(2)) + std::string(extension);
+    return {};
+}
+
+bool namesSameYear(std::string_view a, std::string_view b) {
+    return sameIgnoringCase(a, b) || sameIgnoringCase(otherYearFileName(a), b);
+}
+
+std::string yearInTwoFilesText(const YearInTwoFiles& two) {
+    return two.shortName + " and " + two.fullName + " hold one year: join them (cat " +
+           two.fullName + " >> " + two.shortName + "), then remove " + two.fullName;
+}
+
+std::string yearInTwoFilesTextFor(const std::string& yearFileName) {
+    try {
+        (void)resolveYearFileName(yearFileName);
+    } catch (const YearInTwoFiles& two) {
+        return yearInTwoFilesText(two);
+    }
+    return {};
+}
+
+std::string resolveYearFileName(const std::string& yearFileName) {
+    std::string here = resolveOneName(yearFileName);
+    const std::string other = otherYearFileName(yearFileName);
+    if (other.empty()) return here;
+    std::string there = resolveOneName(other);
+    const bool hereExists = nameExists(here);
+    const bool thereExists = nameExists(there);
+    if (hereExists && thereExists) {
+        YearInTwoFiles two;
+        static_cast<Failure&>(two) = Failure{kBadFileName, failureLocation};
+        const bool shortFirst = yearFileName.size() < other.size();
+        two.shortName = shortFirst ? here : there;
+        two.fullName = shortFirst ? there : here;
+        two.file = utf8TextToCp437(here);
+        throw two;
+    }
+    return !hereExists && thereExists ? there : here;
 }
 
 std::string placeInYearFile(const std::string& path, int line) {
@@ -512,20 +624,26 @@ void appendLine(AppendFile& file, std::string_view line) {
 }
 
 void appendEntry(AppendFile& file, const LogEntry& entry, std::string_view yearField) {
-    if (yearFileFull(file)) {
-        Failure failure{kOutOfMemory, failureLocation};
-        nameFileInFailure(failure, file.path);
-        throw failure;
-    }
-    appendLine(file, entryLine(entry, yearField));
+    // Counted under the lock: the file at the name may not be the one counted at the open.
+    namingFile(file.path, [&] {
+        const NameLock lock(file);
+        if (yearFileFull(file)) fail(kOutOfMemory);
+        appendLineHeld(file, entryLine(entry, yearField));
+    });
 }
 
 void underYearFileLock(AppendFile& file, off_t& seenUpTo,
+                       const std::function<void()>& startOver,
                        const std::function<void(const LogEntry&)>& seen,
                        const std::function<void()>& step) {
-    const StepLock lock(file.fd);
+    const int opens = file.opens;
+    const NameLock lock(file);
     catchUpWithEnd(file);
-    if (seenUpTo > file.dataEnd) seenUpTo = 0;  // cut short by another program: read it again
+    // Another file at the name, or this one cut short by another program: read it again.
+    if (file.opens != opens || seenUpTo > file.dataEnd) {
+        seenUpTo = 0;
+        startOver();
+    }
     if (seenUpTo < file.dataEnd) {
         std::string added(static_cast<std::size_t>(file.dataEnd - seenUpTo), '\0');
         const ssize_t got = fileReadAt(file.fd, added.data(), added.size(), seenUpTo);
@@ -655,10 +773,15 @@ void appendLineHeld(AppendFile& file, std::string_view line) {
     file.dataEnd = at + static_cast<off_t>(bytes.size());
     file.lookedAt = file.dataEnd;
     ++file.entries;
+    // A file made anew at a name that was gone: its name must reach the disk with the line.
+    if (file.created) {
+        if (syncCurrentFolder() < 0) failWithErrno(errno);
+        file.created = false;
+    }
 }
 
 void appendLineNow(AppendFile& file, std::string_view line) {
-    const StepLock lock(file.fd);
+    const NameLock lock(file);
     appendLineHeld(file, line);
 }
 

@@ -23,6 +23,7 @@
 
 #include "base/file_io.h"
 #include "import/activity_entry.h"
+#include "import/import_record.h"
 #include "log/year_file.h"
 #include "log/year_file_access.h"
 #include "support/program_run.h"
@@ -267,11 +268,37 @@ TEST_F(Import, aFullDiskRefusesTheRunAndLeavesNoPartOfItsLine) {
     writeFile(years / "26.DAT", "T, 1  1 26 3  30  0 \r\n");
     writeFile(folder / "a.run", kMarch5Run);
     writeFile(folder / "b.run", runAt(kMarch5 + kDay, 1800, 5000));
-    injectFileFault({FileOp::Write, ENOSPC});
+    // The record is made (its header) and takes the run's line; then the entry's write fails.
+    injectFileFault({FileOp::Write, ENOSPC, 2});
     const ImportResult run = import({"a.run", "b.run"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "stridemonitor-import: a.run: year file 26.DAT: disk full\n");
     EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 1  1 26 3  30  0 \r\nT, 3  6 26 3.11  30  0 \r\n");
+    // The record line of a.run stands for nothing: the next import adds it.
+    const ImportResult again = import({"a.run", "b.run"});
+    EXPECT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 1  1 26 3  30  0 \r\nT, 3  6 26 3.11  30  0 \r\n" +
+                                               kMarch5Line);
+}
+
+// The record goes first: a record that cannot be written refuses the run, nothing written, and
+// says it is the record.
+TEST_F(Import, aRecordThatCannotBeWrittenRefusesTheRunNamingTheRecord) {
+    writeFile(years / "26.DAT", "T, 1  1 26 3  30  0 \r\n");
+    writeFile(folder / "a.run", kMarch5Run);
+    injectFileFault({FileOp::Write, ENOSPC});
+    ImportResult run = import({"a.run"});
+    EXPECT_EQ(run.errors,
+              "stridemonitor-import: a.run: record imports.csv cannot be written: disk full\n");
+    EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 1  1 26 3  30  0 \r\n");
+    writeFile(years / "imports.csv", std::string(kRecordHeader) + "\n");
+    std::filesystem::permissions(years / "imports.csv", std::filesystem::perms::owner_read);
+    if (::access((years / "imports.csv").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
+    run = import({"a.run"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "stridemonitor-import: a.run: record imports.csv cannot be written: "
+                          "Permission denied\n");
+    EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 1  1 26 3  30  0 \r\n");
 }
 
 TEST_F(Import, aFullYearFileTakesNoMoreEntries) {
@@ -322,13 +349,23 @@ TEST_F(Import, findsTheRunsAndTheFileOfAYearAsTheProgramDoes) {
     EXPECT_EQ(fileBytes(years / "2026.DAT"),
               "\r\n" + kMarch5Line + "   \r\n\r\nT, 3  6 26 3.11  30  0 \r\n");
     EXPECT_FALSE(std::filesystem::exists(years / "26.DAT"));
-    // With both there, the two-digit name is the year's file, as the year question makes it.
-    // The record would answer that the runs are in 2026.DAT already: without it, the runs are
-    // looked for in 26.DAT alone.
+    // With both there the year is refused, until the runner joins them; once joined, the
+    // record's lines that name 2026.DAT stand for the entries of 26.DAT.
+    const std::string joined = fileBytes(years / "2026.DAT");
     writeFile(years / "26.DAT", "");
-    std::filesystem::remove(years / "imports.csv");
-    EXPECT_EQ(import({"a.run"}).status, 0);
-    EXPECT_EQ(fileBytes(years / "26.DAT"), kMarch5Line + "T, 3  6 26 3.11  30  0 \r\n");
+    const ImportResult both = import({"a.run"});
+    EXPECT_EQ(both.status, 1);
+    EXPECT_EQ(both.errors,
+              "stridemonitor-import: a.run: 26.DAT and 2026.DAT hold one year: join them (cat "
+              "2026.DAT >> 26.DAT), then remove 2026.DAT\n"
+              "stridemonitor-import: a.run: 26.DAT and 2026.DAT hold one year: join them (cat "
+              "2026.DAT >> 26.DAT), then remove 2026.DAT\n");
+    EXPECT_EQ(fileBytes(years / "26.DAT"), "");
+    writeFile(years / "26.DAT", joined);
+    std::filesystem::remove(years / "2026.DAT");
+    const ImportResult again = import({"a.run"});
+    EXPECT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(fileBytes(years / "26.DAT"), joined);
 }
 
 // Another program holding the year file's lock: a child that takes it and keeps it until told.

@@ -375,25 +375,25 @@ TEST_F(WatchFolder, aFullDiskLeavesNoNewFileBehind) {
     injectFileFault({FileOp::Write, ENOSPC});
     const Result full = import({"a.fit"});
     EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.errors, "stridemonitor-import: a.fit: year file 26.DAT: disk full\n");
+    EXPECT_EQ(full.errors,
+              "stridemonitor-import: a.fit: record imports.csv cannot be written: disk full\n");
     EXPECT_TRUE(fs::is_empty(years));
-    // The record's first line fails after the entry's: the run is in, and says so.
-    injectFileFault({FileOp::Write, ENOSPC, 1});
-    const Result recordFull = import({"a.fit"});
-    EXPECT_EQ(recordFull.status, 1);
-    EXPECT_EQ(recordFull.out,
-              "added 2026-03-07  3.11 mi  25:00  to 26.DAT  (a.fit)\n"
-              "1 added, 0 skipped, 0 passed over, 0 refused\n");
-    EXPECT_EQ(recordFull.errors,
-              "stridemonitor-import: a.fit: added, but not to the record imports.csv: disk "
-              "full\n");
+    // The record is made and takes the run's line; the year file's first entry then fails:
+    // no year file, and a record line that stands for nothing.
+    injectFileFault({FileOp::Write, ENOSPC, 2});
+    const Result yearFull = import({"a.fit"});
+    EXPECT_EQ(yearFull.status, 1);
+    EXPECT_EQ(yearFull.out, "0 added, 0 skipped, 0 passed over, 1 refused\n");
+    EXPECT_EQ(yearFull.errors, "stridemonitor-import: a.fit: year file 26.DAT: disk full\n");
     EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(years), {}),
-              std::vector<fs::path>{years / "26.DAT"});
-    // Today's rule still knows it, and the record stands for it from then on.
+              std::vector<fs::path>{years / "imports.csv"});
+    // So the next import adds the run, once.
     const Result again = import({"a.fit"});
     EXPECT_EQ(again.status, 0) << again.errors;
-    EXPECT_EQ(recordLines().size(), 2u);
+    EXPECT_EQ(recordLines().size(), 3u);
     EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 3  7 26 3.11  25  0 \r\n");
+    EXPECT_EQ(import({"a.fit"}).out, "skipped 2026-03-07  3.11 mi  25:00  already in 26.DAT from "
+                                     "a.fit  (a.fit)\n0 added, 1 skipped, 0 passed over, 0 refused\n");
 }
 
 TEST_F(WatchFolder, aYearLockedPastTheWaitIsRefusedOnceForTheRestOfTheImport) {
@@ -405,10 +405,11 @@ TEST_F(WatchFolder, aYearLockedPastTheWaitIsRefusedOnceForTheRestOfTheImport) {
     }
     names.push_back("other-year.fit");
     write(names.back(), sessionsFit({session(1772884800 - 365 * 86400, 1500, 5000)}));
-    // One try of the lock per wait, and only the first one finds it held: a second wait for
-    // the year would take it and add the run.
+    // One try of the lock per wait, and only the year file's first one finds it held: a
+    // second wait for the year would take it and add the run. The record's lock comes first,
+    // while the import looks whether the year file is there.
     setYearFileLockWait(std::chrono::milliseconds(0));
-    injectFileFault({FileOp::Lock, EWOULDBLOCK});
+    injectFileFault({FileOp::Lock, EWOULDBLOCK, 1});
     const Result run = import(names);
     EXPECT_EQ(run.status, 1);
     std::string refused;
