@@ -93,9 +93,26 @@ void throwIfCutShort(int fd, const std::string& path, std::uintmax_t entryOffset
 std::optional<CutShortTail> cutShortTail(std::string_view tail, std::uintmax_t tailStart,
                                          std::uintmax_t entryOffset);
 
+// A last line with neither a line end nor the closing blank the program writes, which a crash
+// may have cut inside its seconds ('T, 6  25 88 6.2  45  3' loads as 45:03): to be asked about
+// when it is laid out as the program writes a line, or when every other line of the end looked
+// at ends as the program ends one (" " and CR LF). An editor's last line in an editor's file
+// is left alone. Pure: `tail` is the file's end from `tailStart` on.
+std::optional<CutShortTail> tornLastLine(std::string_view tail, std::uintmax_t tailStart);
+
+// After a whole read of a year file whose last entry ends on line `lastLine`: throws that line
+// as a CutShortLine that may be kept (62), when tornLastLine asks about it. Returns otherwise.
+// `size` is where the data ends, when known (else -1: the file's size).
+void throwIfTornLastLine(int fd, const std::string& path, int lastLine, off_t size = -1);
+
+// Keeps a last line that was asked about: adds the closing blank and the line end, flushed,
+// under the lock; nothing when the file no longer ends in that line.
+void keepCutShortLine(const CutShortLine& cut);
+
 // Moves the cut-short bytes to the end of a file named as the year file with ".cut" added
-// (flushed to the disk, its folder too when it is new), then cuts them off the year file and
-// flushes it, all under the year file's lock. Nothing is done when the file no longer ends in
+// as a line of their own (flushed to the disk, its folder too when it is new; a link there is
+// refused with 75 naming it), then cuts them off the year file and flushes it, all under the
+// year file's lock. Nothing is done when the file no longer ends in
 // those bytes (another program has changed it since): the retried step looks again.
 void cutOffCutShortLine(const CutShortLine& cut);
 

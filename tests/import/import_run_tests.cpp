@@ -292,8 +292,9 @@ TEST_F(Import, aRecordThatCannotBeWrittenRefusesTheRunNamingTheRecord) {
               "stridemonitor-import: a.run: record imports.csv cannot be written: disk full\n");
     EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 1  1 26 3  30  0 \r\n");
     writeFile(years / "imports.csv", std::string(kRecordHeader) + "\n");
-    std::filesystem::permissions(years / "imports.csv", std::filesystem::perms::owner_read);
-    if (::access((years / "imports.csv").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
+    // A record that may not be written: its open for writing is refused (the first open is
+    // the look without the lock), and it is still read.
+    injectFileFault({FileOp::Open, EACCES, 1, 1, "imports.csv"});
     run = import({"a.run"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "stridemonitor-import: a.run: record imports.csv cannot be written: "

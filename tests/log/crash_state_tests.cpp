@@ -304,7 +304,9 @@ std::string checkYear(const std::string& name, const CrashState& state,
         loadYearFileNamed(name, loaded);
     } catch (const CutShortLine& cut) {
         cutOffCutShortLine(cut);
-        if (fileBytes(name + ".cut") != cut.bytes) return "the .cut file does not hold the cut";
+        const bool ended = !cut.bytes.empty() && (cut.bytes.back() == '\n' || cut.bytes.back() == '\r');
+        if (fileBytes(name + ".cut") != cut.bytes + (ended ? "" : "\r\n"))
+            return "the .cut file does not hold the cut as a line";
         loaded = {};
         try {
             loadYearFileNamed(name, loaded);

@@ -96,7 +96,7 @@ TEST_F(CutShortScreen, cutsTheLineIntoACutFileAndLoadsTheYear) {
     EXPECT_EQ(run.row("menu", 8).substr(22, 34), "Ready to access data from 1988.DAT");
     EXPECT_EQ(entryCount, 3);
     EXPECT_EQ(fileBytes(folder / "88.DAT"), kFirst + "R, 3  2 88 3.1  19  48 \r\n");
-    EXPECT_EQ(fileBytes(folder / "88.DAT.cut"), "T, 3  5 88 .");
+    EXPECT_EQ(fileBytes(folder / "88.DAT.cut"), "T, 3  5 88 .\r\n");
 }
 
 TEST_F(CutShortScreen, qEndsTheProgramAndLeavesTheFileAsItIs) {
@@ -133,7 +133,8 @@ TEST_F(CutShortScreen, theFormCutsBeforeItsFirstEntry) {
     EXPECT_EQ(run.row("cut", 11), std::string(80, ' '));
     EXPECT_EQ(run.row("kind", 8).substr(0, 20), "ENTER `T' FOR TRAINI");
     EXPECT_EQ(fileBytes(folder / "88.DAT"), kFirst + "T, 1  2 88 3  20  0 \r\n");
-    EXPECT_EQ(fileBytes(folder / "88.DAT.cut"), "T, 2" + zeros);
+    // Each cut a line of its own, behind a line end the old file lacked.
+    EXPECT_EQ(fileBytes(folder / "88.DAT.cut"), "T, 2\r\n" + zeros + "\r\n");
 }
 
 TEST_F(CutShortScreen, showsControlCharactersAsTheirPicturesAndAtMostOneRow) {

@@ -218,6 +218,60 @@ TEST_F(YearFileLock, theEndIsReadAgainBeforeEveryLine) {
                                          "R,1,6,88,3,20,0\r\n" + entryLineOf("T", 2));
 }
 
+// An editor or a sync tool saves by renaming a new file over the old one; a runner may delete
+// the file or put an older copy back. The form holds the old file open: the entry confirmed
+// next goes into the file the name shows, after what that file holds.
+TEST_F(YearFileLock, anEntryGoesToTheFileAtTheNameAfterTheFileIsSwapped) {
+    const std::string first = entryLineOf("T", 1);
+    const std::string second = entryLineOf("T", 2);
+    const std::string third = entryLineOf("T", 3);
+    struct Swap {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> swap;
+        std::string after;  // the file at the name once the third entry is in
+    };
+    const auto renameOver = [](const std::filesystem::path& year, const std::string& bytes) {
+        writeFile(year.string() + ".new", bytes);
+        std::filesystem::rename(year.string() + ".new", year);
+    };
+    const Swap swaps[] = {
+        {"renamed over",
+         [&](const std::filesystem::path& year) { renameOver(year, fileBytes(year)); },
+         first + second + third},
+        {"deleted", [](const std::filesystem::path& year) { std::filesystem::remove(year); },
+         third},
+        {"an older copy put back",
+         [&](const std::filesystem::path& year) { renameOver(year, first); }, first + third},
+    };
+    for (const Swap& s : swaps) {
+        writeFile(yearFile(), first);
+        const std::string keys =
+            kToForm + entryKeys("t", 2) + "CA" + entryKeys("t", 3) + "CRE";
+        const std::size_t thirdConfirm = keys.rfind('C');
+        const int status = runTyping(keys, [&](std::size_t key) {
+            if (key == thirdConfirm) s.swap(yearFile());
+        });
+        EXPECT_EQ(status, 0) << s.what;
+        EXPECT_EQ(fileBytes(yearFile()), s.after) << s.what;
+    }
+}
+
+// The file at the name is looked over as at the open: a full one takes no more, and a last
+// line cut short there is offered to be cut before the entry goes after it.
+TEST_F(YearFileLock, theFileAtTheNameIsCheckedAsAtTheOpen) {
+    writeFile(yearFile(), entryLineOf("T", 1));
+    const std::string keys = kToForm + entryKeys("t", 2) + "CA" + entryKeys("t", 3) + "CCRE";
+    const std::size_t thirdConfirm = keys.rfind("CC");
+    const int status = runTyping(keys, [&](std::size_t key) {
+        if (key != thirdConfirm) return;
+        writeFile(folder / "new", entryLineOf("T", 1) + "T, 1  9 8");
+        std::filesystem::rename(folder / "new", yearFile());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(fileBytes(yearFile()), entryLineOf("T", 1) + entryLineOf("T", 3));
+    EXPECT_EQ(fileBytes(folder / "88.DAT.cut"), "T, 1  9 8\r\n");
+}
+
 TEST_F(YearFileLock, aLockHeldPastTheWaitShowsTheInUseScreen) {
     setYearFileLockWait(std::chrono::milliseconds(100));
     writeFile(yearFile(), entryLineOf("T", 1));
