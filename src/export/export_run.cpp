@@ -39,6 +39,9 @@ int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
         RowSink sink{fullYear(named.yearText), {}, {}};
         try {
             loadYearFileNamed(named.fileName, sink);
+        } catch (const YearInTwoFiles& two) {
+            std::fprintf(err, "stridemonitor-export: %s\n", yearInTwoFilesText(two).c_str());
+            return 1;
         } catch (const Failure& failure) {
             std::fprintf(err, "%s\n",
                          companionFailureLine("stridemonitor-export", failure).c_str());

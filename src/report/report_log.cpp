@@ -175,9 +175,19 @@ RunLog readRunLog(const std::vector<std::string>& years) {
         RunSink sink{log, fullYearText, shown, {}};
         const std::size_t runsBefore = log.runs.size();
         const int undatedBefore = log.undated;
+        // A year in two files is refused where it was named; over every year (and as a
+        // neighbour) it is left out and said, and the others go on.
+        std::string path;
+        try {
+            path = loadYearFileNamed(fileName, sink);
+        } catch (const YearInTwoFiles& two) {
+            if (!years.empty() && shown) throw;
+            log.yearsInTwoFiles.insert(yearInTwoFilesText(two));
+            return;
+        }
         // A file named twice ("26 26.DAT") counts once: which file a name opens is known
         // once it is open.
-        if (!read.insert(loadYearFileNamed(fileName, sink)).second) {
+        if (!read.insert(path).second) {
             log.runs.resize(runsBefore);
             log.undated = undatedBefore;
             return;

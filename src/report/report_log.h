@@ -57,6 +57,9 @@ struct RunLog {
     std::set<int> shownYears;    // the years asked for
     std::set<int> loadedYears;   // those and the neighbouring years whose files were read
     int undated = 0;             // entries of the years asked for whose month and day make no date
+    // Over every year: the years kept in two files (26.DAT and 2026.DAT), left out, each as
+    // the line that says so.
+    std::set<std::string> yearsInTwoFiles;
 
     bool shown(int dayNumber) const { return shownYears.contains(dateOfDay(dayNumber).year); }
 };

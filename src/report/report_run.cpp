@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/failure.h"
+#include "log/year_file_access.h"
 
 namespace sm {
 
@@ -126,6 +127,10 @@ int runReport(const ReportCommand& command, CalendarDate today, std::FILE* out, 
         const InFolder inFolder(command.folder);
         try {
             log = readRunLog(command.years);
+        } catch (const YearInTwoFiles& two) {
+            std::fprintf(err, "%.*s: %s\n", static_cast<int>(kProgram.size()), kProgram.data(),
+                         yearInTwoFilesText(two).c_str());
+            return 1;
         } catch (const Failure& failure) {
             std::fprintf(err, "%s\n", companionFailureLine(kProgram, failure).c_str());
             return 1;
@@ -135,6 +140,10 @@ int runReport(const ReportCommand& command, CalendarDate today, std::FILE* out, 
         std::fprintf(err, "%.*s: %d %s left out: %s month and day make no date\n",
                      static_cast<int>(kProgram.size()), kProgram.data(), log.undated,
                      log.undated == 1 ? "entry" : "entries", log.undated == 1 ? "its" : "their");
+    }
+    for (const std::string& line : log.yearsInTwoFiles) {
+        std::fprintf(err, "%.*s: %s\n", static_cast<int>(kProgram.size()), kProgram.data(),
+                     line.c_str());
     }
     const ReportOptions options{command.km, command.goal, today};
     const ReportTable table = buildReport(command.kind, log, options);
@@ -146,7 +155,7 @@ int runReport(const ReportCommand& command, CalendarDate today, std::FILE* out, 
                      kProgram.data());
         return 1;
     }
-    return 0;
+    return log.yearsInTwoFiles.empty() ? 0 : 1;
 }
 
 }  // namespace sm
