@@ -454,6 +454,128 @@ TEST_F(Import, aYearLockedPastTheWaitIsNotWaitedForAgain) {
     EXPECT_EQ(import(names).status, 0);
 }
 
+// The year file replaced while the import holds it (renamed over by a sync tool, deleted, an
+// older copy put back): each run goes into the file the name shows, checked against what that
+// file holds.
+TEST_F(Import, eachRunGoesToTheFileAtTheNameAfterASwap) {
+    const std::string first = "T, 1  1 26 3  30  0 \r\n";
+    const std::string march6 = "T, 3  6 26 3.11  30  0 \r\n";
+    const auto renameOver = [this](const std::string& bytes) {
+        writeFile(years / "26.new", bytes);
+        std::filesystem::rename(years / "26.new", years / "26.DAT");
+    };
+    struct Swap {
+        const char* what;
+        std::function<void()> swap;
+        std::string after;
+        const char* secondRun;
+    };
+    const Swap swaps[] = {
+        {"renamed over", [&] { renameOver(fileBytes(years / "26.DAT")); },
+         first + kMarch5Line + march6, "added 2026-03-06  3.11 mi  30:00  to 26.DAT  (b.run)\n"},
+        {"deleted", [&] { std::filesystem::remove(years / "26.DAT"); }, march6,
+         "added 2026-03-06  3.11 mi  30:00  to 26.DAT  (b.run)\n"},
+        {"an older copy put back", [&] { renameOver(first); }, first + march6,
+         "added 2026-03-06  3.11 mi  30:00  to 26.DAT  (b.run)\n"},
+        // What the new file holds counts: the run is there already.
+        {"renamed over by one that holds the run", [&] { renameOver(first + march6); },
+         first + march6, "skipped 2026-03-06  3.11 mi  30:00  already in 26.DAT  (b.run)\n"},
+    };
+    for (const Swap& swap : swaps) {
+        writeFile(years / "26.DAT", first);
+        std::filesystem::remove(years / "imports.csv");
+        writeFile(folder / "a.run", kMarch5Run);
+        writeFile(folder / "b.run",
+                  "RUNS release\nutc=" + std::to_string(kMarch5 + kDay) + " s=1800 m=5000\n");
+        whileReading = [&swap] { swap.swap(); };
+        const ImportResult run = import({"a.run", "b.run"});
+        whileReading = nullptr;
+        EXPECT_EQ(run.status, 0) << swap.what << run.errors;
+        EXPECT_EQ(run.out.substr(run.out.find('\n') + 1, std::string::npos),
+                  std::string(swap.secondRun) + run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1))
+            << swap.what;
+        EXPECT_EQ(fileBytes(years / "26.DAT"), swap.after) << swap.what;
+    }
+}
+
+// The record is the importer's own file: a link at its name is never followed, whether its
+// target is there or not, and the runs that need it are refused naming the link.
+TEST_F(Import, aRecordThatIsALinkIsRefusedAndItsTargetLeftAlone) {
+    writeFile(folder / "victim.txt", "#!/bin/sh\n");
+    writeFile(folder / "a.run", kMarch5Run);
+    for (const char* target : {"../victim.txt", "../nowhere.txt"}) {
+        std::filesystem::remove(years / "imports.csv");
+        std::filesystem::create_symlink(target, years / "imports.csv");
+        const ImportResult run = import({"a.run"});
+        EXPECT_EQ(run.status, 1) << target;
+        EXPECT_EQ(run.errors,
+                  "stridemonitor-import: a.run: record imports.csv is a symbolic link, which is "
+                  "not followed\n")
+            << target;
+        EXPECT_FALSE(std::filesystem::exists(years / "26.DAT")) << target;
+    }
+    EXPECT_EQ(fileBytes(folder / "victim.txt"), "#!/bin/sh\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "nowhere.txt"));
+}
+
+// A record line counts only while its entry stands in its year file, whichever year that is:
+// a run near midnight at New Year is 2025-12-31 in New York and 2026-01-01 in UTC. With
+// 25.DAT gone the line stands for nothing; with the entry there it stands, in either zone.
+// A line marked as changed or removed by hand stands whatever the year file holds.
+TEST_F(Import, aRecordLineCountsWhileItsEntryStandsOrItIsMarkedByHand) {
+    const std::int64_t newYear = 1767241800;  // 2026-01-01 04:30 UTC
+    writeFile(folder / "a.run", runAt(newYear, 1800, 5000));
+    ASSERT_EQ(import({"a.run"}).status, 0);
+    const std::string entry = "T, 12  31 25 3.11  30  0 \r\n";
+    ASSERT_EQ(fileBytes(years / "25.DAT"), entry);
+    ::setenv("TZ", "UTC0", 1);
+    ::tzset();
+    EXPECT_EQ(import({"a.run"}).out.substr(0, 8), "skipped ");
+    std::filesystem::remove(years / "25.DAT");
+    const ImportResult again = import({"a.run"});
+    EXPECT_EQ(again.out.substr(0, 36), "added 2026-01-01  3.11 mi  30:00  to") << again.out;
+    EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 1  1 26 3.11  30  0 \r\n");
+
+    for (const char* mark : {" changed by hand", " removed by hand"}) {
+        std::filesystem::remove(years / "26.DAT");
+        writeFile(years / "imports.csv", std::string(kRecordHeader) +
+                                             "\n2026-01-01T04:30:00Z,1800,5000,26.DAT" + mark +
+                                             ",a.run\n");
+        const ImportResult byHand = import({"a.run"});
+        EXPECT_EQ(byHand.out.substr(0, 8), "skipped ") << mark << byHand.out;
+        EXPECT_FALSE(std::filesystem::exists(years / "26.DAT")) << mark;
+    }
+}
+
+// Lines of the record that cannot be read are said once, and the old rule (the entry in the
+// year) decides for them; a record with CR line ends alone reads as any other.
+TEST_F(Import, unreadableRecordLinesAreSaidOnceAndCrLineEndsRead) {
+    writeFile(years / "26.DAT", kMarch5Line);
+    writeFile(folder / "a.run", kMarch5Run);
+    writeFile(folder / "b.run", runAt(kMarch5 + kDay, 1800, 5000));
+    writeFile(years / "imports.csv", std::string(kRecordHeader) + "\n\xff\xfe" + "2\0" +
+                                         "0\n" + std::string(10000, 'x') + "\nnot a line\n");
+    const ImportResult run = import({"a.run", "b.run"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors,
+              "stridemonitor-import: imports.csv: 3 lines cannot be read; the old rule decides "
+              "for them\n");
+    EXPECT_EQ(run.out,
+              "skipped 2026-03-05  6.21 mi  45:30  already in 26.DAT  (a.run)\n"
+              "added 2026-03-06  3.11 mi  30:00  to 26.DAT  (b.run)\n"
+              "1 added, 1 skipped, 0 passed over, 0 refused\n");
+
+    // Saved with CR alone: its lines stand, the entry of b.run among them.
+    std::filesystem::remove(years / "26.DAT");
+    writeFile(years / "26.DAT", kMarch5Line + "T, 3  6 26 3.11  30  0 \r\n");
+    writeFile(years / "imports.csv", std::string(kRecordHeader) +
+                                         "\r2026-03-06T14:00:00Z,1800,5000,26.DAT,b.run\r");
+    const ImportResult cr = import({"b.run"});
+    EXPECT_EQ(cr.status, 0) << cr.errors;
+    EXPECT_EQ(cr.out.substr(0, 64),
+              "skipped 2026-03-06  3.11 mi  30:00  already in 26.DAT from b.run");
+}
+
 TEST_F(Import, showsProgressForMoreThanTwentyFilesOnATerminal) {
     std::vector<std::string> names;
     for (int i = 0; i < 21; ++i) {
