@@ -92,11 +92,20 @@ constexpr int kRecordOpenFlags = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
     throw RecordFailure{text};
 }
 
+// Whether an unended line can be the start of a line the importer writes, cut by a crash:
+// its start's digits first, and only the characters of a line's text.
+bool tornRecordLine(std::string_view line) {
+    if (line.empty() || line.front() < '0' || line.front() > '9') return false;
+    return std::none_of(line.begin(), line.end(),
+                        [](char ch) { return static_cast<unsigned char>(ch) < 32; });
+}
+
 void requireRegularRecord(int fd) {
     bool regular = false;
     if (fileIsRegular(fd, regular) < 0) refuseRecord(errno, "read");
-    if (!regular) throw RecordFailure{std::string("record ") + kRecordFileName +
-                                      " cannot be read: not a regular file"};
+    if (!regular)
+        throw RecordFailure{std::string("record ") + kRecordFileName +
+                            " cannot be read: not a regular file"};
 }
 
 // Made whole with its header, under its name only once written and flushed, so that a full
@@ -165,8 +174,12 @@ std::optional<RecordLine> parseRecordLine(std::string_view line) {
         }
     }
     if (!start || !seconds || !metres || yearFile.empty()) return std::nullopt;
-    return RecordLine{static_cast<int64_t>(std::floor(*start)), *seconds, *metres, yearFile,
-                      (*fields)[4], byHand};
+    return RecordLine{static_cast<int64_t>(std::floor(*start)),
+                      *seconds,
+                      *metres,
+                      yearFile,
+                      (*fields)[4],
+                      byHand};
 }
 
 std::string unreadableRecordText(int lines) {
@@ -216,8 +229,8 @@ void ImportRecord::readFrom(int fd, bool underLock) {
     off_t at = seen_;
     off_t lineStart = seen_;
     while (at < size) {
-        const std::size_t want = static_cast<std::size_t>(
-            std::min<off_t>(static_cast<off_t>(block.size()), size - at));
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(block.size()), size - at));
         const ssize_t got = fileReadAt(fd, block.data(), want, at);
         if (got < 0) failWithErrno(errno);
         if (got == 0) break;
@@ -259,8 +272,12 @@ void ImportRecord::readFrom(int fd, bool underLock) {
             if (!overlong && parseRecordLine(line)) {
                 takeLine(line);
                 unended_ = true;
-            } else {
+            } else if (!overlong && tornRecordLine(line)) {
                 tornAt_ = lineStart;
+            } else {
+                // Not the start of a line of ours: kept, and counted as unreadable.
+                ++unreadable_;
+                unended_ = true;
             }
         }
         seen_ = at;

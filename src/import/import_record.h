@@ -102,7 +102,7 @@ class ImportRecord {
     bool open();
     void lock();
 
-    int fd_ = -1;  // open once the record was locked
+    int fd_ = -1;            // open once the record was locked
     bool readOnly_ = false;  // opened for reading alone: the record cannot be written
     off_t seen_ = 0;
     int unreadable_ = 0;

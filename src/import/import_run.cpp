@@ -381,13 +381,16 @@ class Importer {
     // run goes in again, unless the line says the entry was changed or removed by hand. A year
     // file that cannot be read leaves the line standing: nothing can be told against it.
     bool standsInYear(const RecordLine& line, const YearState& year) {
-        if (line.byHand != ByHand::No) return true;
+        // Marked by hand, or the line of a run passed over (no year file): it stands as long
+        // as it is in the record.
+        if (line.byHand != ByHand::No || line.yearFile.empty()) return true;
         if (!namesYear(line, year)) {
             // A name that is no year's of two or four digits is no file an import writes.
             if (otherYearFileName(line.yearFile).empty()) return true;
             std::string_view stem = line.yearFile;
             stem.remove_suffix(4);
-            YearState& its = yearStateOf(yearFieldOf(line.yearFile), std::atoi(fullYear(stem).c_str()));
+            YearState& its =
+                yearStateOf(yearFieldOf(line.yearFile), std::atoi(fullYear(stem).c_str()));
             if (!its.loadFault.empty()) return true;
             return namesYear(line, its) && standsInItsYear(line, its);
         }
@@ -458,7 +461,6 @@ class Importer {
                             const std::string& file) const {
         return {*activity.startUtc, *activity.seconds, *activity.meters, year.shownName, file};
     }
-
 
     // The step under the record's lock when the run has a start, else at once.
     void withRecord(const Activity& activity, const std::function<void()>& step) {

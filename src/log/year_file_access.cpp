@@ -812,8 +812,7 @@ void appendEntry(AppendFile& file, const LogEntry& entry, std::string_view yearF
     });
 }
 
-void underYearFileLock(AppendFile& file, off_t& seenUpTo,
-                       const std::function<void()>& startOver,
+void underYearFileLock(AppendFile& file, off_t& seenUpTo, const std::function<void()>& startOver,
                        const std::function<void(const LogEntry&)>& seen,
                        const std::function<void()>& step) {
     const int opens = file.opens;

@@ -277,8 +277,8 @@ TEST_F(Import, aFullDiskRefusesTheRunAndLeavesNoPartOfItsLine) {
     // The record line of a.run stands for nothing: the next import adds it.
     const ImportResult again = import({"a.run", "b.run"});
     EXPECT_EQ(again.status, 0) << again.errors;
-    EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 1  1 26 3  30  0 \r\nT, 3  6 26 3.11  30  0 \r\n" +
-                                               kMarch5Line);
+    EXPECT_EQ(fileBytes(years / "26.DAT"),
+              "T, 1  1 26 3  30  0 \r\nT, 3  6 26 3.11  30  0 \r\n" + kMarch5Line);
 }
 
 // The record goes first: a record that cannot be written refuses the run, nothing written, and
@@ -297,8 +297,9 @@ TEST_F(Import, aRecordThatCannotBeWrittenRefusesTheRunNamingTheRecord) {
     injectFileFault({FileOp::Open, EACCES, 1, 1, "imports.csv"});
     run = import({"a.run"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "stridemonitor-import: a.run: record imports.csv cannot be written: "
-                          "Permission denied\n");
+    EXPECT_EQ(run.errors,
+              "stridemonitor-import: a.run: record imports.csv cannot be written: "
+              "Permission denied\n");
     EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 1  1 26 3  30  0 \r\n");
 }
 
@@ -492,7 +493,8 @@ TEST_F(Import, eachRunGoesToTheFileAtTheNameAfterASwap) {
         whileReading = nullptr;
         EXPECT_EQ(run.status, 0) << swap.what << run.errors;
         EXPECT_EQ(run.out.substr(run.out.find('\n') + 1, std::string::npos),
-                  std::string(swap.secondRun) + run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1))
+                  std::string(swap.secondRun) +
+                      run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1))
             << swap.what;
         EXPECT_EQ(fileBytes(years / "26.DAT"), swap.after) << swap.what;
     }
@@ -553,8 +555,8 @@ TEST_F(Import, unreadableRecordLinesAreSaidOnceAndCrLineEndsRead) {
     writeFile(years / "26.DAT", kMarch5Line);
     writeFile(folder / "a.run", kMarch5Run);
     writeFile(folder / "b.run", runAt(kMarch5 + kDay, 1800, 5000));
-    writeFile(years / "imports.csv", std::string(kRecordHeader) + "\n\xff\xfe" + "2\0" +
-                                         "0\n" + std::string(10000, 'x') + "\nnot a line\n");
+    writeFile(years / "imports.csv", std::string(kRecordHeader) + "\n\xff\xfe" + "2\0" + "0\n" +
+                                         std::string(10000, 'x') + "\nnot a line\n");
     const ImportResult run = import({"a.run", "b.run"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors,
@@ -568,12 +570,22 @@ TEST_F(Import, unreadableRecordLinesAreSaidOnceAndCrLineEndsRead) {
     // Saved with CR alone: its lines stand, the entry of b.run among them.
     std::filesystem::remove(years / "26.DAT");
     writeFile(years / "26.DAT", kMarch5Line + "T, 3  6 26 3.11  30  0 \r\n");
-    writeFile(years / "imports.csv", std::string(kRecordHeader) +
-                                         "\r2026-03-06T14:00:00Z,1800,5000,26.DAT,b.run\r");
+    writeFile(years / "imports.csv",
+              std::string(kRecordHeader) + "\r2026-03-06T14:00:00Z,1800,5000,26.DAT,b.run\r");
     const ImportResult cr = import({"b.run"});
     EXPECT_EQ(cr.status, 0) << cr.errors;
     EXPECT_EQ(cr.out.substr(0, 64),
               "skipped 2026-03-06  3.11 mi  30:00  already in 26.DAT from b.run");
+
+    // A last line torn by a crash (the start of a line of ours) goes, unsaid: its run's entry
+    // was never written, as the record line goes first.
+    const std::string header = std::string(kRecordHeader) + "\n";
+    writeFile(years / "imports.csv", header + "2026-03-06T14:0");
+    writeFile(years / "26.DAT", "");
+    const ImportResult torn = import({"b.run"});
+    EXPECT_EQ(torn.status, 0) << torn.errors;
+    EXPECT_EQ(fileBytes(years / "imports.csv"), header + "2026-03-06T14:00:00Z,1800,5000,26.DAT," +
+                                                    (folder / "b.run").string() + "\n");
 }
 
 TEST_F(Import, showsProgressForMoreThanTwentyFilesOnATerminal) {

@@ -392,8 +392,9 @@ TEST_F(WatchFolder, aFullDiskLeavesNoNewFileBehind) {
     EXPECT_EQ(again.status, 0) << again.errors;
     EXPECT_EQ(recordLines().size(), 3u);
     EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 3  7 26 3.11  25  0 \r\n");
-    EXPECT_EQ(import({"a.fit"}).out, "skipped 2026-03-07  3.11 mi  25:00  already in 26.DAT from "
-                                     "a.fit  (a.fit)\n0 added, 1 skipped, 0 passed over, 0 refused\n");
+    EXPECT_EQ(import({"a.fit"}).out,
+              "skipped 2026-03-07  3.11 mi  25:00  already in 26.DAT from "
+              "a.fit  (a.fit)\n0 added, 1 skipped, 0 passed over, 0 refused\n");
 }
 
 TEST_F(WatchFolder, aYearLockedPastTheWaitIsRefusedOnceForTheRestOfTheImport) {

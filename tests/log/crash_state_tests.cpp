@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -317,7 +317,8 @@ std::string checkYear(const std::string& name, const CrashState& state,
         loadYearFileNamed(name, loaded);
     } catch (const CutShortLine& cut) {
         cutOffCutShortLine(cut);
-        const bool ended = !cut.bytes.empty() && (cut.bytes.back() == '\n' || cut.bytes.back() == '\r');
+        const bool ended =
+            !cut.bytes.empty() && (cut.bytes.back() == '\n' || cut.bytes.back() == '\r');
         if (fileBytes(name + ".cut") != cut.bytes + (ended ? "" : "\r\n"))
             return "the .cut file does not hold the cut as a line";
         loaded = {};
@@ -494,9 +495,10 @@ TEST_F(CrashStates, ofAnImportOfRunsWithStartsImportedAgainInAnotherZone) {
                   "</time></trkpt><trkpt lat=\"" + north + "\" lon=\"0\"><time>" +
                   utc(run.start + run.seconds) + "</time></trkpt></trkseg></trk>";
     }
-    const std::string gpx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" "
-                            "creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">" +
-                            tracks + "</gpx>\n";
+    const std::string gpx =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" "
+        "creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">" +
+        tracks + "</gpx>\n";
     const Recording recording = recordImport(folder / "run", {{"26.DAT", kFirst}}, gpx);
     ASSERT_EQ(recording.shown.size(), 1u);
     const fs::path input = importInput(folder / "run");

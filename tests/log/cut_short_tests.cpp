@@ -105,8 +105,7 @@ TEST(TornLastLine, isAskedAboutWhereTheProgramWroteTheFile) {
     };
     for (const Case& c : cases) {
         const auto torn = tornLastLine(c.bytes, 0);
-        EXPECT_EQ(torn ? std::optional<std::string>(torn->bytes) : std::nullopt, c.asked)
-            << c.name;
+        EXPECT_EQ(torn ? std::optional<std::string>(torn->bytes) : std::nullopt, c.asked) << c.name;
         if (torn) {
             EXPECT_EQ(c.bytes.substr(static_cast<std::size_t>(torn->from)), torn->bytes);
         }
@@ -231,7 +230,8 @@ TEST_F(CutShortScreen, oneCCutsAnyRunOfZerosAndTheLineBeforeIsAskedAbout) {
     const auto run =
         runProgramHere("key x\nkey y\nline 88\nkey c\nshot torn\nkey c\nkey E\n", folder);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(run.row("torn", 13).substr(0, 48), "Press K to keep it, C to cut it off, Q to quit: ");
+    EXPECT_EQ(run.row("torn", 13).substr(0, 48),
+              "Press K to keep it, C to cut it off, Q to quit: ");
     EXPECT_EQ(fileBytes(folder / "88.DAT"), kFirst);
     // Two cuts, each a line of its own.
     EXPECT_EQ(fileBytes(folder / "88.DAT.cut"), zeros + "\r\n" + "T, 6  25 88 6.2  45  3\r\n");
@@ -246,7 +246,8 @@ TEST_F(CutShortScreen, aCutFileThatIsALinkOrCannotBeWrittenIsRefused) {
         writeFile(folder / "88.DAT", kCutYear);
         std::filesystem::remove(folder / "88.DAT.cut");
         std::filesystem::create_symlink(target, folder / "88.DAT.cut");
-        const auto run = runProgramHere("key x\nkey y\nline 88\nkey c\nshot error\nkey x\n", folder);
+        const auto run =
+            runProgramHere("key x\nkey y\nline 88\nkey c\nshot error\nkey x\n", folder);
         EXPECT_EQ(run.exitCode, 1) << target;
         EXPECT_EQ(run.row("error", 9).substr(0, 34), "88.DAT.cut cannot be used: it is n")
             << target;

@@ -245,8 +245,7 @@ TEST_F(YearFileLock, anEntryGoesToTheFileAtTheNameAfterTheFileIsSwapped) {
     };
     for (const Swap& s : swaps) {
         writeFile(yearFile(), first);
-        const std::string keys =
-            kToForm + entryKeys("t", 2) + "CA" + entryKeys("t", 3) + "CRE";
+        const std::string keys = kToForm + entryKeys("t", 2) + "CA" + entryKeys("t", 3) + "CRE";
         const std::size_t thirdConfirm = keys.rfind('C');
         const int status = runTyping(keys, [&](std::size_t key) {
             if (key == thirdConfirm) s.swap(yearFile());

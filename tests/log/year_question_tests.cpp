@@ -100,8 +100,8 @@ TEST_F(YearQuestion, eitherNameOfAYearOpensItsOneFile) {
     for (const Case& c : {Case{"2026", "26.DAT", "Ready to access data from 2026.DAT"},
                           Case{"88", "1988.DAT", "Ready to access data from 1988.DAT"}}) {
         const auto run = runProgramHere(
-            std::string("key x\nkey y\nline ") + c.typed + "\nshot menu\nkey a\nline " +
-                c.typed + "\nline t\nline 1\nline 6\nline 3\nline 24\nline 0\nkey C\nkey R\nkey E\n",
+            std::string("key x\nkey y\nline ") + c.typed + "\nshot menu\nkey a\nline " + c.typed +
+                "\nline t\nline 1\nline 6\nline 3\nline 24\nline 0\nkey C\nkey R\nkey E\n",
             folder, {.pointer = false});
         ASSERT_EQ(run.exitCode, 0) << c.typed << run.errors;
         EXPECT_EQ(run.row("menu", 8).substr(22, 34), c.title) << c.typed;
@@ -118,9 +118,9 @@ TEST_F(YearQuestion, aYearInTwoFilesIsRefusedUntilJoined) {
     testing::writeFile(folder / "26.DAT", "T, 1  5 26 3  24  0 \r\n");
     testing::writeFile(folder / "2026.DAT", "T, 1  6 26 3  24  0 \r\n");
     for (const char* choice : {"y", "a"}) {
-        const auto run = runProgramHere(std::string("key x\nkey ") + choice +
-                                            "\nline 2026\nshot asked\nkey Escape\nkey E\n",
-                                        folder, {.pointer = false});
+        const auto run = runProgramHere(
+            std::string("key x\nkey ") + choice + "\nline 2026\nshot asked\nkey Escape\nkey E\n",
+            folder, {.pointer = false});
         ASSERT_EQ(run.exitCode, 0) << choice << run.errors;
         EXPECT_EQ(run.row("asked", 6) + run.row("asked", 7).substr(0, 11),
                   "26.DAT and 2026.DAT hold one year: join them (cat 2026.DAT >> 26.DAT), then re"
