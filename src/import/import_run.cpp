@@ -600,6 +600,10 @@ class Importer {
             } catch (const YearInTwoFiles& two) {
                 refuse(shown, yearInTwoFilesText(two));
                 return;
+            } catch (const CutShortLine& cut) {
+                // The file now at the year's name (put there meanwhile) ends cut short.
+                refuse(shown, cutShortAdvice(cut));
+                return;
             } catch (const Refusal& refusal) {
                 refuse(shown, refusal.fault);
                 return;

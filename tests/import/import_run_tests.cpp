@@ -555,8 +555,9 @@ TEST_F(Import, unreadableRecordLinesAreSaidOnceAndCrLineEndsRead) {
     writeFile(years / "26.DAT", kMarch5Line);
     writeFile(folder / "a.run", kMarch5Run);
     writeFile(folder / "b.run", runAt(kMarch5 + kDay, 1800, 5000));
-    writeFile(years / "imports.csv", std::string(kRecordHeader) + "\n\xff\xfe" + "2\0" + "0\n" +
-                                         std::string(10000, 'x') + "\nnot a line\n");
+    writeFile(years / "imports.csv", std::string(kRecordHeader) + "\n\xff\xfe" +
+                                         std::string("2\0", 2) + "0\n" + std::string(10000, 'x') +
+                                         "\nnot a line\n");
     const ImportResult run = import({"a.run", "b.run"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors,
