@@ -1,12 +1,18 @@
 // Reading the companion programs' command lines.
 #include "companions/companion_programs.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/data_folder.h"
 #include "base/failure.h"
+#include "log/full_year.h"
 #include "screen/cp437.h"
 
 namespace sm {
@@ -53,7 +59,7 @@ std::optional<CompanionArguments> readCompanionArguments(std::span<const std::st
         error = "--dir and --data both choose the folder; give one";
         return std::nullopt;
     }
-    if (read.operands.empty()) {
+    if (read.operands.empty() && !noOperands.empty()) {
         error = noOperands;
         return std::nullopt;
     }
@@ -91,11 +97,67 @@ YearArgument yearArgument(std::string_view argument) {
     return {std::string(argument) + std::string(kExtension), std::string(argument)};
 }
 
-std::string companionFailureLine(std::string_view program, const Failure& failure) {
-    std::string line = std::string(program) + ": error " + std::to_string(failure.condition) +
-                       " at " + std::to_string(failure.location);
-    if (!failure.where.empty()) line += ", " + cp437TextToUtf8(failure.where);
-    return line;
+namespace {
+
+// The conditions the program meets with a question instead of its error screen: it shows no
+// codes for them, so neither does a companion.
+bool askedAgainInTheProgram(int16_t condition) {
+    return condition == kFileNotFound || condition == kBadFileName || condition == kDriveNotReady;
+}
+
+bool yearFileName(const std::string& name, int& year) {
+    if (name.size() != 6 && name.size() != 8) return false;
+    const YearArgument named = yearArgument(name);
+    if (named.fileName != name) return false;
+    if (!std::all_of(named.yearText.begin(), named.yearText.end(),
+                     [](char ch) { return ch >= '0' && ch <= '9'; }))
+        return false;
+    year = std::atoi(fullYear(named.yearText).c_str());
+    return true;
+}
+
+}  // namespace
+
+std::string companionFailureLine(std::string_view program, const Failure& failure,
+                                 std::string_view asked) {
+    Failure named = failure;
+    if (named.file.empty()) named.file = utf8TextToCp437(std::string(asked));
+    std::string line = std::string(program) + ": ";
+    if (!askedAgainInTheProgram(failure.condition)) {
+        line += "error " + std::to_string(failure.condition) + " at " +
+                std::to_string(failure.location);
+        if (!failure.where.empty()) line += ", " + cp437TextToUtf8(failure.where);
+        line += ": ";
+    }
+    return line + cp437TextToUtf8(failureSentence(named));
+}
+
+bool usableFolder(const std::string& folder, std::string& error) {
+    struct stat status {};
+    int problem = 0;
+    if (::stat(folder.c_str(), &status) == 0) {
+        // A name that is there but no folder gets the words the system has for one.
+        problem = !S_ISDIR(status.st_mode)                     ? ENOTDIR
+                  : ::access(folder.c_str(), R_OK | X_OK) != 0 ? errno
+                                                               : 0;
+    } else {
+        problem = errno;
+    }
+    if (problem == 0) return true;
+    error = "cannot use the folder " + folder + ": " + std::strerror(problem);
+    return false;
+}
+
+std::map<int, std::vector<std::string>> yearFilesHere() {
+    std::map<int, std::vector<std::string>> files;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(".", error)) {
+        const std::string name = item.path().filename().string();
+        if (int year = 0; yearFileName(name, year)) files[year].push_back(name);
+    }
+    for (auto& [year, names] : files)
+        std::sort(names.begin(), names.end());
+    return files;
 }
 
 int printRequested(std::string_view program, std::string_view text) {

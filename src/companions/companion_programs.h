@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,7 +26,8 @@ struct CompanionArguments {
 // settles it whatever follows, and a fault met before it is the answer instead; "--" ends the
 // options, and a lone "-" is an operand. `flags` are the options the program takes without a
 // value. Nothing, with `error` set, for an unknown option, a --dir without its folder, --dir
-// and --data together, or no operand at all (`error` then is `noOperands`).
+// and --data together, or no operand at all where `noOperands` says why one is needed (`error`
+// then is `noOperands`; an empty one lets the operands be none).
 std::optional<CompanionArguments> readCompanionArguments(std::span<const std::string> args,
                                                          std::span<const std::string_view> flags,
                                                          std::string_view noOperands,
@@ -45,11 +47,24 @@ struct YearArgument {
 };
 YearArgument yearArgument(std::string_view argument);
 
-// The line a companion writes on standard error for a year file that does not load, the
-// program's own error screen in one line, so that one reading serves both:
-// "stridemonitor-export: error 62 at 102, IN 25.DAT, LINE 2" (no newline).
+// The line a companion writes on standard error for a year file that does not load, in the
+// program's own words: where the program shows its error screen, that screen in one line, its
+// codes and place, then the sentence ("stridemonitor-export: error 62 at 102, IN 25.DAT,
+// LINE 2: Line 2 of 25.DAT ends before ..."); where the program asks again instead (a file
+// not found, a name that is no file's, a drive not ready), the sentence alone
+// ("stridemonitor-report: 25.DAT was not found."). `asked` is the file name the companion
+// was given, named when the failure names no file. No newline.
 struct Failure;
-std::string companionFailureLine(std::string_view program, const Failure& failure);
+std::string companionFailureLine(std::string_view program, const Failure& failure,
+                                 std::string_view asked);
+
+// Whether a companion can read year files in `folder`; false with the system's reason in
+// `error` ("cannot use the folder missing: No such file or directory").
+bool usableFolder(const std::string& folder, std::string& error);
+
+// The year files of the current folder by their full year, each year's names in order: every
+// name of two or four digits and .DAT in any case ("26.DAT", "2026.dat").
+std::map<int, std::vector<std::string>> yearFilesHere();
 
 // Writes a text asked for (--help's, --version's) on standard output: 0, or 1 with a line on
 // standard error naming `program` when it could not be written (a full disk, a closed pipe),

@@ -2,6 +2,8 @@
 #include "export/export_run.h"
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "base/failure.h"
 #include "companions/companion_programs.h"
@@ -12,6 +14,8 @@
 namespace sm {
 
 namespace {
+
+constexpr std::string_view kProgram = "stridemonitor-export";
 
 // The rows of one year file, gathered as the load hands out its entries.
 struct RowSink {
@@ -29,37 +33,73 @@ bool writeAll(std::FILE* out, const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
 }
 
+void nameUnloaded(std::FILE* err, const std::string& fileName, const Failure& failure) {
+    std::fprintf(err, "%s\n", companionFailureLine(kProgram, failure, fileName).c_str());
+}
+
+void nameYearInTwoFiles(std::FILE* err, const YearInTwoFiles& two) {
+    std::fprintf(err, "%.*s: %s\n", static_cast<int>(kProgram.size()), kProgram.data(),
+                 yearInTwoFilesText(two).c_str());
+}
+
+// The whole table is made before any of it is written, so that a year named that does not
+// load leaves nothing on standard output, not even the header row.
 int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
-    if (!writeAll(out, csvHeader())) {
-        std::fprintf(err, "stridemonitor-export: cannot write the table\n");
+    std::string table = csvHeader();
+    bool allLoaded = true;
+    if (command.years.empty()) {
+        // Every year file of the folder, as the report reads them; one that does not load is
+        // named and the others go out. An empty one adds no row.
+        std::set<std::string> inTwoFiles;
+        for (const auto& [year, names] : yearFilesHere()) {
+            for (const std::string& name : names) {
+                RowSink sink{std::to_string(year), {}, {}};
+                try {
+                    loadYearFileNamed(name, sink);
+                } catch (const YearInTwoFiles& two) {
+                    // Said once for the two names of the year, which is left out.
+                    if (inTwoFiles.insert(yearInTwoFilesText(two)).second)
+                        nameYearInTwoFiles(err, two);
+                    allLoaded = false;
+                    continue;
+                } catch (const Failure& failure) {
+                    nameUnloaded(err, name, failure);
+                    allLoaded = false;
+                    continue;
+                }
+                table += sink.rows;
+            }
+        }
+    } else {
+        for (const std::string& year : command.years) {
+            const YearArgument named = yearArgument(year);
+            RowSink sink{fullYear(named.yearText), {}, {}};
+            try {
+                loadYearFileNamed(named.fileName, sink);
+            } catch (const YearInTwoFiles& two) {
+                nameYearInTwoFiles(err, two);
+                return 1;
+            } catch (const Failure& failure) {
+                nameUnloaded(err, named.fileName, failure);
+                return 1;
+            }
+            table += sink.rows;
+        }
+    }
+    if (!writeAll(out, table)) {
+        std::fprintf(err, "%.*s: cannot write the table\n", static_cast<int>(kProgram.size()),
+                     kProgram.data());
         return 1;
     }
-    for (const std::string& year : command.years) {
-        const YearArgument named = yearArgument(year);
-        RowSink sink{fullYear(named.yearText), {}, {}};
-        try {
-            loadYearFileNamed(named.fileName, sink);
-        } catch (const YearInTwoFiles& two) {
-            std::fprintf(err, "stridemonitor-export: %s\n", yearInTwoFilesText(two).c_str());
-            return 1;
-        } catch (const Failure& failure) {
-            std::fprintf(err, "%s\n",
-                         companionFailureLine("stridemonitor-export", failure).c_str());
-            return 1;
-        }
-        if (!writeAll(out, sink.rows)) {
-            std::fprintf(err, "stridemonitor-export: cannot write the table\n");
-            return 1;
-        }
-    }
-    return 0;
+    return allLoaded ? 0 : 1;
 }
 
 }  // namespace
 
 std::optional<ExportCommand> parseExportCommand(std::span<const std::string> args,
                                                 std::string& error) {
-    const auto read = readCompanionArguments(args, {}, "no year to export", error);
+    // No year is every year file of the folder.
+    const auto read = readCompanionArguments(args, {}, "", error);
     if (!read) return std::nullopt;
     ExportCommand command;
     command.action = read->action;
@@ -70,11 +110,11 @@ std::optional<ExportCommand> parseExportCommand(std::span<const std::string> arg
 }
 
 std::string_view exportHelpText() {
-    return "Usage: stridemonitor-export [--dir FOLDER | --data] YEAR...\n"
+    return "Usage: stridemonitor-export [--dir FOLDER | --data] [YEAR...]\n"
            "Writes the entries of year files to standard output as one CSV table for a\n"
            "spreadsheet (CR LF line ends), with a date, the miles and km, the time and the\n"
            "paces of each run. YEAR is a year as the year question takes it (88, 1988) or\n"
-           "a year file's name (88.DAT).\n"
+           "a year file's name (88.DAT); with none, every year file of the folder.\n"
            "  --dir FOLDER  the year files are in FOLDER, not in the current folder\n"
            "  --data        the year files are in the data folder the program's --data uses\n"
            "  --help        shows this text; --version shows the version\n"

@@ -17,7 +17,8 @@ struct ExportCommand {
     CompanionAction action = CompanionAction::Run;
     std::string folder = ".";
     bool dataFolder = false;         // --data: the user's data folder, made when missing
-    std::vector<std::string> years;  // year texts ("26", "1988") or file names ("26.DAT")
+    std::vector<std::string> years;  // year texts ("26", "1988") or file names ("26.DAT"); none:
+                                     // every year file of the folder
 };
 
 // The command line after the program's name; nothing, with `error` set, for a bad one. Read
@@ -29,9 +30,10 @@ std::optional<ExportCommand> parseExportCommand(std::span<const std::string> arg
 // What --help prints, lines ending in a newline.
 std::string_view exportHelpText();
 
-// Writes the header and the rows of each year file in turn to `out`. A file that does not
-// load ends the run with the error screen's codes and file line on `err`, the rows before it
-// written: status 1. The current folder is the same again on return.
+// Writes the header and the rows of each year file named, or with none of every year file of
+// the folder, to `out`: 0, or 1 when a year file does not load, named on `err` in the
+// program's words. A year named that does not load ends the run with nothing on `out`; with
+// none named the others are written. The current folder is the same again on return.
 int runExport(const ExportCommand& command, std::FILE* out, std::FILE* err);
 
 }  // namespace sm

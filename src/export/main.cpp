@@ -1,8 +1,5 @@
 // stridemonitor-export: year files out as one CSV table for spreadsheets.
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +14,7 @@ int main(int argc, char** argv) {
     if (!command) {
         std::fprintf(stderr,
                      "stridemonitor-export: %s\nusage: stridemonitor-export [--dir FOLDER | "
-                     "--data] YEAR...\n",
+                     "--data] [YEAR...]\n",
                      error.c_str());
         return 2;
     }
@@ -33,11 +30,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     command->folder = folder;
-    std::error_code folderError;
-    if (!std::filesystem::is_directory(command->folder, folderError) ||
-        ::access(command->folder.c_str(), R_OK | X_OK) != 0) {
-        std::fprintf(stderr, "stridemonitor-export: cannot use the folder %s\n",
-                     command->folder.c_str());
+    if (std::string why; !sm::usableFolder(command->folder, why)) {
+        std::fprintf(stderr, "stridemonitor-export: %s\n", why.c_str());
         return 2;
     }
     try {

@@ -16,12 +16,16 @@
 namespace sm {
 
 // Where the load puts entries: `slot(n)` gives the place of entry n (from 1) before it is
-// read, `loaded(entry)` is told of each entry once its pace is worked out.
+// read, `loaded(entry)` is told of each entry once its pace is worked out; or
+// `loaded(entry, line)`, with the line (from 1) its last number stands on, for a reader that
+// names entries by their line.
 template <typename Slots>
 concept YearSlots = requires(Slots slots, int n, LogEntry& entry) {
     { slots.slot(n) } -> std::same_as<LogEntry&>;
-    slots.loaded(entry);
-};
+}
+&&(
+    requires(Slots slots, LogEntry& entry) { slots.loaded(entry); } ||
+    requires(Slots slots, LogEntry& entry, int line) { slots.loaded(entry, line); });
 
 // Reads every entry of an open year file in file order and works out its pace. Failures come
 // as the year access reports them: at 102 while an entry is read (62 when the data ends in
@@ -63,7 +67,11 @@ void loadYearEntries(const ReadFile& file, Slots& slots) {
             read(entry);
             failureLocation = kAtYearPace;
             derivePace(entry);
-            slots.loaded(entry);
+            if constexpr (requires { slots.loaded(entry, n); }) {
+                slots.loaded(entry, reader.lineNumber());
+            } else {
+                slots.loaded(entry);
+            }
         }
         // A last line that may have been cut inside its seconds is asked about before it
         // counts as read.

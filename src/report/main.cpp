@@ -1,10 +1,7 @@
 // stridemonitor-report: weeks, months, records, load, days and the Eddington number of year
 // files, on the command line.
-#include <unistd.h>
-
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,11 +40,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stridemonitor-report: %s\n", why.c_str());
         return 2;
     }
-    std::error_code folderError;
-    if (!std::filesystem::is_directory(command->folder, folderError) ||
-        ::access(command->folder.c_str(), R_OK | X_OK) != 0) {
-        std::fprintf(stderr, "stridemonitor-report: cannot use the folder %s\n",
-                     command->folder.c_str());
+    if (std::string why; !sm::usableFolder(command->folder, why)) {
+        std::fprintf(stderr, "stridemonitor-report: %s\n", why.c_str());
         return 2;
     }
     try {

@@ -20,21 +20,6 @@ double typedValue(float value) {
     return std::strtod(realForm(value).c_str(), nullptr);
 }
 
-bool yearFileName(const std::string& name, int& year) {
-    if (name.size() != 6 && name.size() != 8) return false;
-    const std::size_t dot = name.size() - 4;
-    std::string extension = name.substr(dot);
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](char ch) {
-        return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch;
-    });
-    if (extension != ".DAT") return false;
-    const std::string digits = name.substr(0, dot);
-    if (!std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
-        return false;
-    year = std::atoi(fullYear(digits).c_str());
-    return true;
-}
-
 bool fourDigitYear(const std::string& text, int& year) {
     if (text.size() != 4 ||
         !std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
@@ -47,16 +32,20 @@ bool fourDigitYear(const std::string& text, int& year) {
 struct RunSink {
     RunLog& log;
     std::string fullYearText;
-    bool shown;
+    bool yearless = false;  // the file's name gives no year: no entry has a date
+    std::vector<int> undatedLines;
+    int entries = 0;
     LogEntry current;
     LogEntry& slot(int /*n*/) {
         current = LogEntry{};
         return current;
     }
-    void loaded(const LogEntry& entry) {
+    void loaded(const LogEntry& entry, int line) {
+        ++entries;
+        if (yearless) return;
         CalendarDate date;
         if (!entryDate(entry.month, entry.day, fullYearText, date)) {
-            if (shown) ++log.undated;
+            undatedLines.push_back(line);
             return;
         }
         log.runs.push_back({dayNumberOf(date), typedValue(entry.miles),
@@ -64,19 +53,6 @@ struct RunSink {
                             entry.kind == "R"});
     }
 };
-
-// The year files of the current folder by their year, each year's names in order.
-std::map<int, std::vector<std::string>> yearFilesHere() {
-    std::map<int, std::vector<std::string>> files;
-    std::error_code error;
-    for (const auto& item : std::filesystem::directory_iterator(".", error)) {
-        const std::string name = item.path().filename().string();
-        if (int year = 0; yearFileName(name, year)) files[year].push_back(name);
-    }
-    for (auto& [year, names] : files)
-        std::sort(names.begin(), names.end());
-    return files;
-}
 
 }  // namespace
 
@@ -170,41 +146,61 @@ RunLog readRunLog(const std::vector<std::string>& years) {
     RunLog log;
     const auto here = yearFilesHere();
     std::set<std::string> read;
-    const auto load = [&](const std::string& fileName, const std::string& fullYearText,
-                          bool shown) {
-        RunSink sink{log, fullYearText, shown, {}};
+    // Loads one file. One that holds no entry and is not named is passed over, as if it were
+    // not there: the entry form leaves an empty file for a year mistyped.
+    const auto load = [&](const std::string& fileName, const std::string& fullYearText, bool shown,
+                          bool named) {
+        int year = 0;
+        const bool dated = fourDigitYear(fullYearText, year);
+        RunSink sink{log, fullYearText, !dated, {}, 0, {}};
         const std::size_t runsBefore = log.runs.size();
-        const int undatedBefore = log.undated;
-        // A year in two files is refused where it was named; over every year (and as a
-        // neighbour) it is left out and said, and the others go on.
-        std::string path;
+        std::string onDisk;
         try {
-            path = loadYearFileNamed(fileName, sink);
+            onDisk = loadYearFileNamed(fileName, sink);
         } catch (const YearInTwoFiles& two) {
-            if (!years.empty() && shown) throw;
+            // Refused where it was named; over every year, and as a neighbour, it is left out
+            // and said, and the others go on.
+            log.runs.resize(runsBefore);
+            if (named) throw;
             log.yearsInTwoFiles.insert(yearInTwoFilesText(two));
+            read.insert(fileName);
             return;
+        } catch (const Failure& failure) {
+            log.runs.resize(runsBefore);
+            throw UnloadedYear{fileName, failure};
         }
         // A file named twice ("26 26.DAT") counts once: which file a name opens is known
         // once it is open.
-        if (!read.insert(path).second) {
+        if (!read.insert(onDisk).second || (sink.entries == 0 && !named)) {
             log.runs.resize(runsBefore);
-            log.undated = undatedBefore;
             return;
         }
-        if (int year = 0; fourDigitYear(fullYearText, year)) {
+        if (shown && !dated) log.yearless.push_back(onDisk);
+        if (shown) {
+            for (const int line : sink.undatedLines)
+                log.undated.push_back({onDisk, line});
+        }
+        if (dated) {
             log.loadedYears.insert(year);
             if (shown) log.shownYears.insert(year);
         }
     };
     if (years.empty()) {
-        for (const auto& [year, names] : here)
-            for (const std::string& name : names)
-                load(name, std::to_string(year), true);
+        // Every year that loads; the report names each that does not and goes on without it.
+        for (const auto& [year, names] : here) {
+            for (const std::string& name : names) {
+                try {
+                    load(name, std::to_string(year), true, false);
+                } catch (const UnloadedYear& unloaded) {
+                    read.insert(name);
+                    log.unloaded.push_back(unloaded);
+                }
+            }
+        }
     } else {
         for (const std::string& argument : years) {
             const YearArgument named = yearArgument(argument);
-            load(named.fileName, fullYear(named.yearText), true);
+            load(named.fileName, fullYear(named.yearText), true, true);
         }
     }
     // The neighbours, each file once, whatever name brought it in before: the year before for
@@ -216,7 +212,7 @@ RunLog readRunLog(const std::vector<std::string>& years) {
             const auto found = here.find(near);
             if (found == here.end() || shown.contains(near)) continue;
             for (const std::string& name : found->second)
-                if (!read.contains(name)) load(name, std::to_string(near), false);
+                if (!read.contains(name)) load(name, std::to_string(near), false, false);
         }
     }
     std::stable_sort(log.runs.begin(), log.runs.end(),

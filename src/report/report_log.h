@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
+
 namespace sm {
 
 struct CalendarDate {
@@ -52,13 +54,29 @@ struct DatedRun {
     bool race = false;  // kind R
 };
 
+// An entry of a year asked for whose month and day make no date, left out: its file (the
+// name on disk) and line.
+struct UndatedEntry {
+    std::string file;
+    int line = 0;
+};
+
+// A year file that did not load, where the report goes on without it: the name it was read
+// by and the load's failure.
+struct UnloadedYear {
+    std::string file;
+    Failure failure;
+};
+
 struct RunLog {
     std::vector<DatedRun> runs;  // by day, in file order within a day
     std::set<int> shownYears;    // the years asked for
     std::set<int> loadedYears;   // those and the neighbouring years whose files were read
-    int undated = 0;             // entries of the years asked for whose month and day make no date
-    // Over every year: the years kept in two files (26.DAT and 2026.DAT), left out, each as
-    // the line that says so.
+    std::vector<UndatedEntry> undated;
+    std::vector<UnloadedYear> unloaded;  // with no year named, in the order of the files
+    std::vector<std::string> yearless;   // files named whose name gives no year, left out
+    // Not named: the years kept in two files (26.DAT and 2026.DAT), left out, each as the line
+    // that says so.
     std::set<std::string> yearsInTwoFiles;
 
     bool shown(int dayNumber) const { return shownYears.contains(dateOfDay(dayNumber).year); }
@@ -72,8 +90,10 @@ bool entryDate(float month, float day, const std::string& fullYearText, Calendar
 // Reads the year files of the current folder: those named by `years` (YEAR arguments as the
 // export takes them), or with none every file named by two or four digits and .DAT; then
 // the files of the two years before and the year after each of them, when the folder holds
-// them, for the weeks that span New Year and the year-earlier columns. A file that does not load
-// throws the load's Failure.
+// them, for the weeks that span New Year and the year-earlier columns. A file that holds no
+// entry is passed over, as if it were not there, unless it is named. With years named a file
+// that does not load throws it as an UnloadedYear; with none it goes into `unloaded` and the
+// other years are read.
 RunLog readRunLog(const std::vector<std::string>& years);
 
 }  // namespace sm

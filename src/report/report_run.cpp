@@ -121,6 +121,32 @@ std::string_view reportHelpText() {
            "See also: man stridemonitor-report\n";
 }
 
+// The lines for standard error of what the report leaves out: the years that did not load,
+// files whose name gives no year, and the entries whose month and day make no date.
+std::string leftOutLines(const RunLog& log) {
+    const std::string program(kProgram);
+    std::string lines;
+    for (const UnloadedYear& year : log.unloaded)
+        lines += companionFailureLine(kProgram, year.failure, year.file) + "\n";
+    for (const std::string& year : log.yearsInTwoFiles)
+        lines += program + ": " + year + "\n";
+    for (const std::string& file : log.yearless) {
+        lines += program;
+        lines += ": ";
+        lines += file;
+        lines += " is left out: its name gives no year, as 26.DAT or 2026.DAT does.\n";
+    }
+    for (const UndatedEntry& entry : log.undated) {
+        lines += program;
+        lines += ": line ";
+        lines += std::to_string(entry.line);
+        lines += " of ";
+        lines += entry.file;
+        lines += " is left out: its month and day make no date.\n";
+    }
+    return lines;
+}
+
 int runReport(const ReportCommand& command, CalendarDate today, std::FILE* out, std::FILE* err) {
     RunLog log;
     {
@@ -131,20 +157,14 @@ int runReport(const ReportCommand& command, CalendarDate today, std::FILE* out, 
             std::fprintf(err, "%.*s: %s\n", static_cast<int>(kProgram.size()), kProgram.data(),
                          yearInTwoFilesText(two).c_str());
             return 1;
-        } catch (const Failure& failure) {
-            std::fprintf(err, "%s\n", companionFailureLine(kProgram, failure).c_str());
+        } catch (const UnloadedYear& unloaded) {
+            std::fprintf(err, "%s\n",
+                         companionFailureLine(kProgram, unloaded.failure, unloaded.file).c_str());
             return 1;
         }
     }
-    if (log.undated > 0) {
-        std::fprintf(err, "%.*s: %d %s left out: %s month and day make no date\n",
-                     static_cast<int>(kProgram.size()), kProgram.data(), log.undated,
-                     log.undated == 1 ? "entry" : "entries", log.undated == 1 ? "its" : "their");
-    }
-    for (const std::string& line : log.yearsInTwoFiles) {
-        std::fprintf(err, "%.*s: %s\n", static_cast<int>(kProgram.size()), kProgram.data(),
-                     line.c_str());
-    }
+    const std::string leftOut = leftOutLines(log);
+    std::fwrite(leftOut.data(), 1, leftOut.size(), err);
     const ReportOptions options{command.km, command.goal, today};
     const ReportTable table = buildReport(command.kind, log, options);
     const std::string text = command.form == ReportForm::Csv    ? csvReport(table)
@@ -155,7 +175,8 @@ int runReport(const ReportCommand& command, CalendarDate today, std::FILE* out, 
                      kProgram.data());
         return 1;
     }
-    return log.yearsInTwoFiles.empty() ? 0 : 1;
+    // A year that did not load is a fault the runner has to mend, even with the rest shown.
+    return log.unloaded.empty() && log.yearsInTwoFiles.empty() ? 0 : 1;
 }
 
 }  // namespace sm

@@ -34,10 +34,12 @@ std::optional<ReportCommand> parseReportCommand(std::span<const std::string> arg
 // What --help prints, lines ending in a newline.
 std::string_view reportHelpText();
 
-// Reads the year files in the command's folder and writes the report to `out`: 0; 1 with the
-// error screen's codes and file line on `err` for a file that does not load, and nothing on
-// `out`. Entries left out for want of a date are counted in one line on `err`. `today` places
-// the current year's goal. The current folder is the same again on return.
+// Reads the year files in the command's folder and writes the report to `out`: 0, or 1 when a
+// year file does not load, named on `err` in the program's words. With years named that ends
+// the report, with nothing on `out`; with none the report covers every year that loads.
+// Each entry left out for want of a date is named on `err` by its file and line. `today`
+// places the goal's year: gone, under way or to come. The current folder is the same again
+// on return.
 int runReport(const ReportCommand& command, CalendarDate today, std::FILE* out, std::FILE* err);
 
 }  // namespace sm

@@ -198,6 +198,9 @@ std::string textReport(const ReportTable& table) {
             endLine(out, line);
         }
         for (std::size_t s = 0; s < section.summary.size() && s < table.summaryKeys.size(); ++s) {
+            // A value a section does not have is no line of the text (a year that is over needs
+            // nothing a week); CSV and JSON keep its empty place.
+            if (section.summary[s].kind == CellKind::Empty) continue;
             std::string line;
             addPadded(line, table.summaryKeys[s].heading, summaryWidth, false);
             line += "  " + shown(section.summary[s]);

@@ -50,8 +50,8 @@ struct ReportTable {
 };
 
 // A header row, the rows of each section with a blank line between sections, and after a
-// section's rows its summary as lines of a heading and a value. Numbers stand to the right of
-// their column, texts to the left.
+// section's rows its summary as lines of a heading and a value, an empty value no line. Numbers
+// stand to the right of their column, texts to the left.
 std::string textReport(const ReportTable& table);
 
 // RFC 4180 with CR LF: a header row, then every row of every section, each followed by its

@@ -99,13 +99,41 @@ ReportTable weeksReport(const RunLog& log, const Units& units) {
     return table;
 }
 
-// How much of a year is gone: by today for the current year, by the last entry for a past
-// one, none for a year to come.
-int daysGone(int year, const std::vector<int>& runDays, CalendarDate today) {
+// How much of a year is gone, by today: all of a year that is over, none of one to come.
+int daysGone(int year, CalendarDate today) {
     if (year > today.year) return 0;
-    if (year == today.year) return dayNumberOf(today) - dayNumberOf({year, 1, 1}) + 1;
-    if (runDays.empty()) return 0;
-    return runDays.back() - dayNumberOf({year, 1, 1}) + 1;
+    if (year < today.year) return daysInYear(year);
+    return dayNumberOf(today) - dayNumberOf({year, 1, 1}) + 1;
+}
+
+// The way to a year's goal: for a year under way or to come, what is still to run and how much
+// a week that needs over the weeks left; for a year that is over, by how much the goal was
+// missed or passed, and nothing needed any more.
+std::vector<Cell> goalSummary(double goal, double soFar, int year, CalendarDate today) {
+    const int length = daysInYear(year);
+    const int gone = daysGone(year, today);
+    std::vector<Cell> summary{numberCell(CellKind::Distance, goal),
+                              numberCell(CellKind::Distance, soFar),
+                              numberCell(CellKind::Percent, 100.0 * gone / length)};
+    if (year < today.year) {
+        const bool missed = soFar + kSlack < goal;
+        summary.resize(5);
+        summary.push_back(missed ? numberCell(CellKind::Distance, goal - soFar) : Cell{});
+        summary.push_back(missed ? Cell{} : numberCell(CellKind::Distance, soFar - goal));
+        return summary;
+    }
+    const double still = std::max(0.0, goal - soFar);
+    const double weeksLeft = static_cast<double>(length - gone) / 7;
+    Cell weekly;
+    if (still == 0) {
+        weekly = numberCell(CellKind::Distance, 0);
+    } else if (weeksLeft > 0) {
+        weekly = numberCell(CellKind::Distance, still / weeksLeft);
+    }
+    summary.push_back(numberCell(CellKind::Distance, still));
+    summary.push_back(weekly);
+    summary.resize(7);
+    return summary;
 }
 
 ReportTable monthsReport(const RunLog& log, const Units& units, const ReportOptions& options) {
@@ -123,14 +151,14 @@ ReportTable monthsReport(const RunLog& log, const Units& units, const ReportOpti
                              {"so_far", "so far" + unit},
                              {"year_gone_percent", "year gone"},
                              {"still_to_run", "still to run" + unit},
-                             {"weekly_needed", "needed a week" + unit}};
+                             {"weekly_needed", "needed a week" + unit},
+                             {"missed", "missed" + unit},
+                             {"passed", "passed" + unit}};
     }
     std::map<int, std::map<int, Totals>> months;  // year, month
-    std::map<int, std::vector<int>> days;
     for (const DatedRun& run : log.runs) {
         const CalendarDate date = dateOfDay(run.day);
         months[date.year][date.month].add(run);
-        days[date.year].push_back(run.day);
     }
     for (const int year : log.shownYears) {
         ReportSection& section = sectionFor(table, year);
@@ -167,24 +195,9 @@ ReportTable monthsReport(const RunLog& log, const Units& units, const ReportOpti
              units.distanceCell(total.miles), numberCell(CellKind::Time, total.seconds),
              units.paceCell(total.seconds, total.miles), units.distanceCell(total.longest),
              before ? units.distanceCell(totalBefore) : Cell{}});
-        if (options.goal) {
-            const double goal = *options.goal;
-            const double soFar = units.distance(total.miles);
-            const int length = daysInYear(year);
-            const int gone = std::clamp(daysGone(year, days[year], options.today), 0, length);
-            const double still = std::max(0.0, goal - soFar);
-            const double weeksLeft = static_cast<double>(length - gone) / 7;
-            Cell weekly;
-            if (still == 0) {
-                weekly = numberCell(CellKind::Distance, 0);
-            } else if (weeksLeft > 0) {
-                weekly = numberCell(CellKind::Distance, still / weeksLeft);
-            }
-            section.summary = {numberCell(CellKind::Distance, goal),
-                               numberCell(CellKind::Distance, soFar),
-                               numberCell(CellKind::Percent, 100.0 * gone / length),
-                               numberCell(CellKind::Distance, still), weekly};
-        }
+        if (options.goal)
+            section.summary =
+                goalSummary(*options.goal, units.distance(total.miles), year, options.today);
     }
     return table;
 }

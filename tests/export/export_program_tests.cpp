@@ -1,4 +1,4 @@
-// The export program run as installed: a year's rows byte for byte, a year that does not load,
+// The export program run as installed: a year's rows byte for byte, every year of a folder,
 // and the table read back by the importer.
 #include <gtest/gtest.h>
 
@@ -39,34 +39,33 @@ TEST(ExportProgram, writesTheRowsOfEachYearByteForByte) {
                            "2024-02-29,2,29,2024,\"R,x\",3.10,4.99,19,48,6:23,3:58\r\n");
 }
 
-TEST(ExportProgram, aYearThatDoesNotLoadEndsTheTableAfterTheRowsBeforeIt) {
+TEST(ExportProgram, withNoYearNamedEveryYearFileGoesOutAndEachThatDoesNotLoadIsNamed) {
     const auto folder = testing::scratchFolder("export");
     testing::copyFixture("88.DAT", folder);
-    writeFile(folder / "25.DAT", "T, 1  1 25 3  30  0 \r\nT, 3\r\n");
-    writeFile(folder / "26.DAT", "T, 1  1 26 3  30  0 \r\nT, 3  5 26 .");
+    writeFile(folder / "2024.DAT", "T, 2  29 24 3.1  19  48 \r\n");
+    writeFile(folder / "25.DAT", "");  // left by the entry form for a year typed by mistake
     writeFile(folder / "27.DAT", "T, 1  1 27 0  30  0 \r\n");
-    const struct {
-        const char* years;
-        const char* error;
-    } cases[] = {
-        {"88 25 89", "stridemonitor-export: error 62 at 102, IN 25.DAT, LINE 2\n"},
-        // A last line cut short is the program's to offer to cut; the export only reports it.
-        {"88 26", "stridemonitor-export: error 5 at 102, IN 26.DAT, LINE 2\n"},
-        {"88 27", "stridemonitor-export: error 11 at 103, IN 27.DAT, LINE 1\n"},
-        {"88 1999", "stridemonitor-export: error 53 at 101\n"},
-        {"88 ../88", "stridemonitor-export: error 64 at 101\n"},
-    };
-    for (const auto& c : cases) {
-        const auto run = runProgram(SM_EXPORT_PATH, c.years, folder);
-        EXPECT_EQ(run.exitCode, 1) << c.years;
-        EXPECT_EQ(run.errors, c.error) << c.years;
-        EXPECT_EQ(run.out, kHeader + k88Rows) << c.years;
-    }
+    writeFile(folder / "notes.txt", "not a year\r\n");
+    // In the order of the years, as the report reads them.
+    const std::string rows =
+        kHeader + k88Rows + "2024-02-29,2,29,2024,T,3.10,4.99,19,48,6:23,3:58\r\n";
+    const auto run = runProgram(SM_EXPORT_PATH, "", folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, rows);
+    EXPECT_EQ(run.errors,
+              "stridemonitor-export: error 11 at 103, IN 27.DAT, LINE 1: Line 1 of 27.DAT is a "
+              "run of 0 miles, whose pace cannot be worked out.\n");
+
+    std::filesystem::remove(folder / "27.DAT");
+    const auto good = runProgram(SM_EXPORT_PATH, "", folder);
+    EXPECT_EQ(good.exitCode, 0);
+    EXPECT_EQ(good.errors, "");
+    EXPECT_EQ(good.out, rows);
 }
 
 TEST(ExportProgram, aBadCommandLineIsStatusTwo) {
     const auto folder = testing::scratchFolder("export");
-    for (const char* arguments : {"", "--dir", "--sort 88", "--dir missing 88"}) {
+    for (const char* arguments : {"--dir", "--sort 88", "--dir missing 88"}) {
         const auto run = runProgram(SM_EXPORT_PATH, arguments, folder);
         EXPECT_EQ(run.exitCode, 2) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
@@ -82,8 +81,8 @@ TEST(ExportProgram, helpAndVersionEndAtOnceWithStatusZero) {
         const char* arguments;
         const char* firstLine;
     } cases[] = {
-        {"--help", "Usage: stridemonitor-export [--dir FOLDER | --data] YEAR..."},
-        {"-h", "Usage: stridemonitor-export [--dir FOLDER | --data] YEAR..."},
+        {"--help", "Usage: stridemonitor-export [--dir FOLDER | --data] [YEAR...]"},
+        {"-h", "Usage: stridemonitor-export [--dir FOLDER | --data] [YEAR...]"},
         {"--dir missing 88 --help --sort", "Usage: stridemonitor-export"},
         {"--version", "STRIDEMONITOR Version 4.1"},
         {"99 --version", "STRIDEMONITOR Version 4.1"},
@@ -103,7 +102,7 @@ TEST(ExportProgram, helpAndVersionEndAtOnceWithStatusZero) {
     EXPECT_EQ(runProgram(SM_EXPORT_PATH, "--sort --help", folder).exitCode, 2);
     const auto named = runProgram(SM_EXPORT_PATH, "-- --version", folder);
     EXPECT_EQ(named.exitCode, 1);
-    EXPECT_EQ(named.errors, "stridemonitor-export: error 53 at 101\n");
+    EXPECT_EQ(named.errors, "stridemonitor-export: --version.DAT was not found.\n");
 }
 
 // The export's own table imports again, and adds nothing to the year it came from.

@@ -30,8 +30,11 @@ std::filesystem::path threeYears() {
     return folder;
 }
 
-constexpr const char* kOneUndated =
-    "stridemonitor-report: 1 entry left out: its month and day make no date\n";
+// April 31st and February 29th of 2025 are no dates: left out, each named.
+constexpr const char* kUndated26 =
+    "stridemonitor-report: line 11 of 26.DAT is left out: its month and day make no date.\n";
+constexpr const char* kUndated25 =
+    "stridemonitor-report: line 2 of 25.DAT is left out: its month and day make no date.\n";
 
 // One year in two files (26.DAT and 2026.DAT, made before a year had one) is never added up:
 // over every year it is said and left out, the other years reported; named, it is refused.
@@ -68,7 +71,7 @@ TEST(ReportProgram, weeksTakeRunsFromBothSidesOfNewYearAndTheWeekAYearBefore) {
     // 24.DAT) and 2025-01-01 (4). April 31 is left out.
     const auto run = runProgram(SM_REPORT_PATH, "weeks 26", threeYears());
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.errors, kOneUndated);
+    EXPECT_EQ(run.errors, kUndated26);
     EXPECT_EQ(run.out,
               "week      from        runs  races  miles     time  pace  longest  year before\n"
               "2026-W01  2025-12-29     2      0   8.00  1:04:00  8:00     5.00         6.00\n"
@@ -107,7 +110,7 @@ TEST(ReportProgram, monthsOfAYearBesideTheLeapYearBefore) {
     // 2024's February holds its 29th; 2025's February 29th is no date and is left out.
     const auto run = runProgram(SM_REPORT_PATH, "months 25", threeYears());
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.errors, kOneUndated);
+    EXPECT_EQ(run.errors, kUndated25);
     EXPECT_EQ(run.out,
               "month       runs  miles     time  pace  longest  year before\n"
               "2025-01        1   4.00    32:00  8:00     4.00         0.00\n"
@@ -125,10 +128,9 @@ TEST(ReportProgram, monthsOfAYearBesideTheLeapYearBefore) {
               "2025 total     2   9.00  1:12:00  8:00     5.00         6.00\n");
 
     // Every year of the folder, a blank line between them; the impossible dates of both
-    // years in one count.
+    // years named, in the order of the files.
     const auto all = runProgram(SM_REPORT_PATH, "months", threeYears());
-    EXPECT_EQ(all.errors,
-              "stridemonitor-report: 2 entries left out: their month and day make no date\n");
+    EXPECT_EQ(all.errors, std::string(kUndated25) + kUndated26);
     EXPECT_NE(all.out.find("2024 total     3   6.00    44:00  7:20     3.00\n\n2025-01"),
               std::string::npos)
         << all.out;
@@ -141,7 +143,7 @@ TEST(ReportProgram, monthsOfAYearBesideTheLeapYearBefore) {
     const auto once = runProgram(SM_REPORT_PATH, "months 26", threeYears());
     const auto twice = runProgram(SM_REPORT_PATH, "months 26 26.dat", threeYears());
     EXPECT_EQ(twice.out, once.out);
-    EXPECT_EQ(twice.errors, kOneUndated);
+    EXPECT_EQ(twice.errors, kUndated26);
 }
 
 TEST(ReportProgram, recordsTakeRacesInsideTheBandAndPredictFromTheLastYear) {
@@ -296,31 +298,64 @@ GoalRun goalRun(const std::filesystem::path& folder, std::vector<std::string> ar
     return run;
 }
 
-TEST(ReportProgram, aGoalCountsTheYearGoneByTodayOrByTheLastEntry) {
+TEST(ReportProgram, aGoalIsSeenFromTodayInTheYearAfterTheYearItselfOrTheYearBefore) {
     const auto folder = threeYears();
-    // 2026 on March 31st: 90 of 365 days gone, 66.52 miles to go in 275 days, 39 2/7 weeks.
-    const auto current = goalRun(folder, {"months", "--goal", "100", "26"}, {2026, 3, 31});
-    EXPECT_EQ(current.status, 0);
-    EXPECT_TRUE(
-        current.out.ends_with("2026 total    10  33.48  4:05:30  7:20     4.00         4.00\n"
-                              "goal (miles)           100.00\n"
-                              "so far (miles)         33.48\n"
-                              "year gone              24.7%\n"
-                              "still to run (miles)   66.52\n"
-                              "needed a week (miles)  1.69\n"))
-        << current.out;
+    const std::string total = "2026 total    10  33.48  4:05:30  7:20     4.00         4.00\n";
+    const struct {
+        CalendarDate today;
+        const char* goal;
+        const char* summary;
+    } cases[] = {
+        // The year is over: all of it gone, the goal missed or passed, nothing more a week.
+        {{2027, 1, 5},
+         "100",
+         "goal (miles)           100.00\n"
+         "so far (miles)         33.48\n"
+         "year gone              100.0%\n"
+         "missed (miles)         66.52\n"},
+        {{2027, 6, 1},
+         "30",
+         "goal (miles)           30.00\n"
+         "so far (miles)         33.48\n"
+         "year gone              100.0%\n"
+         "passed (miles)         3.48\n"},
+        // Under way on March 31st: 90 of 365 days gone, 66.52 miles in 275 days, 39 2/7 weeks.
+        {{2026, 3, 31},
+         "100",
+         "goal (miles)           100.00\n"
+         "so far (miles)         33.48\n"
+         "year gone              24.7%\n"
+         "still to run (miles)   66.52\n"
+         "needed a week (miles)  1.69\n"},
+        // To come: none of it gone, the goal less what is already there, over 52 1/7 weeks.
+        {{2025, 6, 1},
+         "100",
+         "goal (miles)           100.00\n"
+         "so far (miles)         33.48\n"
+         "year gone              0.0%\n"
+         "still to run (miles)   66.52\n"
+         "needed a week (miles)  1.28\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = goalRun(folder, {"months", "--goal", c.goal, "26"}, c.today);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out.ends_with(total + c.summary))
+            << c.today.year << "-" << c.today.month << ":\n"
+            << run.out;
+    }
 
-    // 2025 seen from 2026: gone up to its last entry, December 30th, one day left of 365.
+    // CSV: a field each for the miles missed and passed, empty where the year has none.
     const auto past = goalRun(folder, {"--goal=10", "--csv", "months", "25"}, {2026, 3, 31});
-    EXPECT_TRUE(
-        past.out.starts_with("month,runs,distance,time,pace,longest,distance_year_before,"
-                             "goal,so_far,year_gone_percent,still_to_run,weekly_needed\r\n"
-                             "2025-01,1,4.00,32:00,8:00,4.00,0.00,10.00,9.00,99.7%,1.00,"
-                             "7.00\r\n"))
+    EXPECT_TRUE(past.out.starts_with(
+        "month,runs,distance,time,pace,longest,distance_year_before,goal,so_far,"
+        "year_gone_percent,still_to_run,weekly_needed,missed,passed\r\n"
+        "2025-01,1,4.00,32:00,8:00,4.00,0.00,10.00,9.00,100.0%,,,1.00,\r\n"))
         << past.out;
+    const auto current = goalRun(folder, {"--goal=10", "--csv", "months", "26"}, {2026, 3, 31});
+    EXPECT_TRUE(current.out.ends_with("10.00,33.48,24.7%,0.00,0.00,,\r\n")) << current.out;
 
-    // In km: 33.48 miles are 53.88 km, past a goal of 50 with nothing more to run each week;
-    // a year still to come has none of it gone.
+    // JSON, in km: 33.48 miles are 53.88 km. A year to come already past a goal of 50 has
+    // nothing more to run each week; the same year seen when it is over passed it.
     const auto km = readJson(
         goalRun(folder, {"--json", "--km", "--goal", "50", "months", "26"}, {2025, 6, 1}).out);
     const auto& section = km["sections"][0];
@@ -329,32 +364,71 @@ TEST(ReportProgram, aGoalCountsTheYearGoneByTodayOrByTheLastEntry) {
     EXPECT_DOUBLE_EQ(section["still_to_run"].number, 0);
     EXPECT_DOUBLE_EQ(section["weekly_needed"].number, 0);
     EXPECT_DOUBLE_EQ(section["year_gone_percent"].number, 0);
+    EXPECT_TRUE(section["passed"].isNull());
     EXPECT_EQ(section["rows"][3]["month"].text, "2026 total");
     EXPECT_DOUBLE_EQ(section["rows"][0]["pace"].number, 298.26);  // 480 s / 1.609344
+    const auto over = readJson(
+        goalRun(folder, {"--json", "--km", "--goal", "50", "months", "26"}, {2027, 1, 1}).out);
+    const auto& done = over["sections"][0];
+    EXPECT_DOUBLE_EQ(done["year_gone_percent"].number, 100);
+    EXPECT_DOUBLE_EQ(done["passed"].number, 3.88);
+    EXPECT_TRUE(done["missed"].isNull());
+    EXPECT_TRUE(done["still_to_run"].isNull());
+    EXPECT_TRUE(done["weekly_needed"].isNull());
 }
 
-TEST(ReportProgram, aFileThatDoesNotLoadEndsTheReportAsTheExportEnds) {
+TEST(ReportProgram, withNoYearNamedEachYearThatLoadsIsReportedAndEachOtherNamed) {
     auto folder = threeYears();
+    const auto whole = runProgram(SM_REPORT_PATH, "eddington", folder);
     writeFile(folder / "27.DAT", "T, 1  1 27 0  30  0 \r\n");
     writeFile(folder / "28.dat", "T, 1  1 28 3  30  0 \r\nT, 3\r\n");
-    const struct {
-        const char* arguments;
-        const char* error;
-    } cases[] = {
-        {"weeks 27", "stridemonitor-report: error 11 at 103, IN 27.DAT, LINE 1\n"},
-        {"--csv days 28.DAT", "stridemonitor-report: error 62 at 102, IN 28.dat, LINE 2\n"},
-        {"months 26 1999", "stridemonitor-report: error 53 at 101\n"},
-        {"records ../26", "stridemonitor-report: error 64 at 101\n"},
-        // 26's year after is read for its last week, and every file with no year named.
-        {"load 26", "stridemonitor-report: error 11 at 103, IN 27.DAT, LINE 1\n"},
-        {"eddington", "stridemonitor-report: error 11 at 103, IN 27.DAT, LINE 1\n"},
-    };
-    for (const auto& c : cases) {
-        const auto run = runProgram(SM_REPORT_PATH, c.arguments, folder);
-        EXPECT_EQ(run.exitCode, 1) << c.arguments;
-        EXPECT_EQ(run.errors, c.error) << c.arguments;
-        EXPECT_EQ(run.out, "") << c.arguments;
-    }
+    const std::string year27 =
+        "stridemonitor-report: error 11 at 103, IN 27.DAT, LINE 1: Line 1 of 27.DAT is a run "
+        "of 0 miles, whose pace cannot be worked out.\n";
+    const auto run = runProgram(SM_REPORT_PATH, "eddington", folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, whole.out);
+    EXPECT_EQ(run.errors, year27 +
+                              "stridemonitor-report: error 62 at 102, IN 28.dat, LINE 2: Line 2 "
+                              "of 28.dat ends before its entry does: each entry is a kind, a "
+                              "comma and six numbers.\n" +
+                              kUndated25 + kUndated26);
+
+    // With years named, one read beside them that does not load ends the report: 26's year
+    // after, for its last week.
+    const auto named = runProgram(SM_REPORT_PATH, "load 26", folder);
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_EQ(named.out, "");
+    EXPECT_EQ(named.errors, year27);
+}
+
+TEST(ReportProgram, anEmptyYearFileIsPassedOverUnlessNamed) {
+    // The entry form leaves an empty file for a year typed by mistake.
+    auto folder = threeYears();
+    writeFile(folder / "23.DAT", "");
+    writeFile(folder / "22.DAT", "\r\n  \r\n");
+    const auto all = runProgram(SM_REPORT_PATH, "months", folder);
+    EXPECT_EQ(all.exitCode, 0);
+    EXPECT_TRUE(
+        all.out.starts_with("month       runs  miles     time  pace  longest  year "
+                            "before\n2024-01 "))
+        << all.out;
+    // Nor is it a year before: 2024 stands beside nothing.
+    EXPECT_NE(all.out.find("2024 total     3   6.00    44:00  7:20     3.00\n"), std::string::npos);
+    const auto named = runProgram(SM_REPORT_PATH, "months 23", folder);
+    EXPECT_EQ(named.exitCode, 0);
+    EXPECT_EQ(named.out,
+              "month       runs  miles  time  pace  longest  year before\n"
+              "2023 total     0   0.00  0:00           0.00\n");
+
+    // A file named whose name gives no year has no dates at all: named once, not entry by
+    // entry.
+    testing::copyFixture("report_26.DAT", folder, "26B.DAT");
+    const auto yearless = runProgram(SM_REPORT_PATH, "months 26B", folder);
+    EXPECT_EQ(yearless.exitCode, 0);
+    EXPECT_EQ(yearless.errors,
+              "stridemonitor-report: 26B.DAT is left out: its name gives no year, as 26.DAT or "
+              "2026.DAT does.\n");
 }
 
 TEST(ReportProgram, aBadCommandLineIsStatusTwo) {
@@ -375,7 +449,6 @@ TEST(ReportProgram, aBadCommandLineIsStatusTwo) {
         {"--sort weeks", "unknown option --sort"},
         {"--dir", "--dir needs a folder"},
         {"--dir . --data weeks", "--dir and --data both choose the folder; give one"},
-        {"--dir missing weeks", "cannot use the folder missing"},
     };
     for (const auto& c : cases) {
         const auto run = runProgram(SM_REPORT_PATH, c.arguments, folder);
