@@ -255,6 +255,19 @@ TEST_F(YearFileLock, anEntryGoesToTheFileAtTheNameAfterTheFileIsSwapped) {
     }
 }
 
+// A year kept in a synced folder by a link the runner made: the link is followed as ever,
+// and the file it leads to is the file at the name, so each entry goes there.
+TEST_F(YearFileLock, aYearFileLinkedOnPurposeIsFollowed) {
+    std::filesystem::create_directory(folder / "synced");
+    writeFile(folder / "synced" / "88.DAT", entryLineOf("T", 1));
+    std::filesystem::create_symlink("synced/88.DAT", yearFile());
+    const int status = runTyping(kToForm + entryKeys("t", 2) + "CA" + entryKeys("t", 3) + "CRE");
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(yearFile()));
+    EXPECT_EQ(fileBytes(folder / "synced" / "88.DAT"),
+              entryLineOf("T", 1) + entryLineOf("T", 2) + entryLineOf("T", 3));
+}
+
 // The file at the name is looked over as at the open: a full one takes no more, and a last
 // line cut short there is offered to be cut before the entry goes after it.
 TEST_F(YearFileLock, theFileAtTheNameIsCheckedAsAtTheOpen) {
