@@ -128,8 +128,12 @@ std::string leftOutLines(const RunLog& log) {
     std::string lines;
     for (const UnloadedYear& year : log.unloaded)
         lines += companionFailureLine(kProgram, year.failure, year.file) + "\n";
-    for (const std::string& year : log.yearsInTwoFiles)
-        lines += program + ": " + year + "\n";
+    for (const std::string& year : log.yearsInTwoFiles) {
+        lines += program;
+        lines += ": ";
+        lines += year;
+        lines += "\n";
+    }
     for (const std::string& file : log.yearless) {
         lines += program;
         lines += ": ";
