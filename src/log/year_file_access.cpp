@@ -159,31 +159,31 @@ bool heldFileIsAtName(const AppendFile& file) {
 // over a file, so that what is appended next goes after what that file holds.
 void lockFileAtName(AppendFile& file) {
     waitForLock(file.fd);
-    while (!heldFileIsAtName(file)) {
-        const bool existed = nameExists(file.path);
-        const int fd = fileOpen(file.path, O_RDWR | O_CREAT | kOpenFlags);
-        if (fd < 0) {
-            const int error = errno;
+    try {
+        while (!heldFileIsAtName(file)) {
+            const bool existed = nameExists(file.path);
+            const int fd = fileOpen(file.path, O_RDWR | O_CREAT | kOpenFlags);
+            if (fd < 0) {
+                const int error = errno;
+                if (error == ENOENT) fail(kPathNotFound);
+                failOpening(error);
+            }
             fileUnlock(file.fd);
-            if (error == ENOENT) fail(kPathNotFound);
-            failOpening(error);
-        }
-        fileUnlock(file.fd);
-        (void)fileClose(file.fd);
-        file.fd = fd;
-        file.dataEnd = 0;
-        file.lookedAt = 0;
-        file.entries = 0;
-        file.created = file.created || !existed;
-        ++file.opens;
-        requireRegularFile(file.fd);
-        waitForLock(file.fd);
-        try {
+            (void)fileClose(file.fd);
+            file.fd = fd;
+            file.dataEnd = 0;
+            file.lookedAt = 0;
+            file.entries = 0;
+            file.created = file.created || !existed;
+            ++file.opens;
+            requireRegularFile(file.fd);
+            waitForLock(file.fd);
             lookOverWholeFile(file);
-        } catch (...) {
-            fileUnlock(file.fd);
-            throw;
         }
+    } catch (...) {
+        // Whichever file is held now is left unlocked (unlocking one not locked is harmless).
+        fileUnlock(file.fd);
+        throw;
     }
 }
 

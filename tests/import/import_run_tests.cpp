@@ -329,6 +329,10 @@ TEST_F(Import, aYearFileThatDoesNotLoadTakesNothing) {
         {first + std::string(20, '\0'),
          "stridemonitor-import: a.run: the last line of 26.DAT (line 2) is cut short: open the "
          "year in stridemonitor, which offers to cut it off\n"},
+        // Perhaps cut inside its seconds: the runner decides at the program's screen.
+        {first + "T, 3  5 26 6.2  45  3",
+         "stridemonitor-import: a.run: the last line of 26.DAT (line 2) may be cut short: open "
+         "the year in stridemonitor, which asks whether to keep it\n"},
     };
     for (const Case& c : cases) {
         writeFile(years / "26.DAT", c.bytes);
