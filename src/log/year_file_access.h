@@ -222,7 +222,9 @@ void appendEntryHeld(AppendFile& file, const LogEntry& entry, std::string_view y
 // leaves no empty year file behind: the line is written and flushed to a hidden file of the
 // folder, which then takes the year file's name only if no other program has made that file
 // meanwhile. `path` is the name on disk. `whileLocked` runs once the file has its name and
-// before its lock is given back (the importer writes its record there). False, with nothing
+// before its lock is given back (the importer's record line is written before, not there: a
+// line whose entry is missing stands for nothing, an entry without its line may be added
+// twice). False, with nothing
 // made, when the year file exists: the caller opens it for appending as usual.
 bool createYearFileWithEntry(const std::string& yearFileName, const LogEntry& entry,
                              std::string_view yearField, std::string& path,
