@@ -118,14 +118,20 @@ Recording recordForm(const fs::path& folder, const Folder& before, const std::st
 }
 
 // The "added" lines of standard output so far, each a confirmation of its year file.
+// The first `skip` of them are passed over: shown for a run written before the recording
+// started over.
 void readAddedLines(std::FILE* out, char* const& outText, const std::size_t& outSize,
-                    std::size_t& seen, Recording& recording) {
+                    std::size_t& seen, Recording& recording, int& skip) {
     std::fflush(out);
     const std::string text = outText == nullptr ? "" : std::string(outText, outSize);
     for (std::size_t end; (end = text.find('\n', seen)) != std::string::npos; seen = end + 1) {
         const std::string line = text.substr(seen, end - seen);
         const std::size_t to = line.find("  to ");
         if (!line.starts_with("added ") || to == std::string::npos) continue;
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
         const std::size_t name = to + 5;
         recording.shown.emplace_back(recording.changes.size(),
                                      line.substr(name, line.find(' ', name) - name));
@@ -137,7 +143,10 @@ fs::path importInput(const fs::path& folder) {
     return folder.parent_path() / (folder.filename().string() + "-runs");
 }
 
-Recording recordImport(const fs::path& folder, const Folder& before, const std::string& table) {
+// With `swap`, 26.DAT is swapped once the first entry of the import is flushed to it, before
+// the next run is checked, and the recording starts over there, as recordForm's does.
+Recording recordImport(const fs::path& folder, const Folder& before, const std::string& table,
+                       const std::function<void()>& swap = {}) {
     Recording recording;
     recording.before = before;
     makeFolder(folder, before);
@@ -148,15 +157,25 @@ Recording recordImport(const fs::path& folder, const Folder& before, const std::
     std::FILE* out = ::open_memstream(&outText, &outSize);
     std::FILE* err = std::tmpfile();
     std::size_t seen = 0;
+    int skip = 0;
+    bool swapped = !swap;
     recordFileChanges([&](const FileChange& change) {
-        readAddedLines(out, outText, outSize, seen, recording);
+        readAddedLines(out, outText, outSize, seen, recording, skip);
         recording.changes.push_back(change);
+        if (!swapped && change.kind == FileChange::Kind::Sync && change.path == "26.DAT") {
+            swapped = true;
+            swap();
+            recording.before = folderBytes(folder);
+            recording.changes.clear();
+            recording.shown.clear();
+            skip = 1;  // the first run's line, still to come
+        }
     });
     ImportCommand command;
     command.folder = folder.string();
     command.files = {input.string()};
     const int status = runImport(command, activityFormats(), {out, err});
-    readAddedLines(out, outText, outSize, seen, recording);
+    readAddedLines(out, outText, outSize, seen, recording, skip);
     recordFileChanges({});
     EXPECT_EQ(status, 0);
     std::fclose(out);
@@ -462,6 +481,30 @@ TEST_F(CrashStates, ofAnEntryAfterTheYearFileWasSwapped) {
         states += checkEveryState(recording, folder / "state");
     }
     std::printf("%zu crash states of an entry after a swap\n", states);
+}
+
+// The same for the import: 26.DAT swapped after its first run went in; the second goes into
+// the file the name shows.
+TEST_F(CrashStates, ofAnImportAfterTheYearFileWasSwapped) {
+    const std::pair<const char*, std::function<void()>> swaps[] = {
+        {"renamed over",
+         [] {
+             writeFile("26.new", fileBytes("26.DAT"));
+             fs::rename("26.new", "26.DAT");
+         }},
+        {"deleted", [] { fs::remove("26.DAT"); }},
+    };
+    std::size_t states = 0;
+    for (const auto& [what, swap] : swaps) {
+        const Recording recording = recordImport(folder / "run", {{"26.DAT", kFirst}},
+                                                 "date,miles,minutes,seconds\n"
+                                                 "2026-01-02,5,40,0\n"
+                                                 "2026-01-03,4,33,0\n",
+                                                 swap);
+        ASSERT_EQ(recording.shown.size(), 1u) << what;
+        states += checkEveryState(recording, folder / "state");
+    }
+    std::printf("%zu crash states of an import after a swap\n", states);
 }
 
 // A run that starts at 04:30 UTC on New Year's Day falls on the day before in New York, in the
