@@ -1,8 +1,11 @@
 // What reading a FIT file costs, beside its floor in the same run: the file's CRC alone, the
-// one pass over every byte that any reading of the file must make. The ratio is the figure to
-// watch; the machine is shared, so the two times alone move from run to run.
+// one pass over every byte that any reading of the file must make, a byte at a time through a
+// table of 256 as ../shared/bench/fit_crc_floor.c does (the reader's own goes eight bytes a
+// step). The ratio is the figure to watch; the machine is shared, so the two times alone move
+// from run to run.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -38,6 +41,23 @@ std::vector<uint8_t> runFit(uint32_t seconds) {
     return fit.finish();
 }
 
+uint16_t floorCrc(const std::vector<uint8_t>& bytes) {
+    static const std::array<uint16_t, 256> kTable = [] {
+        std::array<uint16_t, 256> table{};
+        for (unsigned i = 0; i < table.size(); ++i) {
+            unsigned crc = i;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc & 1U) != 0 ? (crc >> 1U) ^ 0xA001U : crc >> 1U;
+            table[i] = static_cast<uint16_t>(crc);
+        }
+        return table;
+    }();
+    uint16_t crc = 0;
+    for (const uint8_t byte : bytes)
+        crc = static_cast<uint16_t>((crc >> 8U) ^ kTable[(crc ^ byte) & 0xFFU]);
+    return crc;
+}
+
 template <class Step>
 double secondsOf(Step step) {
     const auto start = std::chrono::steady_clock::now();
@@ -56,9 +76,9 @@ void readFitBesideCrc(benchmark::State& state) {
     sm::ActivityFile file;
     for (auto _ : state) {
         floorFirst = !floorFirst;
-        if (floorFirst) floorSeconds += secondsOf([&] { crc = sm::fitCrc(bytes); });
+        if (floorFirst) floorSeconds += secondsOf([&] { crc = floorCrc(bytes); });
         const double read = secondsOf([&] { file = sm::readFit(bytes); });
-        if (!floorFirst) floorSeconds += secondsOf([&] { crc = sm::fitCrc(bytes); });
+        if (!floorFirst) floorSeconds += secondsOf([&] { crc = floorCrc(bytes); });
         benchmark::DoNotOptimize(crc);
         readSeconds += read;
         state.SetIterationTime(read);

@@ -19,6 +19,7 @@
 
 #include "base/failure.h"
 #include "base/numeric.h"
+#include "log/year_question.h"
 #include "screen/input.h"
 #include "screen/screen.h"
 
@@ -89,14 +90,16 @@ struct Split {
 };
 
 // The prompt has no question mark; a time of 0 or below is no race time, and is asked again
-// as a bad number is.
+// as a bad number is. Escape goes back to the menu.
 Real askRaceTime() {
     failureLocation = kAtCoachingTime;
     clearScreen();
     setCursor(8, 1);
     for (;;) {
         Real time = 0;
-        askLine("ENTER YOUR LATEST 5K OR 10K TIME IN MINUTES (CAN INCLUDE DECIMALS) ", false, time);
+        if (!askLineOrEscape("ENTER YOUR LATEST 5K OR 10K TIME IN MINUTES (CAN INCLUDE DECIMALS) ",
+                             false, time))
+            throw ReturnToMenu{};
         if (time > 0) return time;
         printText("Redo from start", Ending::NewLine);
     }
@@ -107,8 +110,9 @@ void askForAOrB(std::string_view /*key*/) {
     printText("           SELECT A OR B", Ending::NewLine);
 }
 
-// True for a 5K. With a pointer the bar stands on the 5K line while the pointer is above
-// pixel row 120 and on the 10K line from there down, so a click anywhere chooses one of them.
+// True for a 5K; Escape goes back to the menu. With a pointer the bar stands on the 5K line while
+// the pointer is above pixel row 120 and on the 10K line from there down, so a click anywhere
+// chooses one of them.
 bool askFiveK() {
     failureLocation = kAtCoachingDistance;
     clearScreen();
@@ -116,7 +120,10 @@ bool askFiveK() {
     printText("IF TIME IS FOR A 5K,            TYPE `A'", Ending::NewLine);
     setCursor(16, 20);
     printText("IF TIME IS FOR A 10K,           TYPE `B'", Ending::NewLine);
-    return pollBarChoices(std::array<BarChoice, 2>{{{"A", 112}, {"B", 120}}}, askForAOrB) == 0;
+    const auto chosen =
+        pollBarChoices(std::array<BarChoice, 2>{{{"A", 112}, {"B", 120}}}, askForAOrB);
+    if (!chosen) throw ReturnToMenu{};
+    return *chosen == 0;
 }
 
 // The whole-minute 10K time: 2 x time + 1 for a 5K, rounded by adding 0.5 and taking the

@@ -77,7 +77,45 @@ std::string isoDateOf(Real month, Real day, std::string_view fullYearText) {
     return text;
 }
 
+void octal(std::string& out, unsigned char byte) {
+    out += '\\';
+    out += static_cast<char>('0' + ((byte >> 6U) & 7U));
+    out += static_cast<char>('0' + ((byte >> 3U) & 7U));
+    out += static_cast<char>('0' + (byte & 7U));
+}
+
 }  // namespace
+
+std::string textCell(std::string_view text) {
+    std::string cell;
+    // Blanks before it do not stop every spreadsheet from taking a text as a formula.
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first != std::string_view::npos &&
+        std::string_view("=+-@").find(text[first]) != std::string_view::npos) {
+        cell += '\'';
+    }
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte == '\n') {
+            cell += "\\n";
+        } else if (byte == '\r') {
+            cell += "\\r";
+        } else if (byte == '\t') {
+            cell += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            octal(cell, byte);
+        } else if (byte == 0xC2 && at + 1 < text.size() &&
+                   static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[at + 1]) <= 0x9F) {
+            // A C1 control in UTF-8 (U+009B is a terminal's CSI), as its two bytes.
+            octal(cell, byte);
+            octal(cell, static_cast<unsigned char>(text[++at]));
+        } else {
+            cell += static_cast<char>(byte);
+        }
+    }
+    return cell;
+}
 
 std::string csvHeader() {
     return "date,month,day,year,kind,miles,km,minutes,seconds,pace_per_mile,pace_per_km\r\n";
@@ -103,8 +141,8 @@ std::string csvRow(const LogEntry& entry, std::string_view fullYearText) {
     for (const std::string& field : {
              plainNumber(entry.month),
              plainNumber(entry.day),
-             std::string(fullYearText),
-             csvField(entry.kind),
+             csvField(textCell(fullYearText)),
+             csvField(textCell(entry.kind)),
              fixedForm(entry.miles, 2),
              fixedForm(km, 2),
              plainNumber(entry.minutes),

@@ -15,6 +15,13 @@ std::string csvHeader();
 // fullYear ("2026"), the entry's pace fields as the load worked them out.
 std::string csvRow(const LogEntry& entry, std::string_view fullYearText);
 
+// A cell of text (a kind) as a spreadsheet and a terminal take it safely: a text that starts,
+// after any blanks, with =, +, - or @ behind a ' (so that no spreadsheet reads it as a
+// formula), and each control character as the importer writes it in its lines: \n, \r, \t,
+// else three octal digits (\033), the C1 controls of UTF-8 as their two bytes' (\302\233).
+// Number cells, which may be negative, are never made this way.
+std::string textCell(std::string_view text);
+
 // A field as RFC 4180 writes it: in double quotes, doubled inside, when it holds a comma, a
 // double quote, a line end, or blanks at either end that a spreadsheet would drop.
 std::string csvField(std::string_view text);

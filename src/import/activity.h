@@ -31,8 +31,13 @@ struct Activity {
     // the entry's date is then the date where the run was run, whatever the machine's TZ.
     std::optional<int64_t> utcOffsetSeconds;
     std::string otherSport;  // not empty: the file names another sport, as shown ("cycling")
+    bool namesRun = false;   // the file itself says this is a run (not merely no sport)
     std::string typeNote;    // a type taken as a run that names no sport the importer knows
-    std::string fault;       // not empty: this activity cannot be read, and why
+    // Not empty: no activity gone wrong, but nothing to take a run from ("a route with no
+    // times"), passed over under this name.
+    std::string passOver;
+    int pointsWithoutPosition = 0;  // left out of the distance, and named on the line
+    std::string fault;              // not empty: this activity cannot be read, and why
 };
 
 // What a reader made of one file: its activities, or a fault for the whole file.

@@ -2,7 +2,10 @@
 // compressed timestamp headers, and the few session and record fields a run needs.
 #include "import/fit_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <deque>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,6 +29,7 @@ constexpr uint8_t kFileIdType = 0;
 constexpr uint8_t kActivityLocalTimestamp = 5;
 constexpr uint8_t kSessionSport = 5;
 constexpr uint8_t kSessionStartTime = 2;
+constexpr uint8_t kSessionElapsedTime = 7;
 constexpr uint8_t kSessionTimerTime = 8;
 constexpr uint8_t kSessionDistance = 9;
 constexpr uint8_t kRecordDistance = 5;
@@ -44,10 +48,31 @@ constexpr char kCrcFault[] = "FIT file CRC does not match";
 constexpr char kHeaderCrcFault[] = "FIT file header CRC does not match";
 constexpr char kEndsEarly[] = "FIT file ends early";
 
-// The FIT documentation's CRC, computed four bits at a time.
-constexpr std::array<uint16_t, 16> kCrcTable = {0x0000, 0xCC01, 0xD801, 0x1400, 0xF001, 0x3C00,
-                                                0x2800, 0xE401, 0xA001, 0x6C00, 0x7800, 0xB401,
-                                                0x5000, 0x9C01, 0x8801, 0x4400};
+// A real activity has a handful of sessions (a triathlon five to nine); a file with many more
+// is built to make the reader keep them, and is refused rather than read.
+constexpr std::size_t kMostSessions = 1000;
+constexpr char kTooManySessions[] = "FIT file has more than 1000 sessions";
+
+// The FIT CRC (CRC-16 of polynomial 0xA001, reflected). It is the one pass every FIT file
+// takes whole, so it goes eight bytes a step: table k gives a byte's CRC followed by k bytes
+// of 0, and the eight lookups of a step do not wait on each other as a byte at a time does.
+constexpr int kCrcSlices = 8;
+constexpr std::array<std::array<uint16_t, 256>, kCrcSlices> kCrcTables = [] {
+    std::array<std::array<uint16_t, 256>, kCrcSlices> tables{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        unsigned crc = byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1U) != 0 ? (crc >> 1U) ^ 0xA001U : crc >> 1U;
+        tables[0][byte] = static_cast<uint16_t>(crc);
+    }
+    for (std::size_t k = 1; k < kCrcSlices; ++k) {
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            const uint16_t before = tables[k - 1][byte];
+            tables[k][byte] = static_cast<uint16_t>((before >> 8U) ^ tables[0][before & 0xFFU]);
+        }
+    }
+    return tables;
+}();
 
 // What a base type says of a value: its size and the bits that mean "not given". Only the
 // integer types are read; strings, bytes and floats never carry a field this reader needs.
@@ -83,28 +108,36 @@ struct FieldDefinition {
     uint8_t number = 0;
     uint8_t size = 0;
     uint8_t baseType = 0;
+    std::size_t offset = 0;  // from the start of the message's data
 };
 
 struct Definition {
     bool defined = false;
     bool bigEndian = false;
     uint16_t global = 0;
+    // Only the fields this reader looks at: most of a file is records of fields it never
+    // needs, and each message is taken whole, its size known from its definition.
     std::vector<FieldDefinition> fields;
-    std::size_t developerBytes = 0;  // developer fields are skipped whole
+    std::size_t size = 0;  // of the data, developer fields (skipped whole) included
 };
 
 struct Session {
     std::optional<uint32_t> sport;
     std::optional<uint32_t> startTime;
-    std::optional<uint32_t> timerTime;  // milliseconds
-    std::optional<uint32_t> distance;   // centimetres
-    std::optional<uint32_t> endTime;    // the session message's own timestamp
+    std::optional<uint32_t> timerTime;    // milliseconds
+    std::optional<uint32_t> elapsedTime;  // milliseconds, pauses included
+    std::optional<uint32_t> distance;     // centimetres
+    std::optional<uint32_t> endTime;      // the session message's own timestamp
 };
 
 struct Record {
     uint32_t timestamp = 0;
     uint32_t distance = 0;  // centimetres
 };
+
+// A deque grows in blocks: no copy of every record and no spare half as a vector has when it
+// doubles, so the records take their 8 bytes each and little more.
+using Records = std::deque<Record>;
 
 // What the file says of itself beside its sessions and records.
 struct FileFacts {
@@ -270,11 +303,31 @@ std::optional<uint32_t> asUint32(std::optional<uint64_t> value) {
     return static_cast<uint32_t>(*value);
 }
 
+// The fields read: the timestamp of every message (compressed times count from it), and the
+// few of the file id, the session, the record and the activity that a run needs.
+bool isWanted(uint16_t global, uint8_t number) {
+    if (number == kTimestampField) return true;
+    switch (global) {
+        case kFileIdMessage:
+            return number == kFileIdType;
+        case kSessionMessage:
+            return number == kSessionStartTime || number == kSessionElapsedTime ||
+                   number == kSessionTimerTime || number == kSessionDistance ||
+                   number == kSessionSport;
+        case kRecordMessage:
+            return number == kRecordDistance;
+        case kActivityMessage:
+            return number == kActivityLocalTimestamp;
+        default:
+            return false;
+    }
+}
+
 // Reads the records of one file of a chain, collecting its sessions and distance records.
 class PartReader {
   public:
-    PartReader(std::span<const uint8_t> data, std::vector<Session>& sessions,
-               std::vector<Record>& records, FileFacts& facts)
+    PartReader(std::span<const uint8_t> data, std::vector<Session>& sessions, Records& records,
+               FileFacts& facts)
         : data_(data), sessions_(sessions), records_(records), facts_(facts) {}
 
     // Empty when every record was read; else the fault.
@@ -313,17 +366,18 @@ class PartReader {
         definition.global = static_cast<uint16_t>(readUnsigned(fixed + 2, 2, definition.bigEndian));
         const uint8_t* fields = nullptr;
         if (!take(std::size_t{3} * fixed[4], fields)) return kEndsEarly;
-        definition.fields.reserve(fixed[4]);
         for (std::size_t i = 0; i < fixed[4]; ++i) {
-            definition.fields.push_back({fields[3 * i], fields[3 * i + 1], fields[3 * i + 2]});
+            const FieldDefinition field{fields[3 * i], fields[3 * i + 1], fields[3 * i + 2],
+                                        definition.size};
+            if (isWanted(definition.global, field.number)) definition.fields.push_back(field);
+            definition.size += field.size;
         }
         if ((header & 0x20U) != 0) {
             const uint8_t* count = nullptr;
             const uint8_t* developer = nullptr;
             if (!take(1, count) || !take(std::size_t{3} * count[0], developer)) return kEndsEarly;
-            for (std::size_t i = 0; i < count[0]; ++i) {
-                definition.developerBytes += developer[3 * i + 1];
-            }
+            for (std::size_t i = 0; i < count[0]; ++i)
+                definition.size += developer[3 * i + 1];
         }
         definition.defined = true;
         return {};
@@ -347,11 +401,11 @@ class PartReader {
         std::optional<uint32_t> distance;
         std::optional<uint32_t> localTimestamp;
         std::optional<uint32_t> fileType;
+        const uint8_t* data = nullptr;
+        if (!take(definition.size, data)) return kEndsEarly;
         for (const FieldDefinition& field : definition.fields) {
-            const uint8_t* bytes = nullptr;
-            if (!take(field.size, bytes)) return kEndsEarly;
             const std::optional<uint32_t> value =
-                asUint32(fieldValue(field, bytes, definition.bigEndian));
+                asUint32(fieldValue(field, data + field.offset, definition.bigEndian));
             if (field.number == kTimestampField) {
                 if (value) {
                     timestamp = value;
@@ -362,6 +416,7 @@ class PartReader {
             if (definition.global == kSessionMessage) {
                 if (field.number == kSessionStartTime) session.startTime = value;
                 if (field.number == kSessionTimerTime) session.timerTime = value;
+                if (field.number == kSessionElapsedTime) session.elapsedTime = value;
                 if (field.number == kSessionDistance) session.distance = value;
                 if (field.number == kSessionSport) session.sport = value;
             } else if (definition.global == kFileIdMessage && field.number == kFileIdType) {
@@ -373,9 +428,8 @@ class PartReader {
                 distance = value;
             }
         }
-        const uint8_t* developer = nullptr;
-        if (!take(definition.developerBytes, developer)) return kEndsEarly;
         if (definition.global == kSessionMessage) {
+            if (sessions_.size() == kMostSessions) return kTooManySessions;
             session.endTime = timestamp;
             sessions_.push_back(session);
         } else if (definition.global == kRecordMessage && distance && timestamp) {
@@ -397,24 +451,73 @@ class PartReader {
     std::array<Definition, kLocalTypes> definitions_;
     std::optional<uint32_t> lastTimestamp_;
     std::vector<Session>& sessions_;
-    std::vector<Record>& records_;
+    Records& records_;
     FileFacts& facts_;
 };
 
-// The distance of the last record inside the session's time: from its start to its own
-// timestamp, else to its start plus its timer time; an end or a start not given is open.
-std::optional<double> recordMeters(const Session& session, const std::vector<Record>& records) {
-    std::optional<uint64_t> end;
+// The span of record times a session covers: from its start to its own timestamp, else to its
+// start plus its timer time; an end or a start not given is open.
+struct TimeSpan {
+    std::optional<uint32_t> from;
+    std::optional<uint64_t> to;
+};
+
+TimeSpan spanOf(const Session& session) {
+    TimeSpan span{session.startTime, std::nullopt};
     if (session.endTime) {
-        end = *session.endTime;
+        span.to = *session.endTime;
     } else if (session.startTime && session.timerTime) {
-        end = uint64_t{*session.startTime} + (*session.timerTime + 999U) / 1000U;
+        span.to = uint64_t{*session.startTime} + (*session.timerTime + 999U) / 1000U;
     }
-    std::optional<double> meters;
+    return span;
+}
+
+// For each session that gives no distance of its own, the distance of the last record (in the
+// file's order) inside its time, in one pass over the records. The sessions' starts and ends
+// cut the time line into pieces, each such time a piece of its own and each stretch between two
+// of them another; every session covers a run of whole pieces. The pass notes, for each piece,
+// the last record that falls in it; a session's record is then the latest of its pieces' own.
+// The pieces number at most 4 * kMostSessions + 1, so the pass is linear in the records.
+std::vector<std::optional<double>> recordMeters(const std::vector<Session>& sessions,
+                                                const Records& records) {
+    std::vector<std::optional<double>> meters(sessions.size());
+    if (std::all_of(sessions.begin(), sessions.end(),
+                    [](const Session& session) { return session.distance.has_value(); })) {
+        return meters;
+    }
+    std::vector<TimeSpan> spans;
+    std::vector<uint64_t> cuts;
+    for (const Session& session : sessions) {
+        spans.push_back(session.distance ? TimeSpan{} : spanOf(session));
+        if (spans.back().from) cuts.push_back(*spans.back().from);
+        if (spans.back().to) cuts.push_back(*spans.back().to);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    // Piece 2i + 1 is the time cuts[i] itself, piece 2i the stretch just before it, and the
+    // last piece everything after the last cut.
+    const auto pieceOf = [&](uint64_t time) {
+        const auto at = std::lower_bound(cuts.begin(), cuts.end(), time);
+        const auto index = static_cast<std::size_t>(at - cuts.begin());
+        return 2 * index + (at != cuts.end() && *at == time ? 1 : 0);
+    };
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> lastInPiece(2 * cuts.size() + 1, kNone);
+    std::size_t index = 0;
     for (const Record& record : records) {
-        if (session.startTime && record.timestamp < *session.startTime) continue;
-        if (end && record.timestamp > *end) continue;
-        meters = record.distance / 100.0;
+        lastInPiece[pieceOf(record.timestamp)] = index++;
+    }
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+        if (sessions[i].distance) continue;
+        const TimeSpan& span = spans[i];
+        const std::size_t first = span.from ? pieceOf(*span.from) : 0;
+        const std::size_t last = span.to ? pieceOf(*span.to) : lastInPiece.size() - 1;
+        std::size_t latest = kNone;
+        for (std::size_t piece = first; piece <= last && first <= last; ++piece) {
+            const std::size_t at = lastInPiece[piece];
+            if (at != kNone && (latest == kNone || at > latest)) latest = at;
+        }
+        if (latest != kNone) meters[i] = records[latest].distance / 100.0;
     }
     return meters;
 }
@@ -427,16 +530,20 @@ std::string otherSportOf(const Session& session, std::size_t sessions) {
     return session.sport ? sportName(*session.sport) : "no sport";
 }
 
-Activity activityOf(const Session& session, const std::vector<Record>& records) {
+Activity activityOf(const Session& session, std::optional<double> recordMeters) {
     Activity activity;
     if (session.startTime && *session.startTime >= kFirstAbsoluteTime) {
         activity.startUtc = kFitEpochUnix + int64_t{*session.startTime};
     }
-    if (session.timerTime) activity.seconds = *session.timerTime / 1000.0;
+    // Programs that save a file again may leave the timer time at 0 or out, beside the
+    // elapsed time they keep: that is then the only time of the run there is.
+    const std::optional<uint32_t> time =
+        session.timerTime.value_or(0) > 0 ? session.timerTime : session.elapsedTime;
+    if (time) activity.seconds = *time / 1000.0;
     if (session.distance) {
         activity.meters = *session.distance / 100.0;
     } else {
-        activity.meters = recordMeters(session, records);
+        activity.meters = recordMeters;
     }
     return activity;
 }
@@ -450,13 +557,17 @@ bool looksLikeFit(std::span<const std::uint8_t> bytes) {
 }
 
 std::uint16_t fitCrc(std::span<const std::uint8_t> bytes, std::uint16_t crc) {
-    for (const uint8_t byte : bytes) {
-        uint16_t step = kCrcTable[crc & 0x0FU];
-        crc = static_cast<uint16_t>((crc >> 4U) & 0x0FFFU);
-        crc = static_cast<uint16_t>(crc ^ step ^ kCrcTable[byte & 0x0FU]);
-        step = kCrcTable[crc & 0x0FU];
-        crc = static_cast<uint16_t>((crc >> 4U) & 0x0FFFU);
-        crc = static_cast<uint16_t>(crc ^ step ^ kCrcTable[(byte >> 4U) & 0x0FU]);
+    const auto& t = kCrcTables;
+    std::size_t at = 0;
+    for (; at + kCrcSlices <= bytes.size(); at += kCrcSlices) {
+        const uint8_t* b = bytes.data() + at;
+        const unsigned low = (crc ^ b[0]) & 0xFFU;
+        const unsigned high = ((crc >> 8U) ^ b[1]) & 0xFFU;
+        crc = static_cast<uint16_t>(t[7][low] ^ t[6][high] ^ t[5][b[2]] ^ t[4][b[3]] ^ t[3][b[4]] ^
+                                    t[2][b[5]] ^ t[1][b[6]] ^ t[0][b[7]]);
+    }
+    for (; at < bytes.size(); ++at) {
+        crc = static_cast<uint16_t>((crc >> 8U) ^ t[0][(crc ^ bytes[at]) & 0xFFU]);
     }
     return crc;
 }
@@ -464,7 +575,7 @@ std::uint16_t fitCrc(std::span<const std::uint8_t> bytes, std::uint16_t crc) {
 ActivityFile readFit(std::span<const std::uint8_t> bytes) {
     ActivityFile file;
     std::vector<Session> sessions;
-    std::vector<Record> records;
+    Records records;
     FileFacts facts;
     // Devices may chain several files into one; each part is read on its own, with its own
     // definitions, and its sessions join those before it. Bytes after the last part that
@@ -522,10 +633,13 @@ ActivityFile readFit(std::span<const std::uint8_t> bytes) {
         file.fault = "no session in FIT file";
         return file;
     }
+    const std::vector<std::optional<double>> meters = recordMeters(sessions, records);
+    records.clear();
     for (std::size_t i = 0; i < sessions.size(); ++i) {
-        Activity& activity = file.activities.emplace_back(activityOf(sessions[i], records));
+        Activity& activity = file.activities.emplace_back(activityOf(sessions[i], meters[i]));
         if (sessions.size() > 1) activity.where = "session " + std::to_string(i + 1);
         activity.otherSport = otherSportOf(sessions[i], sessions.size());
+        activity.namesRun = sessions[i].sport == kSportRunning;
         activity.utcOffsetSeconds = facts.utcOffset;
     }
     return file;

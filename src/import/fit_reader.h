@@ -17,13 +17,16 @@ bool looksLikeFit(std::span<const std::uint8_t> bytes);
 // The CRC-16 a FIT file carries, continued from `crc` over `bytes`.
 std::uint16_t fitCrc(std::span<const std::uint8_t> bytes, std::uint16_t crc = 0);
 
-// Each session message becomes one activity: its start time, total timer time and total
-// distance (else the distance of the last record inside the session's time), its sport (a
-// session of another sport than running, or a generic one beside others, names it in
-// `otherSport`), and the offset of local time that the activity message gives. Files chained
+// Each session message becomes one activity: its start time, total timer time (else, when
+// that is 0 or missing, its total elapsed time) and total distance (else the distance of the
+// last record inside the session's time), its sport (a session of another sport than
+// running, or a generic one beside others, names it in `otherSport`; running sets `namesRun`),
+// and the offset of local time that the activity message gives. Files chained
 // one after the other are read part by part. A file whose file id names another type than an
 // activity (settings, monitoring, a workout) is passed over whole, named by its type. A CRC
-// that fails, a file that ends early or no session at all is a fault for the whole file.
+// that fails, a file that ends early, no session at all or more than 1000 sessions (no real
+// activity has near so many) is a fault for the whole file. The time is linear in the file's
+// size; what is kept beside the bytes is 8 bytes for each record with a time and a distance.
 ActivityFile readFit(std::span<const std::uint8_t> bytes);
 
 }  // namespace sm

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "import/field_text.h"
 #include "import/iso_time.h"
@@ -55,16 +56,22 @@ Activity readTrack(const pugi::xml_node& track) {
         std::size_t pointNumber = 0;
         for (const pugi::xml_node& point : childElements(segment, "trkpt")) {
             ++pointNumber;
-            const auto lat = coordinate(point.attribute("lat"), 90);
-            const auto lon = coordinate(point.attribute("lon"), 180);
-            if (!lat || !lon) {
-                activity.fault = pointName(pointNumber, segmentNumber) + ": bad lat or lon";
-                return activity;
-            }
-            const Position here{*lat, *lon};
-            if (previous) meters += sphereDistance(*previous, here);
-            previous = here;
             anyPoint = true;
+            // A receiver that lost its fix may still write the point with its time and no
+            // position: the distance goes on from the last point that has one.
+            if (!point.attribute("lat") || !point.attribute("lon")) {
+                ++activity.pointsWithoutPosition;
+            } else {
+                const auto lat = coordinate(point.attribute("lat"), 90);
+                const auto lon = coordinate(point.attribute("lon"), 180);
+                if (!lat || !lon) {
+                    activity.fault = pointName(pointNumber, segmentNumber) + ": bad lat or lon";
+                    return activity;
+                }
+                const Position here{*lat, *lon};
+                if (previous) meters += sphereDistance(*previous, here);
+                previous = here;
+            }
 
             const pugi::xml_node timeNode = childElement(point, "time");
             if (!timeNode) continue;
@@ -89,16 +96,36 @@ Activity readTrack(const pugi::xml_node& track) {
     }
     if (anyPoint) activity.meters = meters;
     if (anyTime) activity.seconds = seconds;
+    // A route drawn on a map, or a track whose times were stripped, is no activity gone wrong.
+    if (!anyPoint) {
+        activity.passOver = "a track with no points";
+    } else if (!activity.startUtc) {
+        activity.passOver = "a route with no times";
+    }
     return activity;
 }
 
-// The track's `type` decides whether it is a run: see sportOfWord.
-void readTrackType(const pugi::xml_node& track, Activity& activity) {
+bool isWholeNumber(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The track's `type` decides whether it is a run: see sportOfWord. Strava writes its own
+// numbers of sports there, 9 on every run; other apps write numbers that mean other things.
+void readTrackType(const pugi::xml_node& track, bool strava, Activity& activity) {
     const pugi::xml_node typeNode = childElement(track, "type");
     if (!typeNode) return;
     const std::string type(trimmed(typeNode.text().get()));
+    if (strava && isWholeNumber(type)) {
+        if (type == "9") {
+            activity.namesRun = true;
+        } else {
+            activity.otherSport = "Strava type " + type;
+        }
+        return;
+    }
     switch (sportOfWord(type)) {
         case SportWord::Run:
+            activity.namesRun = !type.empty();
             break;
         case SportWord::Other:
             activity.otherSport = type;
@@ -126,12 +153,17 @@ ActivityFile readGpx(std::string_view bytes) {
     if (!root) return file;
     const auto tracks = childElements(root, "trk");
     if (tracks.empty()) {
-        file.fault = "no track in the file";
+        // Routes and waypoints alone are a plan or a map, never a recording.
+        file.notActivities = childElement(root, "rte") || childElement(root, "wpt")
+                                 ? "a route with no times"
+                                 : "a GPX file with no track";
         return file;
     }
+    const bool strava =
+        std::string_view(root.attribute("creator").value()).starts_with("StravaGPX");
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         Activity activity = readTrack(tracks[i]);
-        readTrackType(tracks[i], activity);
+        readTrackType(tracks[i], strava, activity);
         if (tracks.size() > 1) activity.where = "track " + std::to_string(i + 1);
         file.activities.push_back(std::move(activity));
     }

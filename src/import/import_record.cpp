@@ -82,14 +82,27 @@ constexpr int kRecordOpenFlags = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
 
 // Refuses the record with what went wrong, naming it: "read" or "written".
 [[noreturn]] void refuseRecord(int error, std::string_view doing) {
-    if (error == ELOOP || (error != ENOENT && nameIsLink(kRecordFileName)))
-        throw RecordFailure{std::string("record ") + kRecordFileName +
-                            " is a symbolic link, which is not followed"};
+    if (error == ELOOP || (error != ENOENT && nameIsLink(kRecordFileName))) {
+        throw RecordFailure{
+            std::string("record ") + kRecordFileName + " is a symbolic link, which is not followed",
+            "a symbolic link, which is not followed"};
+    }
+    std::string why = error == ENOSPC ? "disk full" : std::strerror(error);
     std::string text = std::string("record ") + kRecordFileName + " cannot be ";
     text += doing;
     text += ": ";
-    text += error == ENOSPC ? "disk full" : std::strerror(error);
-    throw RecordFailure{text};
+    text += why;
+    throw RecordFailure{std::move(text), std::move(why)};
+}
+
+void requireRegularRecord(int fd) {
+    bool regular = false;
+    if (fileIsRegular(fd, regular) < 0) refuseRecord(errno, "read");
+    if (!regular) {
+        throw RecordFailure{
+            std::string("record ") + kRecordFileName + " cannot be read: not a regular file",
+            "not a regular file"};
+    }
 }
 
 // Whether an unended line can be the start of a line the importer writes, cut by a crash:
@@ -100,49 +113,11 @@ bool tornRecordLine(std::string_view line) {
                         [](char ch) { return static_cast<unsigned char>(ch) < 32; });
 }
 
-void requireRegularRecord(int fd) {
-    bool regular = false;
-    if (fileIsRegular(fd, regular) < 0) refuseRecord(errno, "read");
-    if (!regular)
-        throw RecordFailure{std::string("record ") + kRecordFileName +
-                            " cannot be read: not a regular file"};
-}
-
-// Made whole with its header, under its name only once written and flushed, so that a full
-// disk leaves no empty record and two imports at once make it once, the one that did not make
-// it appending to it as it stands. The hidden file is made exclusively, and the link to the
-// name never follows a link standing there.
-void makeRecord() {
-    const std::string bytes = std::string(kRecordHeader) + "\n";
-    // Appended piece by piece: GCC 12 warns falsely at -O3 about a short text put in front.
-    std::string unnamed(".");
-    unnamed += kRecordFileName;
-    unnamed += ".new-";
-    unnamed += std::to_string(::getpid());
-    (void)fileUnlink(unnamed);
-    const int fd = fileOpen(unnamed, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY);
-    if (fd < 0) refuseRecord(errno, "written");
-    int error = 0;
-    if (fileWriteAt(fd, bytes.data(), bytes.size(), 0) < 0 || fileSync(fd) < 0) error = errno;
-    if (fileClose(fd) < 0 && error == 0) error = errno;
-    bool made = false;
-    if (error == 0) {
-        if (fileLink(unnamed, kRecordFileName) == 0) {
-            made = true;
-        } else if (errno != EEXIST) {
-            error = errno;
-        }
-    }
-    (void)fileUnlink(unnamed);
-    if (error != 0) refuseRecord(error, "written");
-    if (made && syncCurrentFolder() < 0) refuseRecord(errno, "written");
-}
-
-}  // namespace
-
 // The words the year_file field carries after the name for an entry changed by hand.
 constexpr std::string_view kChangedByHand = " changed by hand";
 constexpr std::string_view kRemovedByHand = " removed by hand";
+
+}  // namespace
 
 std::string recordLineText(const RecordLine& line) {
     const auto time = static_cast<std::time_t>(line.start);
@@ -154,16 +129,25 @@ std::string recordLineText(const RecordLine& line) {
     if (line.byHand == ByHand::Changed) yearFile += kChangedByHand;
     if (line.byHand == ByHand::Removed) yearFile += kRemovedByHand;
     return std::string(start) + "," + numberText(line.seconds) + "," + numberText(line.metres) +
-           "," + csvField(yearFile) + "," + csvField(line.source) + "\n";
+           "," + csvField(yearFile) + "," + csvField(line.source) + "," + csvField(line.sport) +
+           "\n";
+}
+
+std::string unreadableRecordText(int lines) {
+    return std::string(kRecordFileName) + ": " + std::to_string(lines) +
+           (lines == 1 ? " line cannot" : " lines cannot") +
+           " be read; the old rule decides for them";
 }
 
 std::optional<RecordLine> parseRecordLine(std::string_view line) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     const auto fields = csvFields(line);
-    if (!fields || fields->size() != 5) return std::nullopt;
+    if (!fields || fields->size() < 5 || fields->size() > 6) return std::nullopt;
     const auto start = parseIsoInstant((*fields)[0]);
     const auto seconds = fieldNumber((*fields)[1]);
     const auto metres = fieldNumber((*fields)[2]);
+    std::string sport = fields->size() == 6 ? (*fields)[5] : "";
+    if (sport.empty()) sport = kRunSport;
     std::string yearFile = (*fields)[3];
     ByHand byHand = ByHand::No;
     for (const auto& [words, mark] :
@@ -173,19 +157,16 @@ std::optional<RecordLine> parseRecordLine(std::string_view line) {
             byHand = mark;
         }
     }
-    if (!start || !seconds || !metres || yearFile.empty()) return std::nullopt;
+    // A run stands for an entry of a year file; only a line passed over names none.
+    const bool run = sport == kRunSport;
+    if (!start || !seconds || !metres || yearFile.empty() != !run) return std::nullopt;
     return RecordLine{static_cast<int64_t>(std::floor(*start)),
                       *seconds,
                       *metres,
-                      yearFile,
+                      std::move(yearFile),
                       (*fields)[4],
+                      std::move(sport),
                       byHand};
-}
-
-std::string unreadableRecordText(int lines) {
-    return std::string(kRecordFileName) + ": " + std::to_string(lines) +
-           (lines == 1 ? " line cannot" : " lines cannot") +
-           " be read; the old rule decides for them";
 }
 
 bool sameRun(const RecordLine& recorded, int64_t start, double metres) {
@@ -229,7 +210,7 @@ void ImportRecord::readFrom(int fd, bool underLock) {
     off_t at = seen_;
     off_t lineStart = seen_;
     while (at < size) {
-        const std::size_t want =
+        const auto want =
             static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(block.size()), size - at));
         const ssize_t got = fileReadAt(fd, block.data(), want, at);
         if (got < 0) failWithErrno(errno);
@@ -264,8 +245,9 @@ void ImportRecord::readFrom(int fd, bool underLock) {
     }
     if (underLock) {
         // Nobody writes while we hold the lock: a line without its end that reads whole was
-        // saved so by an editor, and is ended before the next line; any other was torn by a
-        // crash while its run's entry was not yet written (the record line goes first).
+        // saved so by an editor, and is ended before the next line; the start of a line of
+        // ours was torn by a crash before its run's entry was written (the record's lines go
+        // first), and goes; anything else is counted as unreadable and ended.
         tornAt_ = -1;
         unended_ = false;
         if (lineStart < at) {
@@ -275,7 +257,6 @@ void ImportRecord::readFrom(int fd, bool underLock) {
             } else if (!overlong && tornRecordLine(line)) {
                 tornAt_ = lineStart;
             } else {
-                // Not the start of a line of ours: kept, and counted as unreadable.
                 ++unreadable_;
                 unended_ = true;
             }
@@ -350,6 +331,7 @@ void ImportRecord::lock() {
 }
 
 void ImportRecord::locked(const std::function<void()>& step) {
+    // A record not made yet has nothing to read; it is made with its first line.
     struct Release {
         ImportRecord& record;
         ~Release() {
@@ -358,20 +340,64 @@ void ImportRecord::locked(const std::function<void()>& step) {
             record.locked_ = false;
         }
     } release{*this};
-    // The record is made before its first line is written, so that its lock is there to
-    // take: two imports that both find no record then take turns as with any other.
-    if (!open()) {
-        makeRecord();
-        if (!open()) refuseRecord(ENOENT, "written");
-    }
-    lock();
+    if (open()) lock();
     held_ = true;
     step();
 }
 
-void ImportRecord::append(const RecordLine& line) {
-    if (!held_) return;
-    if (fd_ < 0) refuseRecord(ENOENT, "written");
+void ImportRecord::append(std::span<const RecordLine> lines) {
+    if (!held_ || lines.empty()) return;
+    std::string text;
+    for (const RecordLine& line : lines)
+        text += recordLineText(line);
+    if (fd_ < 0) {
+        // Made whole with its header and first lines, under its name only once written, so
+        // that a full disk leaves no empty record and two imports at once make it once.
+        const std::string bytes = std::string(kRecordHeader) + "\n" + text;
+        // Appended piece by piece: GCC 12 warns falsely at -O3 about a short text put in front.
+        std::string unnamed(".");
+        unnamed += kRecordFileName;
+        unnamed += ".new-";
+        unnamed += std::to_string(::getpid());
+        (void)fileUnlink(unnamed);
+        const int fd = fileOpen(unnamed, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY);
+        if (fd < 0) refuseRecord(errno, "written");
+        // Locked before it has its name and kept open, so that another import that opens it
+        // once it has waits until this step (the year file's entries after the record's
+        // lines) is done, as it would wait for any other step.
+        int error = 0;
+        if (fileTryLock(fd) < 0 || fileWriteAt(fd, bytes.data(), bytes.size(), 0) < 0 ||
+            fileSync(fd) < 0)
+            error = errno;
+        bool made = false;
+        if (error == 0) {
+            if (fileLink(unnamed, kRecordFileName) == 0) {
+                made = true;
+            } else if (errno != EEXIST) {
+                error = errno;
+            }
+        }
+        (void)fileUnlink(unnamed);
+        if (made && syncCurrentFolder() < 0) error = errno;
+        if (error != 0 || !made) {
+            if (fileClose(fd) < 0 && error == 0) error = errno;
+            if (error != 0) refuseRecord(error, "written");
+        }
+        if (made) {
+            fd_ = fd;
+            locked_ = true;
+            seen_ = static_cast<off_t>(bytes.size());
+            tornAt_ = -1;
+            unended_ = false;
+            lines_.insert(lines_.end(), lines.begin(), lines.end());
+            return;
+        }
+        // Made by another import meanwhile (or a link stands at the name, which the open
+        // refuses), whose lines this one has not seen.
+        if (!open()) refuseRecord(ENOENT, "written");
+        lock();
+        throw RecordMadeMeanwhile{};
+    }
     if (readOnly_) refuseRecord(EACCES, "written");
     // A torn last line goes: it is the line of a run whose entry was never written.
     off_t at = seen_;
@@ -381,7 +407,9 @@ void ImportRecord::append(const RecordLine& line) {
         seen_ = tornAt_;
         tornAt_ = -1;
     }
-    const std::string bytes = (unended_ ? "\n" : "") + recordLineText(line);
+    std::string bytes;
+    if (unended_) bytes += "\n";
+    bytes += text;
     if (fileWriteAt(fd_, bytes.data(), bytes.size(), at) < 0 || fileSync(fd_) < 0) {
         const int error = errno;
         (void)fileTruncate(fd_, at);
@@ -389,15 +417,7 @@ void ImportRecord::append(const RecordLine& line) {
     }
     seen_ = at + static_cast<off_t>(bytes.size());
     unended_ = false;
-    lines_.push_back(line);
-}
-
-const RecordLine* ImportRecord::sameRunAs(
-    int64_t start, double metres, const std::function<bool(const RecordLine&)>& stands) const {
-    for (const RecordLine& line : lines_) {
-        if (sameRun(line, start, metres) && stands(line)) return &line;
-    }
-    return nullptr;
+    lines_.insert(lines_.end(), lines.begin(), lines.end());
 }
 
 }  // namespace sm

@@ -12,6 +12,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 #include "base/failure.h"
@@ -42,8 +45,11 @@ constexpr std::size_t kFilesBeforeProgress = 20;
 // that jumped after the stop), not a run.
 constexpr int kShortestRunHundredths = 10;  // 0.1 mile
 constexpr int kShortestRunSeconds = 60;
-// Faster than this over a whole run is no runner: a vehicle, or a track that jumps.
-constexpr int kFastestSecondsPerMile = 210;  // 3:30 a mile
+// Faster than this for a mile is no runner (the mile's record is a few seconds slower): a
+// vehicle, or a track that jumps. Longer runs are held to it stretched by Riegel's exponent.
+constexpr double kFastestMileSeconds = 223;  // 3:43
+constexpr double kRiegelExponent = 1.06;
+constexpr double kMetersPerMile = 1609.344;
 
 struct InputFile {
     std::string path;   // absolute, as the year folder becomes the current one
@@ -116,10 +122,41 @@ struct EntrySink {
 // What the check of a run against its year and the record found.
 enum class Verdict { Add, Recorded, InYear };
 
-// Why a run did not go in, to be said once the locks are given back.
-struct Refusal {
-    std::string fault;
+// Shorter or briefer than this is a fragment; see kShortestRunHundredths.
+bool tooShort(const RunKey& key) {
+    return key.hundredths < kShortestRunHundredths || key.seconds < kShortestRunSeconds;
+}
+
+// What no runner has run: 3:43 for a mile, and for longer runs that time stretched by Riegel's
+// exponent, as the records of longer races slow (a marathon in 2:00:35 is inside it, 25.26
+// miles in 98:30 is not). Below a mile the mile's pace is the bound.
+bool tooFast(const RunKey& key) {
+    const double miles = key.hundredths / 100;
+    const double bound = miles < 1 ? kFastestMileSeconds * miles
+                                   : kFastestMileSeconds * std::pow(miles, kRiegelExponent);
+    return key.seconds < bound;
+}
+
+// One activity read, waiting for its turn: every file is read before anything is written,
+// so that the runs go in by their starts whatever the order of the files.
+struct ReadActivity {
+    Activity activity;
+    ImportedEntry imported;  // its entry, or the fault that keeps it from being one
+    std::string file;        // the input as shown
+    std::string shown;       // and which activity of it this is
 };
+
+// What became of an activity: a line on standard output, or a refusal on standard error.
+struct Outcome {
+    enum class Kind { Added, Skipped, PassedOver, Refused } kind = Kind::Refused;
+    std::string text;     // the output line, or the fault
+    std::string what;     // what a refusal names
+    std::string warning;  // an added run whose record line could not be written
+};
+
+Outcome refusal(std::string what, std::string fault) {
+    return {Outcome::Kind::Refused, std::move(fault), std::move(what), {}};
+}
 
 class Importer {
   public:
@@ -137,15 +174,32 @@ class Importer {
         tellUnreadableRecord();
         for (std::size_t i = 0; i < files.size() && !outFailed_; ++i) {
             if (progress_) showProgress(i + 1, files.size());
-            importFile(files[i]);
+            std::vector<std::uint8_t> bytes;
+            if (readWhole(files[i], bytes)) takeInput(bytes, files[i].shown);
         }
+        if (progress_) clearProgress();
+        settleAll();
         closeYearFiles();
         tellUnreadableRecord();
-        if (progress_) clearProgress();
         say(std::to_string(added_) + (command_.dryRun ? " would be added, " : " added, ") +
             std::to_string(skipped_) + " skipped, " + std::to_string(passedOver_) +
             " passed over, " + std::to_string(refused_) + " refused");
         return refused_ > 0 || warned_ > 0 || outFailed_ ? 1 : 0;
+    }
+
+    // One input's bytes under the name it is shown by: its activities are kept for the
+    // writing, and what is no run of it (a file refused, a settings file) is said at once.
+    void takeInput(std::vector<std::uint8_t>& bytes, const std::string& shown) {
+        ActivityFile read;
+        try {
+            read = readActivityBytes(formats_, bytes);
+        } catch (const std::bad_alloc&) {
+            // All that was read of it is freed on the way here, so the next file has the
+            // memory this one could not get.
+            refuse(shown, "not enough memory to read it");
+            return;
+        }
+        takeFile(read, shown);
     }
 
   private:
@@ -176,9 +230,9 @@ class Importer {
         warn(text.substr(0, colon), text.substr(colon + 2));
     }
 
-    // One line on standard output, flushed before anything else is read, so that a stop by a
-    // signal never loses the line of a run already written. A line that cannot be written
-    // ends the import, with one line on standard error.
+    // One line on standard output, flushed at once, so that a stop by a signal never loses
+    // the line of a run already written. A line that cannot be written ends the import, with
+    // one line on standard error.
     void say(const std::string& line) {
         if (outFailed_) return;
         clearProgressForOutput();
@@ -189,6 +243,25 @@ class Importer {
         if (progress_) clearProgress();
         std::fprintf(streams_.err, "stridemonitor-import: cannot write to standard output\n");
         std::fflush(streams_.err);
+    }
+
+    void emit(const Outcome& outcome) {
+        switch (outcome.kind) {
+            case Outcome::Kind::Refused:
+                refuse(outcome.what, outcome.text);
+                return;
+            case Outcome::Kind::Added:
+                ++added_;
+                break;
+            case Outcome::Kind::Skipped:
+                ++skipped_;
+                break;
+            case Outcome::Kind::PassedOver:
+                ++passedOver_;
+                break;
+        }
+        say(outcome.text);
+        if (!outcome.warning.empty()) warn(outcome.what, outcome.warning);
     }
 
     void showProgress(std::size_t at, std::size_t of) {
@@ -223,10 +296,11 @@ class Importer {
         } else if (static_cast<std::uintmax_t>(size) > kLargestActivityFile) {
             fault = "larger than 64 MiB";
         } else {
-            bytes.resize(static_cast<std::size_t>(size));
+            // One more byte than the size is asked for, so a file that grew is seen; made room
+            // for at once, since growing the buffer by a byte would double it.
+            bytes.resize(static_cast<std::size_t>(size) + 1);
             std::size_t got = 0;
             for (;;) {
-                // One more byte than the size is asked for, so a file that grew is seen.
                 if (got == bytes.size()) bytes.resize(got + 1);
                 const ssize_t count = fileRead(fd, bytes.data() + got, bytes.size() - got);
                 if (count < 0 && errno == EINTR) continue;
@@ -248,52 +322,191 @@ class Importer {
         return fault.empty();
     }
 
-    void importFile(const InputFile& input) {
-        std::vector<std::uint8_t> bytes;
-        if (!readWhole(input, bytes)) return;
-        // A GPX or TCX file saved as UTF-16 is read as the same text in UTF-8.
-        std::vector<std::uint8_t> decoded;
-        switch (decodeUtf16(bytes, decoded)) {
-            case Utf16::No:
-                break;
-            case Utf16::Decoded:
-                bytes.swap(decoded);
-                break;
-            case Utf16::Broken:
-                refuse(input.shown, kNotUtf);
-                return;
-        }
-        const ActivityFormat* format = nullptr;
-        for (const ActivityFormat& candidate : formats_) {
-            if (candidate.looksLike(bytes)) {
-                format = &candidate;
-                break;
-            }
-        }
-        if (format == nullptr) {
-            refuse(input.shown, "not GPX, TCX or FIT");
-            return;
-        }
-        const ActivityFile read = format->read(bytes);
+    void takeFile(const ActivityFile& read, const std::string& file) {
         if (!read.fault.empty()) {
-            refuse(input.shown, read.fault);
+            refuse(file, read.fault);
             return;
         }
         if (!read.notActivities.empty()) {
-            say("passed over  " + read.notActivities + "  (" + input.shown + ")");
-            ++passedOver_;
+            emit({Outcome::Kind::PassedOver,
+                  "passed over  " + read.notActivities + "  (" + file + ")",
+                  {},
+                  {}});
             return;
         }
         if (read.activities.empty()) {
-            refuse(input.shown, "no activity");
+            refuse(file, "no activity");
             return;
         }
         for (const Activity& activity : read.activities) {
-            if (outFailed_) return;
-            std::string shown = input.shown;
-            if (!activity.where.empty()) shown += ", " + escapedText(activity.where);
-            importActivity(activity, input.shown, shown);
+            ReadActivity item{activity, entryOfActivity(activity, command_.race), file, file};
+            if (!activity.where.empty()) item.shown += ", " + escapedText(activity.where);
+            // What has no date never becomes a run, and has no place among the runs' lines.
+            if (!activity.fault.empty() || item.imported.date.year == 0) {
+                const auto settled = settle(item);
+                emit(settled ? *settled : refusal(item.shown, "no start time"));
+                continue;
+            }
+            read_.push_back(std::move(item));
         }
+    }
+
+    // The runs in the order of their starts, a year at a time: each year's lines are written
+    // and flushed to the disk before they are said.
+    void settleAll() {
+        // The activities of another sport, for those that name none to be matched against,
+        // whichever file they came in.
+        for (const ReadActivity& other : read_) {
+            if (!other.activity.otherSport.empty() && other.activity.startUtc &&
+                other.activity.meters)
+                otherSports_.push_back({*other.activity.startUtc,
+                                        0,
+                                        *other.activity.meters,
+                                        {},
+                                        other.shown,
+                                        other.activity.otherSport});
+        }
+        std::stable_sort(read_.begin(), read_.end(),
+                         [](const ReadActivity& a, const ReadActivity& b) {
+                             const CivilDate& x = a.imported.date;
+                             const CivilDate& y = b.imported.date;
+                             const auto start = [](const ReadActivity& item) {
+                                 return item.activity.startUtc.value_or(INT64_MAX);
+                             };
+                             return std::tuple(x.year, x.month, x.day, start(a)) <
+                                    std::tuple(y.year, y.month, y.day, start(b));
+                         });
+        for (std::size_t from = 0; from < read_.size() && !outFailed_;) {
+            std::size_t to = from + 1;
+            while (to < read_.size() &&
+                   read_[to].imported.date.year == read_[from].imported.date.year)
+                ++to;
+            settleYear(std::span(read_).subspan(from, to - from));
+            from = to;
+        }
+    }
+
+    static std::string minutesText(double seconds) {
+        const auto total = static_cast<std::int64_t>(roundHalfEven(seconds));
+        const std::int64_t rest = total % 60;
+        return std::to_string(total / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
+    }
+
+    static std::string runText(const ImportedEntry& imported) {
+        const LogEntry& entry = imported.entry;
+        return isoDate(imported.date) + "  " + fixedForm(entry.miles, 2) + " mi  " +
+               fixedForm(entry.minutes, 0) + ":" + (entry.seconds < 10 ? "0" : "") +
+               fixedForm(entry.seconds, 0);
+    }
+
+    // The date, miles and time of an activity as far as it gives them, for a line that passes
+    // it over: a swim with no distance still says its day.
+    static std::string knownText(const ReadActivity& item) {
+        if (item.imported.fault.empty()) return runText(item.imported);
+        if (item.imported.date.year == 0) return {};
+        const Activity& activity = item.activity;
+        std::string text = isoDate(item.imported.date);
+        if (activity.meters && std::isfinite(*activity.meters) && *activity.meters > 0 &&
+            *activity.meters < 1e9) {
+            text +=
+                "  " +
+                fixedForm(
+                    static_cast<Real>(roundHalfEven(*activity.meters / kMetersPerMile * 100) / 100),
+                    2) +
+                " mi";
+        }
+        if (activity.seconds && std::isfinite(*activity.seconds) && *activity.seconds >= 0 &&
+            *activity.seconds < 1e9) {
+            text += "  " + minutesText(*activity.seconds);
+        }
+        return text;
+    }
+
+    static Outcome passedOver(const std::string& why, const std::string& run,
+                              const std::string& shown) {
+        return {Outcome::Kind::PassedOver,
+                "passed over " + run + (run.empty() ? " " : "  ") + why + "  (" + shown + ")",
+                {},
+                {}};
+    }
+
+    // A passed-over activity of another sport that is the same as this one: met in this
+    // import (in any file, before or after it), or remembered in the record.
+    std::optional<std::pair<std::string, std::string>> passedOverTwin(
+        const Activity& activity) const {
+        const auto sameAs = [&](const RecordLine& line) {
+            return !line.isRun() && sameRun(line, *activity.startUtc, *activity.meters);
+        };
+        for (const RecordLine& line : otherSports_) {
+            if (sameRun(line, *activity.startUtc, *activity.meters))
+                return std::pair(escapedText(line.sport), line.source);
+        }
+        for (const auto* lines : {&record_.lines(), &pending_}) {
+            for (const RecordLine& line : *lines) {
+                if (sameAs(line))
+                    return std::pair(escapedText(line.sport, false),
+                                     escapedText(line.source, false));
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Whatever needs no year file: faults, what is passed over, the bounds of a run. Nothing
+    // when the activity is a run to look for in its year.
+    std::optional<Outcome> settle(const ReadActivity& item) const {
+        const Activity& activity = item.activity;
+        const ImportedEntry& imported = item.imported;
+        // A reader may name the place in its fault already ("line 3: bad date").
+        const auto refused = [&](const std::string& fault) {
+            const bool placed = !activity.where.empty() && fault.starts_with(activity.where + ":");
+            return refusal(placed ? item.file : item.shown, fault);
+        };
+        if (!activity.fault.empty()) return refused(activity.fault);
+        if (!activity.passOver.empty())
+            return passedOver(activity.passOver, knownText(item), item.shown);
+        if (!activity.otherSport.empty())
+            return passedOver(escapedText(activity.otherSport), knownText(item), item.shown);
+        // Tables are runs as the runner typed them; files recorded by a device may hold
+        // fragments, checks of the heart that go nowhere, and tracks that jumped.
+        if (activity.startUtc && imported.date.year != 0 &&
+            (!activity.meters || !(*activity.meters > 0)))
+            return passedOver("no distance", knownText(item), item.shown);
+        if (!imported.fault.empty()) return refused(imported.fault);
+        if (!activity.startUtc) return std::nullopt;
+        const std::string run = runText(imported);
+        const RunKey key = keyOf(imported.entry);
+        if (tooShort(key)) return passedOver("too short", run, item.shown);
+        if (!activity.namesRun) {
+            if (const auto twin = passedOverTwin(activity))
+                return passedOver(twin->first + ", as in " + twin->second, run, item.shown);
+        }
+        if (tooFast(key)) {
+            // A file that says it is a run has a broken track; one that says nothing was no run.
+            if (!activity.namesRun) return passedOver("too fast for a run", run, item.shown);
+            return refusal(item.shown, "too fast for a run: " + fixedForm(imported.entry.miles, 2) +
+                                           " mi in " + run.substr(run.rfind("  ") + 2));
+        }
+        return std::nullopt;
+    }
+
+    // The record line that remembers an activity passed over for its sport, when no line
+    // remembers it already.
+    std::optional<RecordLine> passedOverLine(const ReadActivity& item) const {
+        const Activity& activity = item.activity;
+        if (activity.otherSport.empty() || !activity.passOver.empty() || !activity.startUtc ||
+            !activity.meters || !(*activity.meters > 0) || !activity.fault.empty())
+            return std::nullopt;
+        const std::string sport = escapedText(activity.otherSport, false);
+        for (const auto* lines : {&record_.lines(), &pending_}) {
+            for (const RecordLine& line : *lines) {
+                if (!line.isRun() && line.sport == sport &&
+                    sameRun(line, *activity.startUtc, *activity.meters))
+                    return std::nullopt;
+            }
+        }
+        const double seconds =
+            activity.seconds && std::isfinite(*activity.seconds) ? *activity.seconds : 0;
+        return RecordLine{*activity.startUtc, seconds, *activity.meters, {}, item.file, sport};
     }
 
     YearState& yearState(const ImportedEntry& imported) {
@@ -327,18 +540,6 @@ class Importer {
         return year;
     }
 
-    static std::string runText(const ImportedEntry& imported) {
-        const LogEntry& entry = imported.entry;
-        return isoDate(imported.date) + "  " + fixedForm(entry.miles, 2) + " mi  " +
-               fixedForm(entry.minutes, 0) + ":" + (entry.seconds < 10 ? "0" : "") +
-               fixedForm(entry.seconds, 0);
-    }
-
-    void passOver(const std::string& why, const std::string& run, const std::string& shown) {
-        say("passed over " + run + (run.empty() ? " " : "  ") + why + "  (" + shown + ")");
-        ++passedOver_;
-    }
-
     // Where a record line of the year's file puts its entry: its miles and time as an import
     // writes them, the day of its start here, and its day in UTC (the place it was run may
     // have been anywhere from twelve hours behind UTC to fourteen ahead, a day either side).
@@ -350,7 +551,7 @@ class Importer {
     };
     static std::optional<RecordedEntry> recordedEntry(const RecordLine& line,
                                                       const YearState& year) {
-        if (!namesYear(line, year)) return std::nullopt;
+        if (!line.isRun() || !namesYear(line, year)) return std::nullopt;
         Activity recorded;
         recorded.startUtc = line.start;
         recorded.seconds = line.seconds;
@@ -381,9 +582,7 @@ class Importer {
     // run goes in again, unless the line says the entry was changed or removed by hand. A year
     // file that cannot be read leaves the line standing: nothing can be told against it.
     bool standsInYear(const RecordLine& line, const YearState& year) {
-        // Marked by hand, or the line of a run passed over (no year file): it stands as long
-        // as it is in the record.
-        if (line.byHand != ByHand::No || line.yearFile.empty()) return true;
+        if (line.byHand != ByHand::No) return true;
         if (!namesYear(line, year)) {
             // A name that is no year's of two or four digits is no file an import writes.
             if (otherYearFileName(line.yearFile).empty()) return true;
@@ -407,6 +606,16 @@ class Importer {
         });
     }
 
+    // The record's lines and those of this import not written to it yet (all of them in a
+    // dry run), each once.
+    template <class Visit>
+    void forEachRecordLine(Visit visit) const {
+        for (const RecordLine& line : record_.lines())
+            visit(line);
+        for (const RecordLine& line : pending_)
+            visit(line);
+    }
+
     // Whether an entry of the year with the run's month, day, miles and time is one that no
     // record line stands for, so that today's rule still decides for it. Each record line of
     // the year file with the same miles and time stands for one entry of them: the one on its
@@ -418,10 +627,10 @@ class Importer {
         const int day = dayOfYear(year.fullYear, key.month, key.day);
         if (std::find(days.begin(), days.end(), day) == days.end()) return false;
         std::vector<bool> claimed(days.size(), false);
-        for (const RecordLine& line : record_.lines()) {
+        forEachRecordLine([&](const RecordLine& line) {
             const auto entry = recordedEntry(line, year);
             if (!entry || entry->hundredths != key.hundredths || entry->seconds != key.seconds)
-                continue;
+                return;
             for (const int wanted :
                  {entry->hereDay, entry->utcDay, entry->utcDay - 1, entry->utcDay + 1}) {
                 bool took = false;
@@ -430,16 +639,17 @@ class Importer {
                 }
                 if (took) break;
             }
-        }
+        });
         for (std::size_t i = 0; i < days.size(); ++i) {
             if (!claimed[i] && days[i] == day) return true;
         }
         return false;
     }
 
-    // The check of one run, against the record and the year as they stand.
+    // The check of one run, against the record, the runs before it and the year as they
+    // stand.
     Verdict check(const Activity& activity, const ImportedEntry& imported, const YearState& year,
-                  const RecordLine*& recorded) {
+                  RecordLine& recorded) {
         const RunKey key = keyOf(imported.entry);
         if (!activity.startUtc) {
             // A table's row has no start: its month, day, miles and time alone decide.
@@ -450,74 +660,136 @@ class Importer {
                 std::find(found->second.begin(), found->second.end(), day) != found->second.end();
             return there ? Verdict::InYear : Verdict::Add;
         }
-        recorded = record_.sameRunAs(
-            *activity.startUtc, *activity.meters,
-            [this, &year](const RecordLine& line) { return standsInYear(line, year); });
-        if (recorded != nullptr) return Verdict::Recorded;
+        bool known = false;
+        forEachRecordLine([&](const RecordLine& line) {
+            if (known || !line.isRun() || !sameRun(line, *activity.startUtc, *activity.meters) ||
+                !standsInYear(line, year))
+                return;
+            recorded = line;
+            known = true;
+        });
+        if (known) return Verdict::Recorded;
         return unrecordedEntryAlike(year, key) ? Verdict::InYear : Verdict::Add;
     }
 
     RecordLine recordLineOf(const Activity& activity, const YearState& year,
                             const std::string& file) const {
-        return {*activity.startUtc, *activity.seconds, *activity.meters, year.shownName, file};
+        return {*activity.startUtc, *activity.seconds, *activity.meters, year.shownName, file,
+                kRunSport};
     }
 
-    // The step under the record's lock when the run has a start, else at once.
-    void withRecord(const Activity& activity, const std::function<void()>& step) {
-        if (activity.startUtc) {
-            record_.locked(step);
-        } else {
-            step();
+    // The decisions for the runs of one year, made together under the locks.
+    struct YearBatch {
+        std::vector<Verdict> verdicts;     // of each run, in order; Add for one refused
+        std::vector<RecordLine> recorded;  // the line that knew a run skipped
+        std::vector<std::string> refused;  // not empty: this run is refused, and why
+        std::vector<LogEntry> entries;     // to be added
+        std::vector<RecordLine> lines;     // to be recorded
+    };
+
+    // Decides every run of the batch in turn, each counting the ones before it.
+    void decide(const std::vector<const ReadActivity*>& runs, YearState& year, YearBatch& batch) {
+        batch.verdicts.assign(runs.size(), Verdict::Add);
+        batch.recorded.assign(runs.size(), RecordLine{});
+        batch.refused.assign(runs.size(), std::string());
+        batch.entries.clear();
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const ReadActivity& item = *runs[i];
+            const Verdict verdict = check(item.activity, item.imported, year, batch.recorded[i]);
+            batch.verdicts[i] = verdict;
+            if (verdict == Verdict::Recorded) continue;
+            if (verdict == Verdict::Add) {
+                if (year.file && year.file->entries + std::ssize(batch.entries) >= kMostEntries) {
+                    batch.refused[i] = "year file " + year.shownName + " full";
+                    continue;
+                }
+                year.add(item.imported.entry);
+                batch.entries.push_back(item.imported.entry);
+            }
+            // A run skipped as in the year is that entry: the record stands for it from now
+            // on, whatever the time zone of a later import.
+            if (item.activity.startUtc) {
+                batch.lines.push_back(recordLineOf(item.activity, year, item.file));
+                pending_.push_back(batch.lines.back());
+            }
         }
     }
 
-    // Checks the run and writes its record line and then its entry, all under the year file's
-    // lock (and the record's), so that another import at the same time cannot add it too. The
-    // record line goes first and is flushed: a crash before the entry leaves a line whose
-    // entry is not there, which stands for nothing, so the next import adds the run once. A
-    // record that cannot be written refuses the run before anything is written.
-    Verdict checkAndWrite(const Activity& activity, const ImportedEntry& imported, YearState& year,
-                          const std::string& file, const RecordLine*& recorded) {
-        Verdict verdict = Verdict::Add;
-        const auto decideAndWrite = [&] {
-            verdict = check(activity, imported, year, recorded);
-            if (verdict == Verdict::Recorded) return;
-            if (verdict == Verdict::InYear) {
-                // The entry is this run: the record stands for it from now on, whatever the
-                // time zone of a later import. A line that cannot be written is tried again
-                // by the next import that meets the run; the run is skipped all the same.
-                if (!activity.startUtc) return;
-                try {
-                    record_.append(recordLineOf(activity, year, file));
-                } catch (const RecordFailure&) {
-                }
+    // The record's lines of the batch, written and flushed before the entries they stand for,
+    // so that an entry on the disk always has its record line. One that cannot be written
+    // leaves the entries to go in: the rule of day, miles and time knows them again.
+    void writeRecord(YearBatch& batch, std::string& failed) {
+        try {
+            record_.append(batch.lines);
+            pending_.clear();
+        } catch (const RecordFailure& failure) {
+            failed = failure.why;
+        }
+    }
+
+    // Writes the year's entries and the record's lines, the checks made under the year file's
+    // lock and the record's, so that another import at the same time cannot add them too.
+    void decideAndWrite(const std::vector<const ReadActivity*>& runs, YearState& year,
+                        YearBatch& batch, std::string& recordFailed) {
+        constexpr int kTries = 3;
+        for (int tried = 1;; ++tried) {
+            const auto runsBefore = year.runs;
+            const off_t seenBefore = year.seenUpTo;
+            const std::size_t pendingBefore = pending_.size();
+            const std::size_t linesBefore = batch.lines.size();
+            try {
+                tryToWrite(runs, year, batch, recordFailed);
                 return;
+            } catch (const RecordMadeMeanwhile&) {
+                year.runs = runsBefore;
+                year.seenUpTo = seenBefore;
+                pending_.resize(std::min(pending_.size(), pendingBefore));
+                batch.lines.resize(std::min(batch.lines.size(), linesBefore));
+                if (tried == kTries) throw RecordLocked{};
             }
-            if (yearFileFull(*year.file)) throw Refusal{"year file " + year.shownName + " full"};
-            if (activity.startUtc) record_.append(recordLineOf(activity, year, file));
-            appendEntryHeld(*year.file, imported.entry, imported.yearField);
-            year.seenUpTo = year.file->dataEnd;
-            year.add(imported.entry);
+        }
+    }
+
+    void tryToWrite(const std::vector<const ReadActivity*>& runs, YearState& year, YearBatch& batch,
+                    std::string& recordFailed) {
+        const auto runsBefore = year.runs;
+        const std::size_t pendingBefore = pending_.size();
+        const std::size_t linesBefore = batch.lines.size();
+        // The lines were written already, or are still to be written once the file is open.
+        const auto undo = [&] {
+            year.runs = runsBefore;
+            if (pending_.size() > pendingBefore) pending_.resize(pendingBefore);
+            batch.lines.resize(std::min(batch.lines.size(), linesBefore));
         };
         if (!year.file) {
-            std::string path;
             bool made = false;
-            withRecord(activity, [&] {
-                const std::string named = resolveYearFileName(year.name);
-                if (!nameExists(named)) {
-                    verdict = check(activity, imported, year, recorded);
-                    if (verdict != Verdict::Add) return;
-                    year.shownName = named;
-                    if (activity.startUtc) record_.append(recordLineOf(activity, year, file));
-                    made = createYearFileWithEntry(year.name, imported.entry, imported.yearField,
-                                                   path, [] {});
-                    if (made) year.shownName = path;
+            bool there = false;
+            record_.locked([&] {
+                if (nameExists(resolveYearFileName(year.name))) {
+                    there = true;
+                    return;
+                }
+                decide(runs, year, batch);
+                writeRecord(batch, recordFailed);
+                if (batch.entries.empty()) return;  // made with its first line, and only then
+                std::string path;
+                try {
+                    made = createYearFileWithEntries(year.name, batch.entries,
+                                                     runs.front()->imported.yearField, path, [] {});
+                } catch (...) {
+                    undo();
+                    throw;
+                }
+                if (made) {
+                    year.shownName = path;
+                } else {
+                    // Made by another program meanwhile: decided again once it is open.
+                    undo();
+                    batch.lines.clear();
+                    there = true;
                 }
             });
-            if (made || verdict != Verdict::Add) {
-                if (made) year.add(imported.entry);
-                return verdict;
-            }
+            if (!there) return;
             failureLocation = kAtFormOpen;
             year.file = std::make_unique<AppendFile>(openYearFileForAppending(year.name));
             year.shownName = year.file->path;
@@ -529,108 +801,171 @@ class Importer {
         underYearFileLock(
             *year.file, year.seenUpTo, [&year] { year.runs.clear(); },
             [&year](const LogEntry& entry) { year.add(entry); },
-            [&] { withRecord(activity, decideAndWrite); });
-        return verdict;
+            [&] {
+                record_.locked([&] {
+                    const auto caughtUp = year.runs;
+                    decide(runs, year, batch);
+                    writeRecord(batch, recordFailed);
+                    try {
+                        appendEntriesHeld(*year.file, batch.entries,
+                                          runs.front()->imported.yearField);
+                    } catch (...) {
+                        year.runs = caughtUp;
+                        throw;
+                    }
+                    year.seenUpTo = year.file->dataEnd;
+                });
+            });
     }
 
-    void importActivity(const Activity& activity, const std::string& file,
-                        const std::string& shown) {
-        const ImportedEntry imported = entryOfActivity(activity, command_.race);
-        if (!activity.otherSport.empty()) {
-            passOver(escapedText(activity.otherSport),
-                     imported.fault.empty() ? runText(imported) : "", shown);
-            return;
-        }
-        if (!imported.fault.empty()) {
-            // A reader may name the place in its fault already ("line 3: bad date").
-            const bool placed =
-                !activity.where.empty() && imported.fault.starts_with(activity.where + ":");
-            refuse(placed ? file : shown, imported.fault);
-            return;
-        }
-        const std::string run = runText(imported);
-        const RunKey key = keyOf(imported.entry);
-        if (activity.startUtc) {
-            // Tables are runs as the runner typed them; files recorded by a device may hold
-            // fragments and tracks that jumped.
-            if (key.hundredths < kShortestRunHundredths || key.seconds < kShortestRunSeconds) {
-                passOver("too short", run, shown);
-                return;
-            }
-            if (key.seconds * 100 < kFastestSecondsPerMile * key.hundredths) {
-                refuse(shown, "too fast for a run: " + fixedForm(imported.entry.miles, 2) +
-                                  " mi in " + run.substr(run.rfind("  ") + 2));
-                return;
+    // The runs of one year: checked and written together, their lines said once on the disk.
+    void settleYear(std::span<ReadActivity> items) {
+        std::vector<std::optional<Outcome>> outcomes(items.size());
+        std::vector<const ReadActivity*> runs;
+        std::vector<std::size_t> runAt;
+        YearBatch batch;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            outcomes[i] = settle(items[i]);
+            if (!outcomes[i]) {
+                runs.push_back(&items[i]);
+                runAt.push_back(i);
+            } else if (const auto line = passedOverLine(items[i])) {
+                batch.lines.push_back(*line);
+                pending_.push_back(*line);
             }
         }
-        YearState& year = yearState(imported);
-        if (!year.loadFault.empty()) {
-            refuse(shown, year.loadFault);
-            return;
+        std::vector<Outcome> decided = settleRuns(runs, batch);
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            outcomes[runAt[i]] = std::move(decided[i]);
+        for (const auto& outcome : outcomes) {
+            if (outFailed_) return;
+            emit(*outcome);
         }
-        if (year.lockedOut) {
-            refuse(shown, "year file " + year.shownName + " locked");
-            return;
+    }
+
+    std::vector<Outcome> settleRuns(const std::vector<const ReadActivity*>& runs,
+                                    YearBatch& batch) {
+        std::vector<Outcome> outcomes;
+        const auto refuseAll = [&](const std::string& fault) {
+            outcomes.clear();
+            for (const ReadActivity* run : runs)
+                outcomes.push_back(refusal(run->shown, fault));
+            return outcomes;
+        };
+        if (runs.empty()) {
+            // Only activities passed over: their lines are remembered all the same.
+            if (!command_.dryRun && !batch.lines.empty() && recordFault_.empty()) {
+                std::string failed;
+                try {
+                    try {
+                        record_.locked([&] { writeRecord(batch, failed); });
+                    } catch (const RecordMadeMeanwhile&) {
+                        record_.locked([&] { writeRecord(batch, failed); });
+                    }
+                } catch (const RecordLocked&) {
+                } catch (const RecordMadeMeanwhile&) {
+                } catch (const RecordFailure&) {
+                    // Remembering what was passed over is no more than a help.
+                }
+            }
+            return outcomes;
         }
-        if (activity.startUtc && !recordFault_.empty()) {
-            refuse(shown, recordFault_);
-            return;
+        YearState& year = yearState(runs.front()->imported);
+        if (!year.loadFault.empty()) return refuseAll(year.loadFault);
+        if (year.lockedOut) return refuseAll("year file " + year.shownName + " locked");
+        std::vector<const ReadActivity*> live;
+        std::vector<std::size_t> liveAt;
+        outcomes.resize(runs.size());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (runs[i]->activity.startUtc && !recordFault_.empty()) {
+                outcomes[i] = refusal(runs[i]->shown, recordFault_);
+            } else {
+                live.push_back(runs[i]);
+                liveAt.push_back(i);
+            }
         }
-        const std::string note = activity.typeNote.empty()
-                                     ? ""
-                                     : "  " + escapedText(activity.typeNote) + " taken as a run";
-        const RecordLine* recorded = nullptr;
-        Verdict verdict = Verdict::Add;
+        if (live.empty()) return outcomes;
+        std::string recordFailed;
         if (command_.dryRun) {
-            verdict = check(activity, imported, year, recorded);
-            if (verdict == Verdict::Add) year.add(imported.entry);
+            decide(live, year, batch);
         } else {
+            std::string fault;
             try {
-                verdict = checkAndWrite(activity, imported, year, file, recorded);
+                decideAndWrite(live, year, batch, recordFailed);
             } catch (const YearFileLocked&) {
                 year.lockedOut = true;
-                refuse(shown, "year file " + year.shownName + " locked");
-                return;
+                fault = "year file " + year.shownName + " locked";
             } catch (const RecordLocked&) {
-                refuse(shown, std::string("record ") + kRecordFileName + " locked");
-                return;
+                fault = std::string("record ") + kRecordFileName + " locked";
             } catch (const RecordFailure& failure) {
-                refuse(shown, failure.text);
-                return;
+                fault = failure.text;
             } catch (const YearInTwoFiles& two) {
-                refuse(shown, yearInTwoFilesText(two));
-                return;
+                fault = yearInTwoFilesText(two);
             } catch (const CutShortLine& cut) {
                 // The file now at the year's name (put there meanwhile) ends cut short.
-                refuse(shown, cutShortAdvice(cut));
-                return;
-            } catch (const Refusal& refusal) {
-                refuse(shown, refusal.fault);
-                return;
+                fault = cutShortAdvice(cut);
             } catch (const Failure& failure) {
                 const std::string why =
                     failure.condition == kDiskFull ? "disk full" : failureText(failure);
-                refuse(shown, "year file " + year.shownName + ": " + why);
-                return;
+                fault = "year file " + year.shownName + ": " + why;
+            }
+            if (!fault.empty()) {
+                pending_.clear();
+                // What was decided as in the year or recorded stays so; what was to be
+                // added is refused.
+                if (batch.verdicts.size() != live.size()) {
+                    batch.verdicts.assign(live.size(), Verdict::Add);
+                    batch.refused.assign(live.size(), std::string());
+                    batch.recorded.assign(live.size(), RecordLine{});
+                }
+                for (std::size_t i = 0; i < live.size(); ++i) {
+                    if (batch.verdicts[i] == Verdict::Add && batch.refused[i].empty())
+                        batch.refused[i] = fault;
+                }
             }
         }
-        switch (verdict) {
-            case Verdict::Recorded:
-                say("skipped " + run + "  already in " + escapedText(recorded->yearFile, false) +
-                    " from " + escapedText(recorded->source, false) + "  (" + shown + ")" + note);
-                ++skipped_;
-                break;
+        for (std::size_t i = 0; i < live.size(); ++i)
+            outcomes[liveAt[i]] = runOutcome(*live[i], year, batch, i, recordFailed);
+        return outcomes;
+    }
+
+    Outcome runOutcome(const ReadActivity& item, const YearState& year, const YearBatch& batch,
+                       std::size_t i, const std::string& recordFailed) const {
+        if (!batch.refused[i].empty()) return refusal(item.shown, batch.refused[i]);
+        const std::string run = runText(item.imported);
+        std::string note;
+        if (!item.activity.typeNote.empty())
+            note += "  " + escapedText(item.activity.typeNote) + " taken as a run";
+        if (const int points = item.activity.pointsWithoutPosition; points > 0)
+            note += "  " + std::to_string(points) +
+                    (points == 1 ? " point without a position" : " points without a position");
+        switch (batch.verdicts[i]) {
+            case Verdict::Recorded: {
+                const RecordLine& recorded = batch.recorded[i];
+                return {Outcome::Kind::Skipped,
+                        "skipped " + run + "  already in " + escapedText(recorded.yearFile, false) +
+                            " from " + escapedText(recorded.source, false) + "  (" + item.shown +
+                            ")" + note,
+                        item.shown,
+                        {}};
+            }
             case Verdict::InYear:
-                say("skipped " + run + "  already in " + escapedText(year.shownName) + "  (" +
-                    shown + ")" + note);
-                ++skipped_;
-                break;
+                return {Outcome::Kind::Skipped,
+                        "skipped " + run + "  already in " + escapedText(year.shownName) + "  (" +
+                            item.shown + ")" + note,
+                        item.shown,
+                        {}};
             case Verdict::Add:
-                say(std::string(command_.dryRun ? "would add " : "added ") + run + "  to " +
-                    escapedText(year.shownName) + "  (" + shown + ")" + note);
-                ++added_;
                 break;
         }
+        std::string warning;
+        if (!recordFailed.empty() && item.activity.startUtc)
+            warning = std::string("added, but not to the record ") + kRecordFileName + ": " +
+                      recordFailed;
+        return {Outcome::Kind::Added,
+                std::string(command_.dryRun ? "would add " : "added ") + run + "  to " +
+                    escapedText(year.shownName) + "  (" + item.shown + ")" + note,
+                item.shown, warning};
     }
 
     void closeYearFiles() {
@@ -650,6 +985,11 @@ class Importer {
     const ImportStreams& streams_;
     std::map<std::string, YearState> years_;
     ImportRecord record_;
+    // The record's lines of this import not yet written to it: all of them in a dry run, so
+    // that it decides as the import would.
+    std::vector<RecordLine> pending_;
+    std::vector<ReadActivity> read_;       // the activities with a date, waiting for the writing
+    std::vector<RecordLine> otherSports_;  // those of another sport among them, as shown
     std::string
         recordFault_;  // not empty: the record does not read, so no run with a start goes in
     bool progress_ = false;
@@ -688,6 +1028,30 @@ std::vector<InputFile> filesNamed(const std::vector<std::string>& names) {
 }
 
 }  // namespace
+
+ActivityFile readActivityBytes(std::span<const ActivityFormat> formats,
+                               std::vector<std::uint8_t>& bytes) {
+    // A GPX or TCX file saved as UTF-16 is read as the same text in UTF-8.
+    std::vector<std::uint8_t> decoded;
+    switch (decodeUtf16(bytes, decoded)) {
+        case Utf16::No:
+            break;
+        case Utf16::Decoded:
+            bytes.swap(decoded);
+            break;
+        case Utf16::Broken: {
+            ActivityFile file;
+            file.fault = kNotUtf;
+            return file;
+        }
+    }
+    for (const ActivityFormat& format : formats) {
+        if (format.looksLike(bytes)) return format.read(bytes);
+    }
+    ActivityFile file;
+    file.fault = "not GPX, TCX or FIT";
+    return file;
+}
 
 std::optional<ImportCommand> parseImportCommand(std::span<const std::string> args,
                                                 std::string& error) {

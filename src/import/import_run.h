@@ -42,6 +42,11 @@ std::string_view importHelpText();
 // The largest file read: larger ones are no activity of a run.
 inline constexpr std::uintmax_t kLargestActivityFile = std::uintmax_t{64} << 20;
 
+// What one input's bytes hold, through the first format that recognises them (UTF-16 read as
+// UTF-8 first); a fault when none does. `bytes` may be replaced by their decoded form.
+ActivityFile readActivityBytes(std::span<const ActivityFormat> formats,
+                               std::vector<std::uint8_t>& bytes);
+
 struct ImportStreams {
     std::FILE* out;
     std::FILE* err;
@@ -49,9 +54,12 @@ struct ImportStreams {
 };
 
 // Imports the files (folders as their regular files in name order) through the first format
-// that recognises each, into the year files of the command's folder: one line per activity
-// and a summary on `out`, one line per refused file or activity on `err`. The exit status: 0
-// when nothing was refused, else 1. The current folder is the same again on return.
+// that recognises each, into the year files of the command's folder. Every file is read
+// before anything is written; then the runs go in by the order of their starts, a year at a
+// time, each year's record lines and entries flushed to the disk once. One line per activity
+// and a summary on `out` (what is no run, such as a settings file, as it is read; the rest in
+// the order of the starts), one line per refused file or activity on `err`. The exit status:
+// 0 when nothing was refused, else 1. The current folder is the same again on return.
 int runImport(const ImportCommand& command, std::span<const ActivityFormat> formats,
               const ImportStreams& streams);
 

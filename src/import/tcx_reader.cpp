@@ -59,6 +59,7 @@ Activity readActivity(const pugi::xml_node& node) {
     if (sport && sportOfWord(sport.value()) != SportWord::Run) {
         activity.otherSport = trimmed(sport.value());
     }
+    activity.namesRun = sport && !trimmed(sport.value()).empty() && activity.otherSport.empty();
     const pugi::xml_node id = childElement(node, "Id");
     if (id) activity.startUtc = instantOf(id.text().get());
     const auto laps = childElements(node, "Lap");
@@ -95,7 +96,9 @@ ActivityFile readTcx(std::string_view bytes) {
         collectActivities(list, activities);
     }
     if (activities.empty()) {
-        file.fault = "no activity in the file";
+        // Courses are routes to follow, with no time of their own: nothing gone wrong.
+        file.notActivities =
+            childElement(root, "Courses") ? "a course file" : "a TCX file with no activity";
         return file;
     }
     for (std::size_t i = 0; i < activities.size(); ++i) {

@@ -1,6 +1,8 @@
 // The XML layer of the activity readers, over pugixml.
 #include "import/xml_document.h"
 
+#include <new>
+
 namespace sm {
 namespace {
 
@@ -85,6 +87,9 @@ bool loadXml(std::string_view bytes, pugi::xml_document& document, std::string& 
         document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default & ~pugi::parse_doctype,
                              pugi::encoding_auto);
     if (result) return true;
+    // Not a fault of the file: the importer refuses it for want of memory, as it does when a
+    // reader's own allocation fails.
+    if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
     fault = "not well-formed XML at byte " + std::to_string(result.offset) + ": " +
             result.description();
     return false;

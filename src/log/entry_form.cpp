@@ -20,17 +20,26 @@ namespace sm {
 
 namespace {
 
-enum class Confirmation { Write, Again, Cancel };
-enum class NextStep { Another, Return };
+enum class Confirmation { Write, Again, Cancel, Leave };
+enum class NextStep { Another, Return, Leave };
+
+// Escape at any of the form's questions leaves it as its cancel does, and then goes on to the
+// menu: whoever opened the form (a report, through the new-year choice) gives up too.
+struct LeftWithEscape {};
 
 // The entry as the form holds it, and the first rule it breaks, with this year file's year.
 CheckedEntry checked(const LogEntry& draft) {
     return checkEntry(draft, yearFieldOf(yearFileName));
 }
 
+template <typename Item>
+void askOrLeave(std::string_view prompt, bool questionMark, Item& item) {
+    if (!askLineOrEscape(prompt, questionMark, item)) throw LeftWithEscape{};
+}
+
 void askKind(LogEntry& draft) {
     for (;;) {
-        askLine("ENTER `T' FOR TRAINING RUN, `R' FOR RACE ", false, draft.kind);
+        askOrLeave("ENTER `T' FOR TRAINING RUN, `R' FOR RACE ", false, draft.kind);
         if (checked(draft).refusal != EntryRefusal::Kind) return;
         printText("Redo from start", Ending::NewLine);
     }
@@ -38,7 +47,7 @@ void askKind(LogEntry& draft) {
 
 void askMiles(LogEntry& draft) {
     for (;;) {
-        askLine("MILES RUN ", true, draft.miles);
+        askOrLeave("MILES RUN ", true, draft.miles);
         if (checked(draft).refusal != EntryRefusal::Miles) return;
         printText("Redo from start", Ending::NewLine);
     }
@@ -52,11 +61,11 @@ LogEntry askEntry(bool clearFirst) {
     }
     LogEntry draft;
     askKind(draft);
-    askLine("ENTER MONTH (MO) ", false, draft.month);
-    askLine("ENTER DAY (DA) ", false, draft.day);
+    askOrLeave("ENTER MONTH (MO) ", false, draft.month);
+    askOrLeave("ENTER DAY (DA) ", false, draft.day);
     askMiles(draft);
-    askLine("TIME IN MINUTES ", true, draft.minutes);
-    askLine("SECONDS ", true, draft.seconds);
+    askOrLeave("TIME IN MINUTES ", true, draft.minutes);
+    askOrLeave("SECONDS ", true, draft.seconds);
     return checked(draft).entry;
 }
 
@@ -105,11 +114,12 @@ Confirmation confirm(const LogEntry& draft, const AppendFile& file) {
     setCursor(17, 1);
     printText("           TO CANCEL ENTRY AND RETURN TO MAIN MENU,        TYPE `R'");
     constexpr std::array kOrder{Confirmation::Write, Confirmation::Again, Confirmation::Cancel};
-    return kOrder[pollBarChoices(std::array<BarChoice, 3>{{
+    const auto chosen = pollBarChoices(std::array<BarChoice, 3>{{
         {"C", 112, writable},
         {"I", 120, true},
         {"R", 128, true},
-    }})];
+    }});
+    return chosen ? kOrder[*chosen] : Confirmation::Leave;
 }
 
 NextStep askNextStep() {
@@ -120,10 +130,11 @@ NextStep askNextStep() {
     setCursor(16, 1);
     printText("                     TO RETURN TO MAIN MENU,      TYPE `R'");
     constexpr std::array kOrder{NextStep::Another, NextStep::Return};
-    return kOrder[pollBarChoices(std::array<BarChoice, 2>{{
+    const auto chosen = pollBarChoices(std::array<BarChoice, 2>{{
         {"A", 112, true},
         {"R", 120, true},
-    }})];
+    }});
+    return chosen ? kOrder[*chosen] : NextStep::Leave;
 }
 
 // The line is on the disk when this returns. A drive that is not ready lets the user retry:
@@ -150,6 +161,7 @@ void writeEntry(AppendFile& file, const LogEntry& draft) {
 
 void runForm(AppendFile& file, bool clearFirst) {
     bool clear = clearFirst;
+    bool escaped = false;
     try {
         for (;;) {
             const LogEntry draft = askEntry(clear);
@@ -157,9 +169,15 @@ void runForm(AppendFile& file, bool clearFirst) {
             const Confirmation confirmation = confirm(draft, file);
             if (confirmation == Confirmation::Again) continue;
             if (confirmation == Confirmation::Cancel) break;
+            if (confirmation == Confirmation::Leave) throw LeftWithEscape{};
             writeEntry(file, draft);
-            if (askNextStep() == NextStep::Return) break;
+            const NextStep next = askNextStep();
+            if (next == NextStep::Leave) throw LeftWithEscape{};
+            if (next == NextStep::Return) break;
         }
+    } catch (const LeftWithEscape&) {
+        // Only what was confirmed is in the file, each line whole: the draft goes.
+        escaped = true;
     } catch (const ReturnToMenu&) {
         // Left at the year question of a reopen: what was written is on the disk already.
         if (file.fd >= 0) (void)fileClose(file.fd);
@@ -170,6 +188,7 @@ void runForm(AppendFile& file, bool clearFirst) {
     failureLocation = kAtFormClose;
     retryingWhileDriveNotReady([&file] { closeAppendFile(file); });
     entryCount = 0;
+    if (escaped) throw ReturnToMenu{};
 }
 
 }  // namespace

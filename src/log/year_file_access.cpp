@@ -844,22 +844,31 @@ void underYearFileLock(AppendFile& file, off_t& seenUpTo, const std::function<vo
     step();
 }
 
-void appendEntryHeld(AppendFile& file, const LogEntry& entry, std::string_view yearField) {
-    if (yearFileFull(file)) {
+void appendEntriesHeld(AppendFile& file, std::span<const LogEntry> entries,
+                       std::string_view yearField) {
+    if (entries.empty()) return;
+    const auto count = static_cast<int>(entries.size());
+    if (file.entries > kMostEntries - count) {
         Failure failure{kOutOfMemory, failureLocation};
         nameFileInFailure(failure, file.path);
         throw failure;
     }
-    namingFile(file.path, [&] { appendLineHeld(file, entryLine(entry, yearField)); });
+    std::string lines;
+    for (const LogEntry& entry : entries)
+        lines += entryLine(entry, yearField);
+    namingFile(file.path, [&] { appendLineHeld(file, lines); });
+    file.entries += count - 1;  // appendLineHeld counted the write as one line
 }
 
-bool createYearFileWithEntry(const std::string& yearFileName, const LogEntry& entry,
-                             std::string_view yearField, std::string& path,
-                             const std::function<void()>& whileLocked) {
+bool createYearFileWithEntries(const std::string& yearFileName, std::span<const LogEntry> entries,
+                               std::string_view yearField, std::string& path,
+                               const std::function<void()>& whileLocked) {
     checkYearFileName(yearFileName);
     path = resolveYearFileName(yearFileName);
     if (nameExists(path)) return false;
-    const std::string line = entryLine(entry, yearField);
+    std::string line;
+    for (const LogEntry& entry : entries)
+        line += entryLine(entry, yearField);
     const std::string unnamed = "." + path + ".new-" + std::to_string(::getpid());
     (void)fileUnlink(unnamed);  // left by a program of the same number that was killed
     const int fd = fileOpen(unnamed, O_RDWR | O_CREAT | O_EXCL | kOpenFlags);

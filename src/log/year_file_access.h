@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -215,20 +216,21 @@ void underYearFileLock(AppendFile& file, off_t& seenUpTo, const std::function<vo
                        const std::function<void(const LogEntry&)>& seen,
                        const std::function<void()>& step);
 
-// appendEntry inside the step of underYearFileLock, whose lock it uses.
-void appendEntryHeld(AppendFile& file, const LogEntry& entry, std::string_view yearField);
+// appendEntry inside the step of underYearFileLock, whose lock it uses, for several entries
+// at once: their lines go in one write and one flush to the disk, all or none. Fails with 7
+// when they would take the file past the most entries a year file may hold.
+void appendEntriesHeld(AppendFile& file, std::span<const LogEntry> entries,
+                       std::string_view yearField);
 
-// Makes a year file that is not there yet with its first entry in it, so that a failed write
-// leaves no empty year file behind: the line is written and flushed to a hidden file of the
-// folder, which then takes the year file's name only if no other program has made that file
-// meanwhile. `path` is the name on disk. `whileLocked` runs once the file has its name and
-// before its lock is given back (the importer's record line is written before, not there: a
-// line whose entry is missing stands for nothing, an entry without its line may be added
-// twice). False, with nothing
-// made, when the year file exists: the caller opens it for appending as usual.
-bool createYearFileWithEntry(const std::string& yearFileName, const LogEntry& entry,
-                             std::string_view yearField, std::string& path,
-                             const std::function<void()>& whileLocked);
+// Makes a year file that is not there yet with its first entries in it, so that a failed
+// write leaves no empty year file behind: the lines are written and flushed to a hidden file
+// of the folder, which then takes the year file's name only if no other program has made that
+// file meanwhile. `path` is the name on disk. `whileLocked` runs once the file has its name
+// and before its lock is given back. False, with nothing made, when the year file exists: the
+// caller opens it for appending as usual.
+bool createYearFileWithEntries(const std::string& yearFileName, std::span<const LogEntry> entries,
+                               std::string_view yearField, std::string& path,
+                               const std::function<void()>& whileLocked);
 
 // After a failed write: opens the file again and cuts it back to its length before the line,
 // when what follows that length is still part of the failed write.

@@ -327,14 +327,12 @@ struct Streak {
 
 ReportTable daysReport(const RunLog& log) {
     ReportTable table;
-    table.columns = {{"year", "year"},
-                     {"run_days", "run days"},
-                     {"longest_streak", "longest streak"},
-                     {"longest_from", "from"},
-                     {"longest_to", "to"},
-                     {"current_streak", "streak at the last entry"},
-                     {"current_from", "from"},
-                     {"current_to", "to"}};
+    // Headings short enough for the table to fit 80 columns: the longest streak and the latest,
+    // the one that runs up to the year's last entry.
+    table.columns = {
+        {"year", "year"},         {"run_days", "run days"}, {"longest_streak", "longest"},
+        {"longest_from", "from"}, {"longest_to", "to"},     {"current_streak", "latest"},
+        {"current_from", "from"}, {"current_to", "to"}};
     std::map<int, std::vector<int>> days;  // each year's run days, once each
     for (const DatedRun& run : log.runs) {
         if (!log.shown(run.day)) continue;

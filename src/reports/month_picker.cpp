@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/failure.h"
+#include "log/year_question.h"
 #include "reports/report_frame.h"
 #include "screen/input.h"
 #include "screen/screen.h"
@@ -52,13 +53,14 @@ constexpr int kBoxColour = 14;
 
 // A "1" may be the start of 10, 11 or 12. Only the one key read next counts, and only within
 // this time: keys typed later belong to the next screen, and a stray letter after the "1"
-// must not make a number such as 1E99 of it.
+// must not make a number such as 1E99 of it. An Escape there is kept: the picker leaves.
 constexpr uint64_t kSecondDigitWindowMs = 600;
 
 std::string secondDigit() {
     const uint64_t deadline = keyClockMs() + kSecondDigitWindowMs;
     for (;;) {
         const std::string key = readKeyNowBefore(deadline);
+        if (key == kEscapeKey) return std::string(kEscapeKey);
         if (!key.empty()) {
             const bool digit = key.size() == 1 && key[0] >= '0' && key[0] <= '9';
             return digit ? key : std::string();
@@ -98,6 +100,7 @@ void MonthPicker() {
     Whole function = 0, buttons = 0, x = 0, y = 0;
     for (;;) {
         keys = readKeyNow();
+        if (keys == kEscapeKey) break;
         function = 3;  // read buttons and position
         MouseCall(function, buttons, x, y);
         boxX = boxUnder(x, boxX);
@@ -110,6 +113,10 @@ void MonthPicker() {
         if ((value > 0 && value < 13) || buttons == 1) break;
     }
     if (textValue(keys) == 1) keys += secondDigit();
+    if (keys.ends_with(kEscapeKey)) {
+        clearScreen();
+        throw ReturnToMenu{};
+    }
 
     const Real value = textValue(keys);
     for (Whole month = 1; month <= 12; ++month) {
@@ -134,7 +141,8 @@ void chooseReportMonth() {
         } else {
             failureLocation = kAtMonthQuestion;
             setCursor(8, 1);
-            askLine("ENTER THE MONTH TO BE GRAPHED (MO) ", false, selectedMonth);
+            if (!askLineOrEscape("ENTER THE MONTH TO BE GRAPHED (MO) ", false, selectedMonth))
+                throw ReturnToMenu{};
             clearScreen();
         }
         if (selectedMonth >= 1 && selectedMonth <= 12) return;

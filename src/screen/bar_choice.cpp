@@ -6,7 +6,8 @@
 
 namespace sm {
 
-std::size_t pollBarChoices(std::span<const BarChoice> choices, OtherKeyHook onOtherKey) {
+std::optional<std::size_t> pollBarChoices(std::span<const BarChoice> choices,
+                                          OtherKeyHook onOtherKey) {
     if (mousePresent != kFalse) {
         barY = choices.front().bar;
         previousBarY = barY;
@@ -14,6 +15,7 @@ std::size_t pollBarChoices(std::span<const BarChoice> choices, OtherKeyHook onOt
     }
     for (;;) {
         const std::string typed = readKeyNow();
+        if (typed == kEscapeKey) return std::nullopt;
         const std::string key = upperCase(typed);
         bool click = false;
         if (mousePresent != kFalse) {

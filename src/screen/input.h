@@ -35,8 +35,13 @@ std::string readKeyWait();
 void askLine(std::string_view prompt, bool questionMark, std::string& text);
 void askLine(std::string_view prompt, bool questionMark, Whole& value);
 void askLine(std::string_view prompt, bool questionMark, Real& value);
-// The same for a text, where Escape leaves the question: false then, with `text` as it was.
+// The same, where Escape leaves the question: false then, with the item as it was.
 bool askLineOrEscape(std::string_view prompt, bool questionMark, std::string& text);
+bool askLineOrEscape(std::string_view prompt, bool questionMark, Whole& value);
+bool askLineOrEscape(std::string_view prompt, bool questionMark, Real& value);
+
+// The key text of Escape, which leaves every question of the program.
+inline constexpr std::string_view kEscapeKey = "\x1b";
 
 // The number at the start of a text after leading blanks, 0 when there is none.
 Real textValue(std::string_view text);
@@ -106,10 +111,12 @@ using OtherKeyHook = void (*)(std::string_view key);
 
 // With a pointer present, puts the bar on the first line; then polls the key and the pointer
 // (function 3 on the shared values, through barY and previousBarY) until a line is chosen, and
-// returns its index. The bar stands on the last line whose bar row the pointer's y has
-// reached, on the first one above them all. The lines are tested in order, each by its letter
-// or a left click on it; a key that chose none goes to the hook. `choices` is never empty.
-std::size_t pollBarChoices(std::span<const BarChoice> choices, OtherKeyHook onOtherKey = nullptr);
+// returns its index, or nothing when Escape was pressed. The bar stands on the last line whose
+// bar row the pointer's y has reached, on the first one above them all. The lines are tested in
+// order, each by its letter or a left click on it; a key that chose none goes to the hook.
+// `choices` is never empty.
+std::optional<std::size_t> pollBarChoices(std::span<const BarChoice> choices,
+                                          OtherKeyHook onOtherKey = nullptr);
 
 // ==================================================================================
 // What the window's close button does; the program's entry point sets it to its end routine.

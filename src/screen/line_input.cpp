@@ -93,6 +93,14 @@ void askLine(std::string_view prompt, bool questionMark, Real& value) {
     ask(prompt, questionMark, value, parseRealAnswer);
 }
 
+bool askLineOrEscape(std::string_view prompt, bool questionMark, Whole& value) {
+    return ask(prompt, questionMark, value, parseWholeAnswer, true);
+}
+
+bool askLineOrEscape(std::string_view prompt, bool questionMark, Real& value) {
+    return ask(prompt, questionMark, value, parseRealAnswer, true);
+}
+
 Real textValue(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return 0;

@@ -120,16 +120,20 @@ const Action* chosenAction(const std::string& key) {
     return nullptr;
 }
 
-// Escape at a year question gives the routine up: the year named and the log stay as they
-// were before it asked.
+// Escape at a question gives the routine up. At a year question the year named and the log
+// stay as they were before it asked; a year that the routine loaded before the question Escape
+// left (a report's month) stays loaded, with its name.
 void runChosen(const Action& action) {
     const std::string name = yearFileName;
     const std::string text = yearText;
+    const bool loadedBefore = entryCount != 0;
     try {
         action.routine();
     } catch (const ReturnToMenu&) {
-        yearFileName = name;
-        yearText = text;
+        if (loadedBefore || entryCount == 0) {
+            yearFileName = name;
+            yearText = text;
+        }
     }
 }
 

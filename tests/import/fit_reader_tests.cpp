@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "import/fit_encoder.h"
@@ -164,6 +165,14 @@ TEST(ReadFit, invalidValuesAreNotGiven) {
         {"a record before the start",
          sessionFit({{2}, {8}, {9}}, {start + 10, 1000, testing::kFitInvalid32}, 700),
          kSampleStartUnix + 10, 1.0, std::nullopt},
+        // Files saved again by other programs: the elapsed time stands in for the timer's.
+        {"a timer time of 0", sessionFit({{2}, {7}, {8}, {9}}, {start, 588000, 0, 100}),
+         kSampleStartUnix, 588.0, 1.0},
+        {"no timer time", sessionFit({{2}, {7}, {9}}, {start, 1441000, 100}), kSampleStartUnix,
+         1441.0, 1.0},
+        {"the timer time before the elapsed",
+         sessionFit({{2}, {7}, {8}, {9}}, {start, 3118000, 3000000, 100}), kSampleStartUnix, 3000.0,
+         1.0},
     };
     for (const auto& c : cases) {
         const ActivityFile file = readFit(c.bytes);
@@ -194,6 +203,107 @@ TEST(ReadFit, chainedFilesAreReadPartByPart) {
     const Bytes undefined = next.finish();
     chain.insert(chain.end(), undefined.begin(), undefined.end());
     EXPECT_EQ(readFit(chain).fault, "FIT file uses a message it does not define");
+}
+
+// One session as the distance table below writes it: times in seconds from the sample's
+// start, each left out when not given.
+struct SessionTimes {
+    std::optional<int> start;
+    std::optional<int> end;  // the session message's own timestamp
+    std::optional<uint32_t> timerMs;
+    std::optional<uint32_t> centimetres;
+};
+
+// Records (a second from the sample's start, centimetres) in the order given, then sessions.
+Bytes recordsAndSessions(const std::vector<std::pair<int, uint32_t>>& records,
+                         const std::vector<SessionTimes>& sessions) {
+    const uint32_t start = fitTime(kSampleStartUnix);
+    const auto at = [start](std::optional<int> offset) -> uint64_t {
+        return offset ? static_cast<uint64_t>(int64_t{start} + *offset) : testing::kFitInvalid32;
+    };
+    FitEncoder fit;
+    fit.define(0, 20, {{253}, {5}});
+    for (const auto& [second, centimetres] : records) {
+        fit.data(0, {at(second), centimetres});
+    }
+    fit.define(1, 18, {{253}, {2}, {8}, {9}});
+    for (const SessionTimes& session : sessions) {
+        fit.data(1, {at(session.end), at(session.start),
+                     session.timerMs.value_or(testing::kFitInvalid32),
+                     session.centimetres.value_or(testing::kFitInvalid32)});
+    }
+    return fit.finish();
+}
+
+// A session without a distance of its own takes that of the last record, in the file's order,
+// whose time is inside the session's, its start and end included, however sessions overlap.
+TEST(ReadFit, eachSessionTakesTheLastRecordInsideItsTime) {
+    using Meters = std::vector<std::optional<double>>;
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, uint32_t>> records;
+        std::vector<SessionTimes> sessions;
+        Meters meters;
+    } cases[] = {
+        {"overlapping sessions",
+         {{40, 400}, {60, 600}, {120, 1200}},
+         {{0, 100, {}, {}}, {50, 150, {}, {}}},
+         {6.0, 12.0}},
+        {"the last in the file, not in time", {{50, 500}, {10, 100}}, {{0, 100, {}, {}}}, {1.0}},
+        {"the start and the end are inside",
+         {{-1, 1}, {0, 200}, {100, 300}, {101, 9900}},
+         {{0, 100, {}, {}}, {101, {}, {}, {}}, {{}, -1, {}, {}}, {1, 99, {}, {}}},
+         {3.0, 99.0, 0.01, std::nullopt}},
+        {"an end after the timer time, rounded up",
+         {{100, 300}, {101, 400}, {102, 500}},
+         {{0, {}, 100500, {}}},
+         {4.0}},
+        {"a start after the end", {{75, 100}}, {{100, 50, {}, {}}}, {std::nullopt}},
+        {"neither start nor end", {{5, 100}, {3, 200}}, {{{}, {}, {}, {}}}, {2.0}},
+        {"a distance of its own beside none",
+         {{50, 700}},
+         {{0, 100, {}, 5000}, {0, 100, {}, {}}},
+         {50.0, 7.0}},
+        {"no records", {}, {{0, 100, {}, {}}, {{}, {}, {}, {}}}, {std::nullopt, std::nullopt}},
+    };
+    for (const auto& c : cases) {
+        const ActivityFile file = readFit(recordsAndSessions(c.records, c.sessions));
+        ASSERT_EQ(file.fault, "") << c.name;
+        ASSERT_EQ(file.activities.size(), c.meters.size()) << c.name;
+        for (std::size_t i = 0; i < c.meters.size(); ++i) {
+            EXPECT_EQ(file.activities[i].meters, c.meters[i]) << c.name << ", session " << i + 1;
+        }
+    }
+}
+
+// Files built to make the reader work hard or keep much: more than a real activity's sessions
+// refuse the file, and a file at the limit reads each session's distance from the records.
+TEST(ReadFit, aFileOfMoreThanAThousandSessionsIsRefused) {
+    constexpr char kTooMany[] = "FIT file has more than 1000 sessions";
+    const Bytes recordsAndSessions = testing::recordsThenSessionsFit(200000, 200000);
+    EXPECT_EQ(recordsAndSessions.size() / 100000, 38U);  // 3.8 MB
+    EXPECT_EQ(readFit(recordsAndSessions).fault, kTooMany);
+    const Bytes empty = testing::emptySessionsFit(6000000);
+    EXPECT_EQ(empty.size() / 1000000, 6U);
+    EXPECT_EQ(readFit(empty).fault, kTooMany);
+    EXPECT_EQ(readFit(testing::emptySessionsFit(1001)).fault, kTooMany);
+
+    // Chained parts count together.
+    Bytes chain = testing::emptySessionsFit(600);
+    const Bytes second = testing::emptySessionsFit(401);
+    chain.insert(chain.end(), second.begin(), second.end());
+    EXPECT_EQ(readFit(chain).fault, kTooMany);
+
+    const ActivityFile atTheLimit = readFit(testing::recordsThenSessionsFit(200000, 1000));
+    ASSERT_EQ(atTheLimit.fault, "");
+    ASSERT_EQ(atTheLimit.activities.size(), 1000U);
+    EXPECT_EQ(atTheLimit.activities[0].where, "session 1");
+    // Session i runs from second 200 i to 200 (i + 1); a record each second, 3 m apart, the
+    // last at second 199,999.
+    for (const std::size_t i : {0U, 1U, 500U, 998U}) {
+        EXPECT_EQ(atTheLimit.activities[i].meters, 3.0 * 200.0 * static_cast<double>(i + 1)) << i;
+    }
+    EXPECT_EQ(atTheLimit.activities[999].meters, 599997.0);
 }
 
 Bytes changed(Bytes bytes, const std::function<void(Bytes&)>& change) {
@@ -329,6 +439,9 @@ TEST(ReadFitSports, onlyRunsAndLoneSessionsOfNoSportAreRuns) {
         ASSERT_EQ(file.activities.size(), c.otherSports.size()) << c.name;
         for (std::size_t i = 0; i < c.otherSports.size(); ++i) {
             EXPECT_EQ(file.activities[i].otherSport, c.otherSports[i]) << c.name << " " << i;
+            // Only a session that says running says it is a run; a lone one of no sport is
+            // taken as one.
+            EXPECT_EQ(file.activities[i].namesRun, c.sessions[i].sport == 1) << c.name << " " << i;
         }
     }
 }

@@ -32,4 +32,18 @@ std::vector<uint8_t> sessionsFit(const std::vector<FitSession>& sessions,
                                  std::optional<uint8_t> fileType = 4,
                                  std::optional<int64_t> utcOffsetSeconds = std::nullopt);
 
+// A watch's file of one run with a record each second: a full timestamp every 30 s and
+// compressed ones between, distance, heart rate, cadence and a developer field of 2 bytes;
+// then its session, which gives no distance of its own. An hour is 3600 records, 32 KiB.
+std::vector<uint8_t> recordedRunFit(int64_t startUnix, uint32_t seconds);
+
+// A file built to make a reader work: `records` records a second apart (a timestamp and a
+// distance, 9 bytes each), then `sessions` sessions that give no distance (a start, a timer
+// time and a sport, 10 bytes each), which share the records' time between them. 200,000 of
+// each make 3.8 MB.
+std::vector<uint8_t> recordsThenSessionsFit(uint32_t records, uint32_t sessions);
+
+// A file of `count` session messages with no field at all, one byte each.
+std::vector<uint8_t> emptySessionsFit(uint32_t count);
+
 }  // namespace sm::testing

@@ -237,8 +237,8 @@ TEST(ImportProgram, standardOutputThatCannotBeWrittenIsStatusOne) {
     EXPECT_EQ(WEXITSTATUS(fullStatus), 1);
     EXPECT_EQ(testing::fileBytes(folder / "err"),
               "stridemonitor-import: cannot write to standard output\n");
-    // The run whose line could not be said is in; the import went no further.
-    EXPECT_EQ(entriesIn(folder / "years").size(), 1u);
+    // The year's runs went in together, before the first line could not be said.
+    EXPECT_EQ(entriesIn(folder / "years").size(), 2u);
 
     for (const bool ignorePipe : {true, false}) {
         int pipeEnds[2];

@@ -13,6 +13,9 @@ TEST(RecordLine, readsBackAsWritten) {
         {1772719200, 2730, 9994.03, "26.DAT", "watch/a.fit"},
         {1772719200, 2730.5, 0.1, "26.dat", "a, \"quoted\" name.gpx"},
         {-86400, 1e-3, 123456.789, "69.DAT", "\\033[31m.tcx"},
+        // Passed over: its sport, and no year file.
+        {1772719200, 3600, 30000, "", "ride.fit", "cycling"},
+        {1772719200, 3600, 30000, "", "ride.gpx", "Strava type 1"},
     };
     for (const RecordLine& line : lines) {
         const std::string text = recordLineText(line);
@@ -24,8 +27,16 @@ TEST(RecordLine, readsBackAsWritten) {
         EXPECT_EQ(back->metres, line.metres) << text;
         EXPECT_EQ(back->yearFile, line.yearFile) << text;
         EXPECT_EQ(back->source, line.source) << text;
+        EXPECT_EQ(back->sport, line.sport) << text;
     }
-    EXPECT_EQ(recordLineText(lines[0]), "2026-03-05T14:00:00Z,2730,9994.03,26.DAT,watch/a.fit\n");
+    EXPECT_EQ(recordLineText(lines[0]),
+              "2026-03-05T14:00:00Z,2730,9994.03,26.DAT,watch/a.fit,run\n");
+    EXPECT_EQ(recordLineText(lines[3]), "2026-03-05T14:00:00Z,3600,30000,,ride.fit,cycling\n");
+    // A line of a record from before the sport column is a run.
+    const auto older = parseRecordLine("2026-03-05T14:00:00Z,2730,9994.03,26.DAT,a.fit");
+    ASSERT_TRUE(older);
+    EXPECT_TRUE(older->isRun());
+    EXPECT_FALSE(lines[3].isRun());
 }
 
 TEST(RecordLine, theHeaderAndTornOrForeignLinesAreNoLines) {
@@ -33,7 +44,10 @@ TEST(RecordLine, theHeaderAndTornOrForeignLinesAreNoLines) {
          {kRecordHeader, "", "2026-03-05T14:00:00Z,2730,9994.03,26.DAT",
           "2026-03-05T14:00:00Z,2730,9994.03,26.DAT,\"a.fit", "2026-03-05T14:00,27",
           "yesterday,2730,9994,26.DAT,a.fit", "2026-03-05T14:00:00Z,x,9994,26.DAT,a.fit",
-          "2026-03-05T14:00:00Z,2730,9994,,a.fit"}) {
+          "2026-03-05T14:00:00Z,2730,9994,,a.fit", "2026-03-05T14:00:00Z,2730,9994,,a.fit,run",
+          // A run names its year file; a line passed over names none.
+          "2026-03-05T14:00:00Z,2730,9994,26.DAT,a.fit,cycling",
+          "2026-03-05T14:00:00Z,2730,9994,26.DAT,a.fit,run,more"}) {
         EXPECT_FALSE(parseRecordLine(line)) << line;
     }
     EXPECT_TRUE(parseRecordLine("2026-03-05T14:00:00Z,2730,9994.03,26.DAT,a.fit\r"));

@@ -9,12 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -36,20 +38,17 @@ namespace {
 using testing::fileBytes;
 using testing::writeFile;
 
-// What the reader of a "RUNS release" file does while it reads it.
-std::function<void()> whileReading;
-
 // A stand-in for the real readers: "RUNS" (or "RUNS typed LINE", which appends LINE to 26.DAT
 // as another program would while the file is read) then one activity a line, as words "utc=N",
 // "s=SECONDS", "m=METERS", "kind=R", "fault=TEXT" (one word), "where=TEXT"; "BAD" is a file
-// that reads with a fault.
+// that reads with a fault; "RUNS hungry" a file whose read runs out of memory.
 ActivityFile readRuns(std::span<const std::uint8_t> bytes) {
     ActivityFile file;
     std::istringstream lines(std::string(bytes.begin(), bytes.end()));
     std::string line;
     std::getline(lines, line);
     if (line == "BAD") file.fault = "ends early";
-    if (line == "RUNS release" && whileReading) whileReading();
+    if (line == "RUNS hungry") throw std::bad_alloc();
     if (line.starts_with("RUNS typed ")) {
         // Another program (the entry form) adds this line to 26.DAT while the file is read.
         std::FILE* year = std::fopen("26.DAT", "ab");
@@ -177,7 +176,7 @@ TEST_F(Import, addsNewRunsAndSkipsThoseTheYearHoldsWhateverTheirKind) {
 }
 
 // The check of each run is made against the year file as it stands under its lock: a line
-// the entry form added while the import went on counts.
+// the entry form added while the import read its files counts.
 TEST_F(Import, linesAnotherProgramAddedMeanwhileCount) {
     writeFile(folder / "a.run", kMarch5Run);
     writeFile(folder / "b.run", "RUNS typed T, 3  6 26 3.11  30  0 \nutc=" +
@@ -188,7 +187,7 @@ TEST_F(Import, linesAnotherProgramAddedMeanwhileCount) {
               "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (a.run)\n"
               "skipped 2026-03-06  3.11 mi  30:00  already in 26.DAT  (b.run)\n"
               "1 added, 1 skipped, 0 passed over, 0 refused\n");
-    EXPECT_EQ(fileBytes(years / "26.DAT"), kMarch5Line + "T, 3  6 26 3.11  30  0 \r\n");
+    EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 3  6 26 3.11  30  0 \r\n" + kMarch5Line);
 }
 
 TEST_F(Import, aDryRunWritesNothingAndCreatesNoFile) {
@@ -197,9 +196,10 @@ TEST_F(Import, aDryRunWritesNothingAndCreatesNoFile) {
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.out,
               "would add 2026-03-05  6.21 mi  45:30  to 26.DAT  (a.run)\n"
-              "skipped 2026-03-05  6.21 mi  45:30  already in 26.DAT  (a.run)\n"
+              "skipped 2026-03-05  6.21 mi  45:30  already in 26.DAT from a.run  (a.run)\n"
               "1 would be added, 1 skipped, 0 passed over, 0 refused\n");
     EXPECT_FALSE(std::filesystem::exists(years / "26.DAT"));
+    EXPECT_FALSE(std::filesystem::exists(years / "imports.csv"));
 }
 
 TEST_F(Import, goesToTheYearFileOnDiskWhateverTheCaseOfItsName) {
@@ -208,8 +208,8 @@ TEST_F(Import, goesToTheYearFileOnDiskWhateverTheCaseOfItsName) {
                                     " s=1200 m=3000\n");  // 2005
     const ImportResult run = import({"a.run"});
     EXPECT_EQ(run.out,
-              "added 2026-03-05  6.21 mi  45:30  to 26.dat  (a.run)\n"
               "added 2005-03-10  1.86 mi  20:00  to 05.DAT  (a.run)\n"
+              "added 2026-03-05  6.21 mi  45:30  to 26.dat  (a.run)\n"
               "2 added, 0 skipped, 0 passed over, 0 refused\n");
     EXPECT_EQ(fileBytes(years / "26.dat"), kMarch5Line);
     EXPECT_FALSE(std::filesystem::exists(years / "26.DAT"));
@@ -220,6 +220,7 @@ TEST_F(Import, refusesWhatItCannotReadAndImportsTheRest) {
     writeFile(folder / "a.run", kMarch5Run);
     writeFile(folder / "notes.txt", "hello\n");
     writeFile(folder / "broken.run", "BAD\n");
+    writeFile(folder / "hungry.run", "RUNS hungry\nutc=1772719200 s=2730 m=9994.03\n");
     writeFile(folder / "faults.run",
               "RUNS\nutc=1772719200 s=60 fault=no_points where=track_1\n"
               "utc=1772719200 m=1000 where=track_2\n"
@@ -231,22 +232,25 @@ TEST_F(Import, refusesWhatItCannotReadAndImportsTheRest) {
         ASSERT_EQ(::ftruncate(::fileno(big), (off_t{64} << 20) + 1), 0);
         std::fclose(big);
     }
-    const ImportResult run = import({"notes.txt", "broken.run", "faults.run", "pipe", "big.run",
-                                     "missing.run", "../../../../../../dev/zero", "a.run"});
+    const ImportResult run =
+        import({"notes.txt", "broken.run", "faults.run", "pipe", "big.run", "missing.run",
+                "../../../../../../dev/zero", "hungry.run", "a.run"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors,
               "stridemonitor-import: notes.txt: not GPX, TCX or FIT\n"
               "stridemonitor-import: broken.run: ends early\n"
               "stridemonitor-import: faults.run, track_1: no_points\n"
-              "stridemonitor-import: faults.run, track_2: no time\n"
               "stridemonitor-import: faults.run: line_4:_bad_date\n"
               "stridemonitor-import: pipe: not a regular file\n"
               "stridemonitor-import: big.run: larger than 64 MiB\n"
               "stridemonitor-import: missing.run: No such file or directory\n"
-              "stridemonitor-import: ../../../../../../dev/zero: not a regular file\n");
+              "stridemonitor-import: ../../../../../../dev/zero: not a regular file\n"
+              "stridemonitor-import: hungry.run: not enough memory to read it\n"
+              // Read whole first: what has a start is said among the runs, by its start.
+              "stridemonitor-import: faults.run, track_2: no time\n");
     EXPECT_EQ(run.out,
               "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (a.run)\n"
-              "1 added, 0 skipped, 0 passed over, 9 refused\n");
+              "1 added, 0 skipped, 0 passed over, 10 refused\n");
 }
 
 TEST_F(Import, aFolderGivesItsRegularFilesInNameOrderAndNeverWaitsOnAFifo) {
@@ -264,43 +268,25 @@ TEST_F(Import, aFolderGivesItsRegularFilesInNameOrderAndNeverWaitsOnAFifo) {
               "2 added, 0 skipped, 0 passed over, 0 refused\n");
 }
 
-TEST_F(Import, aFullDiskRefusesTheRunAndLeavesNoPartOfItsLine) {
-    writeFile(years / "26.DAT", "T, 1  1 26 3  30  0 \r\n");
+// A year's runs go in with one write: a full disk refuses them all and leaves no part of a
+// line. Their record lines, written first, stand for nothing without the entries, so the
+// next import adds the runs.
+TEST_F(Import, aFullDiskRefusesTheRunsAndLeavesNoPartOfTheirLines) {
+    const std::string typed = "T, 1  1 26 3  30  0 \r\n";
+    writeFile(years / "26.DAT", typed);
     writeFile(folder / "a.run", kMarch5Run);
     writeFile(folder / "b.run", runAt(kMarch5 + kDay, 1800, 5000));
-    // The record is made (its header) and takes the run's line; then the entry's write fails.
-    injectFileFault({FileOp::Write, ENOSPC, 2});
-    const ImportResult run = import({"a.run", "b.run"});
+    injectFileFault({FileOp::Write, ENOSPC, 1});  // the record's write goes through
+    const ImportResult run = import({"b.run", "a.run"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "stridemonitor-import: a.run: year file 26.DAT: disk full\n");
-    EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 1  1 26 3  30  0 \r\nT, 3  6 26 3.11  30  0 \r\n");
-    // The record line of a.run stands for nothing: the next import adds it.
+    EXPECT_EQ(run.out, "0 added, 0 skipped, 0 passed over, 2 refused\n");
+    EXPECT_EQ(run.errors,
+              "stridemonitor-import: a.run: year file 26.DAT: disk full\n"
+              "stridemonitor-import: b.run: year file 26.DAT: disk full\n");
+    EXPECT_EQ(fileBytes(years / "26.DAT"), typed);
     const ImportResult again = import({"a.run", "b.run"});
     EXPECT_EQ(again.status, 0) << again.errors;
-    EXPECT_EQ(fileBytes(years / "26.DAT"),
-              "T, 1  1 26 3  30  0 \r\nT, 3  6 26 3.11  30  0 \r\n" + kMarch5Line);
-}
-
-// The record goes first: a record that cannot be written refuses the run, nothing written, and
-// says it is the record.
-TEST_F(Import, aRecordThatCannotBeWrittenRefusesTheRunNamingTheRecord) {
-    writeFile(years / "26.DAT", "T, 1  1 26 3  30  0 \r\n");
-    writeFile(folder / "a.run", kMarch5Run);
-    injectFileFault({FileOp::Write, ENOSPC});
-    ImportResult run = import({"a.run"});
-    EXPECT_EQ(run.errors,
-              "stridemonitor-import: a.run: record imports.csv cannot be written: disk full\n");
-    EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 1  1 26 3  30  0 \r\n");
-    writeFile(years / "imports.csv", std::string(kRecordHeader) + "\n");
-    // A record that may not be written: its open for writing is refused (the first open is
-    // the look without the lock), and it is still read.
-    injectFileFault({FileOp::Open, EACCES, 1, 1, "imports.csv"});
-    run = import({"a.run"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors,
-              "stridemonitor-import: a.run: record imports.csv cannot be written: "
-              "Permission denied\n");
-    EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 1  1 26 3  30  0 \r\n");
+    EXPECT_EQ(fileBytes(years / "26.DAT"), typed + kMarch5Line + "T, 3  6 26 3.11  30  0 \r\n");
 }
 
 TEST_F(Import, aFullYearFileTakesNoMoreEntries) {
@@ -432,76 +418,55 @@ TEST_F(Import, aLockHeldPastTheWaitRefusesTheRunWithoutAScreen) {
     EXPECT_EQ(fileBytes(years / "26.DAT"), kMarch5Line);
 }
 
-// Held past the wait once, a year is refused for the rest of the import without another
-// wait: the runs after the holder has let go are refused too, where a second wait would have
-// taken the lock at once and added them.
-TEST_F(Import, aYearLockedPastTheWaitIsNotWaitedForAgain) {
+// A year held by another program past the wait refuses its runs, all of them after the one
+// wait, and only them: the runs of another year go in.
+TEST_F(Import, aLockedYearRefusesItsRunsAndNoOthers) {
     writeFile(years / "26.DAT", "");
     setYearFileLockWait(std::chrono::milliseconds(50));
     LockHolder holder(years / "26.DAT");
-    whileReading = [&holder] { holder.letGo(); };
     std::vector<std::string> names;
     for (int i = 0; i < 6; ++i) {
         names.push_back("r" + std::to_string(i) + ".run");
-        writeFile(folder / names.back(), std::string(i == 1 ? "RUNS release" : "RUNS") +
-                                             "\nutc=" + std::to_string(kMarch5 + i * kDay) +
-                                             " s=1800 m=5000\n");
+        // The odd ones a year earlier, in 2025.
+        const std::int64_t start = kMarch5 + i * kDay - std::int64_t{i % 2} * 365 * kDay;
+        writeFile(folder / names.back(), runAt(start, 1800, 5000));
     }
     const ImportResult run = import(names);
-    whileReading = nullptr;
     EXPECT_EQ(run.status, 1);
-    std::string refused;
-    for (const std::string& name : names)
-        refused += "stridemonitor-import: " + name + ": year file 26.DAT locked\n";
-    EXPECT_EQ(run.errors, refused);
+    EXPECT_EQ(run.errors,
+              "stridemonitor-import: r0.run: year file 26.DAT locked\n"
+              "stridemonitor-import: r2.run: year file 26.DAT locked\n"
+              "stridemonitor-import: r4.run: year file 26.DAT locked\n");
     EXPECT_EQ(fileBytes(years / "26.DAT"), "");
+    EXPECT_EQ(fileBytes(years / "25.DAT"),
+              "T, 3  6 25 3.11  30  0 \r\nT, 3  8 25 3.11  30  0 \r\nT, 3  10 25 3.11  30  0 \r\n");
+    holder.letGo();
     // The next import finds it free.
     EXPECT_EQ(import(names).status, 0);
+    EXPECT_EQ(fileBytes(years / "26.DAT"),
+              "T, 3  5 26 3.11  30  0 \r\nT, 3  7 26 3.11  30  0 \r\nT, 3  9 26 3.11  30  0 \r\n");
 }
 
-// The year file replaced while the import holds it (renamed over by a sync tool, deleted, an
-// older copy put back): each run goes into the file the name shows, checked against what that
-// file holds.
-TEST_F(Import, eachRunGoesToTheFileAtTheNameAfterASwap) {
-    const std::string first = "T, 1  1 26 3  30  0 \r\n";
-    const std::string march6 = "T, 3  6 26 3.11  30  0 \r\n";
-    const auto renameOver = [this](const std::string& bytes) {
-        writeFile(years / "26.new", bytes);
-        std::filesystem::rename(years / "26.new", years / "26.DAT");
-    };
-    struct Swap {
-        const char* what;
-        std::function<void()> swap;
-        std::string after;
-        const char* secondRun;
-    };
-    const Swap swaps[] = {
-        {"renamed over", [&] { renameOver(fileBytes(years / "26.DAT")); },
-         first + kMarch5Line + march6, "added 2026-03-06  3.11 mi  30:00  to 26.DAT  (b.run)\n"},
-        {"deleted", [&] { std::filesystem::remove(years / "26.DAT"); }, march6,
-         "added 2026-03-06  3.11 mi  30:00  to 26.DAT  (b.run)\n"},
-        {"an older copy put back", [&] { renameOver(first); }, first + march6,
-         "added 2026-03-06  3.11 mi  30:00  to 26.DAT  (b.run)\n"},
-        // What the new file holds counts: the run is there already.
-        {"renamed over by one that holds the run", [&] { renameOver(first + march6); },
-         first + march6, "skipped 2026-03-06  3.11 mi  30:00  already in 26.DAT  (b.run)\n"},
-    };
-    for (const Swap& swap : swaps) {
-        writeFile(years / "26.DAT", first);
-        std::filesystem::remove(years / "imports.csv");
-        writeFile(folder / "a.run", kMarch5Run);
-        writeFile(folder / "b.run",
-                  "RUNS release\nutc=" + std::to_string(kMarch5 + kDay) + " s=1800 m=5000\n");
-        whileReading = [&swap] { swap.swap(); };
-        const ImportResult run = import({"a.run", "b.run"});
-        whileReading = nullptr;
-        EXPECT_EQ(run.status, 0) << swap.what << run.errors;
-        EXPECT_EQ(run.out.substr(run.out.find('\n') + 1, std::string::npos),
-                  std::string(swap.secondRun) +
-                      run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1))
-            << swap.what;
-        EXPECT_EQ(fileBytes(years / "26.DAT"), swap.after) << swap.what;
-    }
+// A record that cannot be written is named as the record, never as the year file: one that
+// may not be opened for writing is still read, so the runs it knows are skipped, and a run it
+// does not know goes in with the record named.
+TEST_F(Import, aRecordThatCannotBeWrittenIsNamedAsTheRecord) {
+    writeFile(years / "26.DAT", "T, 1  1 26 3  30  0 \r\n");
+    writeFile(folder / "a.run", kMarch5Run);
+    writeFile(folder / "b.run", runAt(kMarch5 + kDay, 1800, 5000));
+    ASSERT_EQ(import({"b.run"}).status, 0);
+    // The first open is the look without the lock; the open for writing is refused.
+    injectFileFault({FileOp::Open, EACCES, 1, 1, "imports.csv"});
+    const ImportResult run = import({"a.run", "b.run"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors,
+              "stridemonitor-import: a.run: added, but not to the record imports.csv: Permission "
+              "denied\n");
+    EXPECT_NE(run.out.find("skipped 2026-03-06  3.11 mi  30:00  already in 26.DAT from"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(fileBytes(years / "26.DAT"),
+              "T, 1  1 26 3  30  0 \r\nT, 3  6 26 3.11  30  0 \r\n" + kMarch5Line);
 }
 
 // The record is the importer's own file: a link at its name is never followed, whether its
@@ -590,7 +555,7 @@ TEST_F(Import, unreadableRecordLinesAreSaidOnceAndCrLineEndsRead) {
     const ImportResult torn = import({"b.run"});
     EXPECT_EQ(torn.status, 0) << torn.errors;
     EXPECT_EQ(fileBytes(years / "imports.csv"), header + "2026-03-06T14:00:00Z,1800,5000,26.DAT," +
-                                                    (folder / "b.run").string() + "\n");
+                                                    (folder / "b.run").string() + ",run\n");
 }
 
 TEST_F(Import, showsProgressForMoreThanTwentyFilesOnATerminal) {
@@ -610,7 +575,7 @@ TEST_F(Import, everyEntryAddedReadsBackAsTheSameEntry) {
     std::mt19937 random(20261221);
     std::uniform_int_distribution<std::int64_t> start(1767225600, 1798761599);  // 2026 in UTC
     std::uniform_real_distribution<double> seconds(60, 6 * 3600);
-    std::uniform_real_distribution<double> secondsPerMile(215, 1200);
+    std::uniform_real_distribution<double> secondsPerMile(360, 1200);
     std::string runs = "RUNS\n";
     std::vector<Activity> activities;
     for (int i = 0; i < 300; ++i) {
@@ -629,6 +594,9 @@ TEST_F(Import, everyEntryAddedReadsBackAsTheSameEntry) {
     writeFile(folder / "many.run", runs);
     const ImportResult run = import({"many.run"});
     ASSERT_EQ(run.status, 0) << run.errors;
+    // Written in the order of their starts.
+    std::sort(activities.begin(), activities.end(),
+              [](const Activity& a, const Activity& b) { return *a.startUtc < *b.startUtc; });
     std::vector<LogEntry> expected;
     for (const Activity& activity : activities) {
         const ImportedEntry imported = entryOfActivity(activity, false);

@@ -171,25 +171,27 @@ TEST_F(WatchFolder, onlyRunsGoInAndWhatIsPassedOverIsNamed) {
     EXPECT_EQ(first.status, 1);
     EXPECT_EQ(first.errors,
               "stridemonitor-import: watch/f-jump.fit: too fast for a run: 121.48 mi in 60:00\n");
+    // What is no activity is said as it is read; the rest in the order of the starts, as the
+    // runs go into the year file.
     EXPECT_EQ(first.out,
-              "added 2011-09-24  6.21 mi  48:20  to 11.DAT  (watch/a-run.fit)\n"
-              "passed over 2011-09-25  57.55 mi  177:21  cycling  (watch/b.fit)\n"
-              "added 2011-08-05  5.00 mi  40:00  to 11.DAT  (watch/c.gpx, track 1)\n"
-              "passed over 2011-08-05  0.02 mi  3:21  too short  (watch/c.gpx, track 2)\n"
               "passed over  a settings file  (watch/d-settings.fit)\n"
+              "added 2011-03-03  3.11 mi  25:00  to 11.DAT  (watch/i-old.gpx)  type 9 taken as "
+              "a run\n"
+              "passed over 2011-04-02  18.64 mi  60:00  Biking  (watch/h-ride.tcx)\n"
+              "passed over 2011-05-01  2.49 mi  60:00  walking  (watch/g-walk.gpx)\n"
               "passed over 2011-07-10  1.02 mi  30:00  swimming  (watch/e-tri.fit, session 1)\n"
               "passed over 2011-07-10  0.09 mi  2:00  transition  (watch/e-tri.fit, session 2)\n"
               "passed over 2011-07-10  25.42 mi  75:00  cycling  (watch/e-tri.fit, session 3)\n"
               "passed over 2011-07-10  0.02 mi  1:00  transition  (watch/e-tri.fit, session 4)\n"
               "added 2011-07-10  6.09 mi  45:00  to 11.DAT  (watch/e-tri.fit, session 5)\n"
-              "passed over 2011-05-01  2.49 mi  60:00  walking  (watch/g-walk.gpx)\n"
-              "passed over 2011-04-02  18.64 mi  60:00  Biking  (watch/h-ride.tcx)\n"
-              "added 2011-03-03  3.11 mi  25:00  to 11.DAT  (watch/i-old.gpx)  type 9 taken as "
-              "a run\n"
+              "added 2011-08-05  5.00 mi  40:00  to 11.DAT  (watch/c.gpx, track 1)\n"
+              "passed over 2011-08-05  0.02 mi  3:21  too short  (watch/c.gpx, track 2)\n"
+              "added 2011-09-24  6.21 mi  48:20  to 11.DAT  (watch/a-run.fit)\n"
+              "passed over 2011-09-25  57.55 mi  177:21  cycling  (watch/b.fit)\n"
               "4 added, 0 skipped, 9 passed over, 1 refused\n");
     const std::string year =
-        "T, 9  24 11 6.21  48  20 \r\nT, 8  5 11 5  40  0 \r\n"
-        "T, 7  10 11 6.09  45  0 \r\nT, 3  3 11 3.11  25  0 \r\n";
+        "T, 3  3 11 3.11  25  0 \r\nT, 7  10 11 6.09  45  0 \r\n"
+        "T, 8  5 11 5  40  0 \r\nT, 9  24 11 6.21  48  20 \r\n";
     EXPECT_EQ(fileBytes(years / "11.DAT"), year);
 
     // Passing over is no failure: without the track that jumps, the status is 0.
@@ -200,6 +202,137 @@ TEST_F(WatchFolder, onlyRunsGoInAndWhatIsPassedOverIsNamed) {
     EXPECT_EQ(fileBytes(years / "11.DAT"), year);
 }
 
+// A ride's FIT file names its sport; its GPX twin names none. The twin is passed over with
+// it, whichever file comes first, and so it is in a later import, by the record.
+TEST_F(WatchFolder, aPassedOverRideTakesItsTwinThatNamesNoSportWithIt) {
+    constexpr std::int64_t kStart = 1521547200;  // 2018-03-20 12:00 UTC
+    write("wahoo.fit", sessionsFit({session(kStart, 1097, 4745, 2)}));
+    write("wahoo.gpx", gpxFile(gpxTrack(kStart + 2, 4738, 1097)));
+    const std::string said =
+        "passed over 2018-03-20  2.95 mi  18:17  cycling  (wahoo.fit)\n"
+        "passed over 2018-03-20  2.94 mi  18:17  cycling, as in wahoo.fit  (wahoo.gpx)\n"
+        "0 added, 0 skipped, 2 passed over, 0 refused\n";
+    const Result dry = import({"wahoo.gpx", "wahoo.fit"}, true);
+    EXPECT_EQ(dry.out.substr(0, dry.out.find("0 would")), said.substr(0, said.find("0 added")));
+    EXPECT_FALSE(fs::exists(years / "imports.csv"));
+    const Result run = import({"wahoo.gpx", "wahoo.fit"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.out, said);
+    // The ride is remembered with its sport and no year file, once.
+    EXPECT_EQ(recordLines(),
+              (std::vector<std::string>{"start,seconds,metres,year_file,source,sport",
+                                        "2018-03-20T12:00:00Z,1097,4745,,wahoo.fit,cycling"}));
+    EXPECT_EQ(import({"wahoo.fit", "wahoo.gpx"}).out, said);
+    EXPECT_EQ(recordLines().size(), 2u);
+    const Result later = import({"wahoo.gpx"});
+    EXPECT_EQ(later.out,
+              "passed over 2018-03-20  2.94 mi  18:17  cycling, as in wahoo.fit  (wahoo.gpx)\n"
+              "0 added, 0 skipped, 1 passed over, 0 refused\n");
+    EXPECT_FALSE(fs::exists(years / "18.DAT"));
+    // Without the record, the twin alone is a run again.
+    fs::remove(years / "imports.csv");
+    EXPECT_TRUE(import({"wahoo.gpx"}).out.starts_with("added 2018-03-20  2.94 mi  18:17"));
+}
+
+// Strava's GPX numbers its sports: 9 is a run, any other number another sport.
+TEST_F(WatchFolder, stravasNumbersOfSportsDecide) {
+    const auto strava = [](const std::string& tracks) {
+        return "<?xml version=\"1.0\"?>\n<gpx creator=\"StravaGPX Android\" version=\"1.1\" "
+               "xmlns=\"http://www.topografix.com/GPX/1/1\">" +
+               tracks + "</gpx>\n";
+    };
+    constexpr std::int64_t kStart = 1772884800;  // 2026-03-07 12:00 UTC
+    constexpr std::int64_t kDay = 86400;
+    write("run.gpx", strava(gpxTrack(kStart, 5000, 1500, "9")));
+    write("ride.gpx", strava(gpxTrack(kStart + kDay, 20000, 2400, "1")));
+    write("swim.gpx", strava(gpxTrack(kStart + 2 * kDay, 1500, 1800, "16")));
+    const Result run = import({"ride.gpx", "run.gpx", "swim.gpx"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.out,
+              "added 2026-03-07  3.11 mi  25:00  to 26.DAT  (run.gpx)\n"
+              "passed over 2026-03-08  12.43 mi  40:00  Strava type 1  (ride.gpx)\n"
+              "passed over 2026-03-09  0.93 mi  30:00  Strava type 16  (swim.gpx)\n"
+              "1 added, 0 skipped, 2 passed over, 0 refused\n");
+}
+
+// No runner runs a mile in 3:43, nor longer distances in that time stretched by Riegel's
+// exponent. A track that names no sport and goes faster was no run; a file that says it was
+// a run has a broken track, and is refused.
+TEST_F(WatchFolder, theBoundOfSpeedGrowsWithTheDistance) {
+    constexpr std::int64_t kStart = 1772884800;  // 2026-03-07 12:00 UTC
+    constexpr std::int64_t kDay = 86400;
+    const struct {
+        double metres;
+        int seconds;
+        const char* said;  // after the date; empty: refused in the TCX that says Running
+    } cases[] = {
+        {805, 111, "0.50 mi  1:51  too fast for a run"},  // the bound is 1:51.5
+        {805, 112, "0.50 mi  1:52  to 26.DAT"},
+        {1610, 222, "1.00 mi  3:42  too fast for a run"},
+        {1610, 223, "1.00 mi  3:43  to 26.DAT"},
+        {40652, 5910, "25.26 mi  98:30  too fast for a run"},  // the bound is 113:57
+        {40652, 6840, "25.26 mi  114:00  to 26.DAT"},
+        {42195, 7235, "26.22 mi  120:35  to 26.DAT"},
+    };
+    std::string tracks;
+    std::string expected;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::int64_t start = kStart + static_cast<std::int64_t>(i) * kDay;
+        tracks += gpxTrack(start, cases[i].metres, cases[i].seconds);
+        const std::string said = cases[i].said;
+        const bool added = said.ends_with("26.DAT");
+        expected += std::string(added ? "added " : "passed over ") + "2026-03-" +
+                    (i < 3 ? "0" : "") + std::to_string(7 + i) + "  " + said + "  (t.gpx, track " +
+                    std::to_string(i + 1) + ")\n";
+    }
+    write("t.gpx", gpxFile(tracks));
+    const Result run = import({"t.gpx"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.out.substr(0, expected.size()), expected);
+    // Said to be a run: its track is broken.
+    write("a.tcx", tcxFile(kStart, 40652, 5910));
+    const Result named = import({"a.tcx"}, true);
+    EXPECT_EQ(named.status, 1);
+    EXPECT_EQ(named.errors, "stridemonitor-import: a.tcx: too fast for a run: 25.26 mi in 98:30\n");
+}
+
+// Drawn routes, courses and checks of the heart that go nowhere are no activities gone
+// wrong: passed over, with the status of success. A swim with no distance keeps its day.
+TEST_F(WatchFolder, whatHoldsNoRunIsPassedOverAndNoFailure) {
+    constexpr std::int64_t kStart = 1772884800;  // 2026-03-07 12:00 UTC
+    constexpr std::int64_t kDay = 86400;
+    write("north_core.gpx",
+          gpxFile(gpxTrack(kStart, 5000, 1500) + gpxTrack(kStart + kDay, 6000, 1800) +
+                  "<trk><trkseg><trkpt lat=\"50\" lon=\"0\"/><trkpt lat=\"50.01\" lon=\"0\"/>"
+                  "</trkseg></trk>"));
+    write("map.gpx", gpxFile("<rte><rtept lat=\"50\" lon=\"0\"/></rte>"));
+    write("course.tcx",
+          "<?xml version=\"1.0\"?>\n<TrainingCenterDatabase><Courses><Course><Name>loop</Name>"
+          "</Course></Courses></TrainingCenterDatabase>\n");
+    write("hrv.fit", sessionsFit({session(kStart + 3 * kDay, 120, 0, std::nullopt)}));
+    write("swim.fit", sessionsFit({session(kStart + 4 * kDay, 1800, 0, 5)}));
+    // A point of the track lost its fix: left out of the distance, and said.
+    write("fix.gpx",
+          gpxFile("<trk><trkseg><trkpt lat=\"50\" lon=\"0\"><time>" + isoUtc(kStart + 5 * kDay) +
+                  "</time></trkpt><trkpt><time>" + isoUtc(kStart + 5 * kDay + 600) +
+                  "</time></trkpt><trkpt lat=\"50.02\" lon=\"0\"><time>" +
+                  isoUtc(kStart + 5 * kDay + 1200) + "</time></trkpt></trkseg></trk>"));
+    const Result run =
+        import({"course.tcx", "fix.gpx", "hrv.fit", "map.gpx", "north_core.gpx", "swim.fit"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.out,
+              "passed over  a course file  (course.tcx)\n"
+              "passed over  a route with no times  (map.gpx)\n"
+              "passed over  a route with no times  (north_core.gpx, track 3)\n"
+              "added 2026-03-07  3.11 mi  25:00  to 26.DAT  (north_core.gpx, track 1)\n"
+              "added 2026-03-08  3.73 mi  30:00  to 26.DAT  (north_core.gpx, track 2)\n"
+              "passed over 2026-03-10  2:00  no distance  (hrv.fit)\n"
+              "passed over 2026-03-11  30:00  swimming  (swim.fit)\n"
+              "added 2026-03-12  1.38 mi  20:00  to 26.DAT  (fix.gpx)  1 point without a "
+              "position\n"
+              "3 added, 0 skipped, 5 passed over, 0 refused\n");
+}
+
 TEST_F(WatchFolder, aRunInThreeFormatsIsOneEntry) {
     constexpr std::int64_t kStart = 1773226800;  // 2026-03-11 11:00 UTC
     fs::create_directory(folder / "runs");
@@ -208,19 +341,25 @@ TEST_F(WatchFolder, aRunInThreeFormatsIsOneEntry) {
     write("runs/site-run.tcx", tcxFile(kStart, 9995, 2900));
     const Result run = import({"runs"});
     EXPECT_EQ(run.status, 0) << run.errors;
+    // The first to start goes in: of the two that start together, the first by name.
     EXPECT_EQ(run.out,
-              "added 2026-03-11  6.21 mi  48:19  to 26.DAT  (runs/phone-run.gpx)\n"
-              "skipped 2026-03-11  6.21 mi  48:20  already in 26.DAT from runs/phone-run.gpx  "
-              "(runs/site-run.tcx)\n"
-              "skipped 2026-03-11  6.22 mi  48:20  already in 26.DAT from runs/phone-run.gpx  "
+              "added 2026-03-11  6.21 mi  48:20  to 26.DAT  (runs/site-run.tcx)\n"
+              "skipped 2026-03-11  6.22 mi  48:20  already in 26.DAT from runs/site-run.tcx  "
               "(runs/watch-run.fit)\n"
+              "skipped 2026-03-11  6.21 mi  48:19  already in 26.DAT from runs/site-run.tcx  "
+              "(runs/phone-run.gpx)\n"
               "1 added, 2 skipped, 0 passed over, 0 refused\n");
-    EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 3  11 26 6.21  48  19 \r\n");
+    EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 3  11 26 6.21  48  20 \r\n");
     const std::vector<std::string> record = recordLines();
     ASSERT_EQ(record.size(), 2u);
-    EXPECT_EQ(record[0], "start,seconds,metres,year_file,source");
-    EXPECT_TRUE(record[1].starts_with("2026-03-11T11:00:02Z,2899,9999.99")) << record[1];
-    EXPECT_TRUE(record[1].ends_with(",26.DAT,runs/phone-run.gpx")) << record[1];
+    EXPECT_EQ(record[0], "start,seconds,metres,year_file,source,sport");
+    EXPECT_EQ(record[1], "2026-03-11T11:00:00Z,2900,9995,26.DAT,runs/site-run.tcx,run");
+    // A dry run decides as the import did.
+    fs::remove(years / "26.DAT");
+    fs::remove(years / "imports.csv");
+    const Result dry = import({"runs"}, true);
+    EXPECT_TRUE(dry.out.ends_with("1 would be added, 2 skipped, 0 passed over, 0 refused\n"))
+        << dry.out;
 }
 
 TEST_F(WatchFolder, theSameFolderUnderAnotherTimeZoneAddsNothing) {
@@ -269,12 +408,13 @@ TEST_F(WatchFolder, twoAlikeRunsOnOneDayAreTwoEntries) {
               "3 added, 1 skipped, 0 passed over, 0 refused\n");
     // The typed entry is c's from now on: every run is known by the record.
     EXPECT_EQ(recordLines().size(), 5u);
+    // Said in the order of the starts, whatever the order of the files.
     const Result again = import({"d.fit", "c.fit", "b.fit", "a.fit"});
     EXPECT_EQ(again.out,
-              "skipped 2026-03-08  3.11 mi  25:00  already in 26.DAT from d.fit  (d.fit)\n"
-              "skipped 2026-03-08  3.11 mi  25:00  already in 26.DAT from c.fit  (c.fit)\n"
-              "skipped 2026-03-07  3.11 mi  25:00  already in 26.DAT from b.fit  (b.fit)\n"
               "skipped 2026-03-07  3.11 mi  25:00  already in 26.DAT from a.fit  (a.fit)\n"
+              "skipped 2026-03-07  3.11 mi  25:00  already in 26.DAT from b.fit  (b.fit)\n"
+              "skipped 2026-03-08  3.11 mi  25:00  already in 26.DAT from c.fit  (c.fit)\n"
+              "skipped 2026-03-08  3.11 mi  25:00  already in 26.DAT from d.fit  (d.fit)\n"
               "0 added, 4 skipped, 0 passed over, 0 refused\n");
 
     // Without the record, the day, miles and time alone decide again, as before it existed.
@@ -293,10 +433,10 @@ TEST_F(WatchFolder, aRecordedRunWhoseEntryIsGoneGoesInAgain) {
     fs::remove(years / "26.DAT");
     const Result again = import({"b.gpx", "a.fit"});
     EXPECT_EQ(again.out,
-              "added 2026-03-07  3.11 mi  24:58  to 26.DAT  (b.gpx)\n"
-              "skipped 2026-03-07  3.11 mi  25:00  already in 26.DAT from b.gpx  (a.fit)\n"
+              "added 2026-03-07  3.11 mi  25:00  to 26.DAT  (a.fit)\n"
+              "skipped 2026-03-07  3.11 mi  24:58  already in 26.DAT from a.fit  (b.gpx)\n"
               "1 added, 1 skipped, 0 passed over, 0 refused\n");
-    EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 3  7 26 3.11  24  58 \r\n");
+    EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 3  7 26 3.11  25  0 \r\n");
 }
 
 TEST_F(WatchFolder, aFitFileGivesTheDayWhereTheRunWasRun) {
@@ -366,35 +506,34 @@ TEST_F(WatchFolder, namesAreEscapedOnBothStreams) {
               "added 2026-03-07  3.11 mi  25:00  to 26.DAT  (\\033[31mred.gpx)\n"
               "1 added, 0 skipped, 0 passed over, 1 refused\n");
     EXPECT_EQ(run.errors, "stridemonitor-import: two\\nlines.fit: not GPX, TCX or FIT\n");
-    EXPECT_NE(fileBytes(years / "imports.csv").find(",26.DAT,\\033[31mred.gpx\n"),
+    EXPECT_NE(fileBytes(years / "imports.csv").find(",26.DAT,\\033[31mred.gpx,run\n"),
               std::string::npos);
 }
 
 TEST_F(WatchFolder, aFullDiskLeavesNoNewFileBehind) {
     write("a.fit", sessionsFit({session(1772884800, 1500, 5000)}));
-    injectFileFault({FileOp::Write, ENOSPC});
+    injectFileFault({FileOp::Write, ENOSPC, 0, 2});  // the record's line, then the entry's
     const Result full = import({"a.fit"});
     EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.errors,
-              "stridemonitor-import: a.fit: record imports.csv cannot be written: disk full\n");
+    EXPECT_EQ(full.errors, "stridemonitor-import: a.fit: year file 26.DAT: disk full\n");
     EXPECT_TRUE(fs::is_empty(years));
-    // The record is made and takes the run's line; the year file's first entry then fails:
-    // no year file, and a record line that stands for nothing.
-    injectFileFault({FileOp::Write, ENOSPC, 2});
-    const Result yearFull = import({"a.fit"});
-    EXPECT_EQ(yearFull.status, 1);
-    EXPECT_EQ(yearFull.out, "0 added, 0 skipped, 0 passed over, 1 refused\n");
-    EXPECT_EQ(yearFull.errors, "stridemonitor-import: a.fit: year file 26.DAT: disk full\n");
+    // The record's first line fails, written before the entry's: the run is in, and says so.
+    injectFileFault({FileOp::Write, ENOSPC});
+    const Result recordFull = import({"a.fit"});
+    EXPECT_EQ(recordFull.status, 1);
+    EXPECT_EQ(recordFull.out,
+              "added 2026-03-07  3.11 mi  25:00  to 26.DAT  (a.fit)\n"
+              "1 added, 0 skipped, 0 passed over, 0 refused\n");
+    EXPECT_EQ(recordFull.errors,
+              "stridemonitor-import: a.fit: added, but not to the record imports.csv: disk "
+              "full\n");
     EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(years), {}),
-              std::vector<fs::path>{years / "imports.csv"});
-    // So the next import adds the run, once.
+              std::vector<fs::path>{years / "26.DAT"});
+    // Today's rule still knows it, and the record stands for it from then on.
     const Result again = import({"a.fit"});
     EXPECT_EQ(again.status, 0) << again.errors;
-    EXPECT_EQ(recordLines().size(), 3u);
+    EXPECT_EQ(recordLines().size(), 2u);
     EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 3  7 26 3.11  25  0 \r\n");
-    EXPECT_EQ(import({"a.fit"}).out,
-              "skipped 2026-03-07  3.11 mi  25:00  already in 26.DAT from "
-              "a.fit  (a.fit)\n0 added, 1 skipped, 0 passed over, 0 refused\n");
 }
 
 TEST_F(WatchFolder, aYearLockedPastTheWaitIsRefusedOnceForTheRestOfTheImport) {
@@ -405,12 +544,12 @@ TEST_F(WatchFolder, aYearLockedPastTheWaitIsRefusedOnceForTheRestOfTheImport) {
         write(names.back(), sessionsFit({session(1772884800 + i * 86400, 1500, 5000)}));
     }
     names.push_back("other-year.fit");
-    write(names.back(), sessionsFit({session(1772884800 - 365 * 86400, 1500, 5000)}));
-    // One try of the lock per wait, and only the year file's first one finds it held: a
-    // second wait for the year would take it and add the run. The record's lock comes first,
-    // while the import looks whether the year file is there.
+    write(names.back(), sessionsFit({session(1772884800 + 365 * 86400, 1500, 5000)}));
+    // One try of the lock per wait, and only the first one finds it held: the year's runs go
+    // in together, so one try refuses them all, and a second wait for the year would take it
+    // and add them.
     setYearFileLockWait(std::chrono::milliseconds(0));
-    injectFileFault({FileOp::Lock, EWOULDBLOCK, 1});
+    injectFileFault({FileOp::Lock, EWOULDBLOCK});
     const Result run = import(names);
     EXPECT_EQ(run.status, 1);
     std::string refused;
@@ -420,7 +559,7 @@ TEST_F(WatchFolder, aYearLockedPastTheWaitIsRefusedOnceForTheRestOfTheImport) {
     }
     EXPECT_EQ(run.errors, refused);
     EXPECT_EQ(run.out,
-              "added 2025-03-07  3.11 mi  25:00  to 25.DAT  (other-year.fit)\n"
+              "added 2027-03-07  3.11 mi  25:00  to 27.DAT  (other-year.fit)\n"
               "1 added, 0 skipped, 0 passed over, 6 refused\n");
     EXPECT_EQ(fileBytes(years / "26.DAT"), "");
 }

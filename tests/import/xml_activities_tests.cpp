@@ -2,8 +2,11 @@
 #include "import/xml_activities.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
+#include <cstdlib>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,8 +62,7 @@ struct XmlFaultCase {
 
 TEST(GpxReader, namesWhatItCannotRead) {
     const XmlFaultCase cases[] = {
-        {gpxOf("<wpt lat=\"1\" lon=\"1\"/>"), "no track in the file", ""},
-        {gpxOf("<trk><trkseg><trkpt lon=\"1\"/></trkseg></trk>"), "",
+        {gpxOf("<trk><trkseg><trkpt lat=\"\" lon=\"1\"/></trkseg></trk>"), "",
          "point 1 of segment 1: bad lat or lon"},
         {gpxOf("<trk><trkseg><trkpt lat=\"91\" lon=\"1\"/></trkseg></trk>"), "",
          "point 1 of segment 1: bad lat or lon"},
@@ -87,6 +89,73 @@ TEST(GpxReader, namesWhatItCannotRead) {
         ASSERT_EQ(file.activities.size(), 1u) << c.document;
         EXPECT_EQ(file.activities[0].fault, c.activityFault) << c.document;
     }
+}
+
+// What a track or a file says of its sport, and what is no recording at all.
+TEST(GpxReader, readsTheSportAndPassesOverWhatIsNoRecording) {
+    const std::string timed =
+        "<trkseg><trkpt lat=\"0\" lon=\"0\"><time>2026-03-05T07:00:00Z</time></trkpt>"
+        "<trkpt><time>2026-03-05T07:05:00Z</time></trkpt>"
+        "<trkpt lat=\"0\" lon=\"0.001\"><time>2026-03-05T07:10:00Z</time></trkpt></trkseg>";
+    const auto strava = [&](const char* creator, const char* type) {
+        return "<gpx creator=\"" + std::string(creator) + "\"><trk><type>" + type + "</type>" +
+               timed + "</trk></gpx>";
+    };
+    const struct {
+        std::string document;
+        std::string notActivities;
+        std::string passOver;
+        std::string otherSport;
+        std::string typeNote;
+        bool namesRun;
+    } cases[] = {
+        {strava("StravaGPX", "9"), "", "", "", "", true},
+        {strava("StravaGPX iPhone", "1"), "", "", "Strava type 1", "", false},
+        {strava("StravaGPX Android", "16"), "", "", "Strava type 16", "", false},
+        {strava("StravaGPX", "running"), "", "", "", "", true},
+        {strava("StravaGPX", "Ride"), "", "", "Ride", "", false},
+        // Another app's numbers mean what that app means: taken as a run, and said.
+        {strava("Other app", "9"), "", "", "", "type 9", false},
+        {strava("Other app", "1"), "", "", "", "type 1", false},
+        {gpxOf("<trk>" + timed + "</trk>"), "", "", "", "", false},
+        {gpxOf("<trk><trkseg><trkpt lat=\"0\" lon=\"0\"/><trkpt lat=\"0\" lon=\"1\"/>"
+               "</trkseg></trk>"),
+         "", "a route with no times", "", "", false},
+        {gpxOf("<trk><trkseg/></trk>"), "", "a track with no points", "", "", false},
+        {gpxOf("<rte><rtept lat=\"1\" lon=\"1\"/></rte>"), "a route with no times", "", "", "",
+         false},
+        {gpxOf("<wpt lat=\"1\" lon=\"1\"/>"), "a route with no times", "", "", "", false},
+        {gpxOf(""), "a GPX file with no track", "", "", "", false},
+    };
+    for (const auto& c : cases) {
+        const ActivityFile file = readGpx(c.document);
+        EXPECT_EQ(file.fault, "") << c.document;
+        EXPECT_EQ(file.notActivities, c.notActivities) << c.document;
+        if (!c.notActivities.empty()) continue;
+        ASSERT_EQ(file.activities.size(), 1u) << c.document;
+        const Activity& activity = file.activities[0];
+        EXPECT_EQ(activity.passOver, c.passOver) << c.document;
+        EXPECT_EQ(activity.otherSport, c.otherSport) << c.document;
+        EXPECT_EQ(activity.typeNote, c.typeNote) << c.document;
+        EXPECT_EQ(activity.namesRun, c.namesRun) << c.document;
+    }
+}
+
+// A point that lost its fix keeps its time and adds nothing to the distance, which goes on
+// from the point before it.
+TEST(GpxReader, countsPointsWithoutAPositionAndMeasuresAroundThem) {
+    const ActivityFile file = readGpx(
+        gpxOf("<trk><trkseg><trkpt lat=\"0\" lon=\"0\"><time>2026-03-05T07:00:00Z</time></trkpt>"
+              "<trkpt><time>2026-03-05T07:05:00Z</time></trkpt>"
+              "<trkpt lat=\"0\" lon=\"0.001\"/>"
+              "<trkpt lat=\"0\" lon=\"0.002\"><time>2026-03-05T07:20:00Z</time></trkpt>"
+              "</trkseg></trk>"));
+    ASSERT_EQ(file.activities.size(), 1u);
+    const Activity& activity = file.activities[0];
+    EXPECT_EQ(activity.fault, "");
+    EXPECT_EQ(activity.pointsWithoutPosition, 1);
+    EXPECT_NEAR(activity.meters.value_or(0), 2 * 111.19508, 1e-3);
+    EXPECT_DOUBLE_EQ(activity.seconds.value_or(0), 1200);
 }
 
 TEST(GpxReader, leavesEmptyWhatATrackDoesNotSay) {
@@ -138,8 +207,6 @@ std::string tcxOf(std::string_view activities) {
 
 TEST(TcxReader, namesWhatItCannotRead) {
     const XmlFaultCase cases[] = {
-        {"<TrainingCenterDatabase><Courses/></TrainingCenterDatabase>", "no activity in the file",
-         ""},
         {tcxOf("<Activity><Lap><TotalTimeSeconds>60</TotalTimeSeconds></Lap>"
                "<Lap><TotalTimeSeconds>1:00</TotalTimeSeconds></Lap></Activity>"),
          "", "lap 2: bad TotalTimeSeconds"},
@@ -156,6 +223,22 @@ TEST(TcxReader, namesWhatItCannotRead) {
         ASSERT_EQ(file.activities.size(), 1u) << c.document;
         EXPECT_EQ(file.activities[0].fault, c.activityFault) << c.document;
     }
+}
+
+// Courses are routes to follow: passed over, not refused. Only Running names a run.
+TEST(TcxReader, passesOverCoursesAndSaysWhichActivitiesNameARun) {
+    EXPECT_EQ(readTcx("<TrainingCenterDatabase><Courses><Course/></Courses>"
+                      "</TrainingCenterDatabase>")
+                  .notActivities,
+              "a course file");
+    EXPECT_EQ(readTcx(tcxOf("")).notActivities, "a TCX file with no activity");
+    const ActivityFile file =
+        readTcx(tcxOf("<Activity Sport=\"Running\"/><Activity/><Activity Sport=\"Biking\"/>"));
+    ASSERT_EQ(file.activities.size(), 3u);
+    EXPECT_TRUE(file.activities[0].namesRun);
+    EXPECT_FALSE(file.activities[1].namesRun);
+    EXPECT_FALSE(file.activities[2].namesRun);
+    EXPECT_EQ(file.activities[2].otherSport, "Biking");
 }
 
 TEST(TcxReader, findsMultisportActivitiesAndFallsBackFromABadId) {
@@ -304,6 +387,17 @@ TEST(XmlActivityFiles, refuseTextThatIsNotUtf8) {
     EXPECT_EQ(readTcx(tcxOf("<Activity><Notes>\xE8</Notes></Activity>")).fault,
               "not UTF-8 or UTF-16");
     EXPECT_EQ(readGpx(trackOfType("Tr\xC3\xA8s")).fault, "");
+}
+
+// The parser's want of memory is no fault of the file: it reaches the importer as bad_alloc,
+// which refuses the file alone for it, not as XML that is not well-formed.
+TEST(GpxReader, noMemoryForTheParserIsBadAlloc) {
+    const auto refuse = [](std::size_t) -> void* { return nullptr; };
+    pugi::set_memory_management_functions(refuse, std::free);
+    const std::string_view gpx = "<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk></trk></gpx>";
+    EXPECT_THROW(readGpx(gpx), std::bad_alloc);
+    pugi::set_memory_management_functions(std::malloc, std::free);
+    EXPECT_EQ(readGpx(gpx).fault, "");
 }
 
 }  // namespace

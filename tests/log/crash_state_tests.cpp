@@ -5,6 +5,7 @@
 // which it loads) with every entry whose confirmation was shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -47,6 +48,9 @@ struct Recording {
     Folder after;
     std::vector<FileChange> changes;
     std::vector<std::pair<std::size_t, std::string>> shown;
+    // How many entries one write may hold, unconfirmed until it is flushed: the form writes
+    // one at a time, an import a year's runs at once.
+    std::size_t inFlight = 1;
 };
 
 Folder folderBytes(const fs::path& folder) {
@@ -118,20 +122,14 @@ Recording recordForm(const fs::path& folder, const Folder& before, const std::st
 }
 
 // The "added" lines of standard output so far, each a confirmation of its year file.
-// The first `skip` of them are passed over: shown for a run written before the recording
-// started over.
 void readAddedLines(std::FILE* out, char* const& outText, const std::size_t& outSize,
-                    std::size_t& seen, Recording& recording, int& skip) {
+                    std::size_t& seen, Recording& recording) {
     std::fflush(out);
     const std::string text = outText == nullptr ? "" : std::string(outText, outSize);
     for (std::size_t end; (end = text.find('\n', seen)) != std::string::npos; seen = end + 1) {
         const std::string line = text.substr(seen, end - seen);
         const std::size_t to = line.find("  to ");
         if (!line.starts_with("added ") || to == std::string::npos) continue;
-        if (skip > 0) {
-            --skip;
-            continue;
-        }
         const std::size_t name = to + 5;
         recording.shown.emplace_back(recording.changes.size(),
                                      line.substr(name, line.find(' ', name) - name));
@@ -143,12 +141,10 @@ fs::path importInput(const fs::path& folder) {
     return folder.parent_path() / (folder.filename().string() + "-runs");
 }
 
-// With `swap`, 26.DAT is swapped once the first entry of the import is flushed to it, before
-// the next run is checked, and the recording starts over there, as recordForm's does.
-Recording recordImport(const fs::path& folder, const Folder& before, const std::string& table,
-                       const std::function<void()>& swap = {}) {
+Recording recordImport(const fs::path& folder, const Folder& before, const std::string& table) {
     Recording recording;
     recording.before = before;
+    recording.inFlight = static_cast<std::size_t>(std::count(table.begin(), table.end(), '\n'));
     makeFolder(folder, before);
     const fs::path input = importInput(folder);
     writeFile(input, table);
@@ -157,25 +153,15 @@ Recording recordImport(const fs::path& folder, const Folder& before, const std::
     std::FILE* out = ::open_memstream(&outText, &outSize);
     std::FILE* err = std::tmpfile();
     std::size_t seen = 0;
-    int skip = 0;
-    bool swapped = !swap;
     recordFileChanges([&](const FileChange& change) {
-        readAddedLines(out, outText, outSize, seen, recording, skip);
+        readAddedLines(out, outText, outSize, seen, recording);
         recording.changes.push_back(change);
-        if (!swapped && change.kind == FileChange::Kind::Sync && change.path == "26.DAT") {
-            swapped = true;
-            swap();
-            recording.before = folderBytes(folder);
-            recording.changes.clear();
-            recording.shown.clear();
-            skip = 1;  // the first run's line, still to come
-        }
     });
     ImportCommand command;
     command.folder = folder.string();
     command.files = {input.string()};
     const int status = runImport(command, activityFormats(), {out, err});
-    readAddedLines(out, outText, outSize, seen, recording, skip);
+    readAddedLines(out, outText, outSize, seen, recording);
     recordFileChanges({});
     EXPECT_EQ(status, 0);
     std::fclose(out);
@@ -349,8 +335,10 @@ std::string checkYear(const std::string& name, const CrashState& state,
     } catch (const Failure& failure) {
         return "the load fails with " + std::to_string(failure.condition);
     }
-    if (loaded.entries.size() < kept || loaded.entries.size() > kept + 1)
+    if (loaded.entries.size() < kept || loaded.entries.size() > kept + recording.inFlight ||
+        loaded.entries.size() > all.size())
         return std::to_string(loaded.entries.size()) + " entries for " + std::to_string(kept);
+    // Those not confirmed yet are the write in flight, its last line perhaps torn.
     for (std::size_t i = 0; i < kept; ++i) {
         if (!sameEntry(loaded.entries[i], all[i]))
             return "entry " + std::to_string(i + 1) + " differs";
@@ -481,30 +469,6 @@ TEST_F(CrashStates, ofAnEntryAfterTheYearFileWasSwapped) {
         states += checkEveryState(recording, folder / "state");
     }
     std::printf("%zu crash states of an entry after a swap\n", states);
-}
-
-// The same for the import: 26.DAT swapped after its first run went in; the second goes into
-// the file the name shows.
-TEST_F(CrashStates, ofAnImportAfterTheYearFileWasSwapped) {
-    const std::pair<const char*, std::function<void()>> swaps[] = {
-        {"renamed over",
-         [] {
-             writeFile("26.new", fileBytes("26.DAT"));
-             fs::rename("26.new", "26.DAT");
-         }},
-        {"deleted", [] { fs::remove("26.DAT"); }},
-    };
-    std::size_t states = 0;
-    for (const auto& [what, swap] : swaps) {
-        const Recording recording = recordImport(folder / "run", {{"26.DAT", kFirst}},
-                                                 "date,miles,minutes,seconds\n"
-                                                 "2026-01-02,5,40,0\n"
-                                                 "2026-01-03,4,33,0\n",
-                                                 swap);
-        ASSERT_EQ(recording.shown.size(), 1u) << what;
-        states += checkEveryState(recording, folder / "state");
-    }
-    std::printf("%zu crash states of an import after a swap\n", states);
 }
 
 // A run that starts at 04:30 UTC on New Year's Day falls on the day before in New York, in the

@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
 #include "base/file_io.h"
 #include "log/training_log.h"
+#include "log/year_file.h"
 #include "log/year_file_access.h"
 #include "screen/screen.h"
 #include "shell/startup.h"
@@ -252,6 +254,53 @@ TEST_F(YearFileLock, anEntryGoesToTheFileAtTheNameAfterTheFileIsSwapped) {
         });
         EXPECT_EQ(status, 0) << s.what;
         EXPECT_EQ(fileBytes(yearFile()), s.after) << s.what;
+    }
+}
+
+// The importer's step under the lock does the same: the entries it is shown are those of the
+// file at the name now (told to start over first), and its entries go there.
+TEST_F(YearFileLock, theImportersStepTakesTheFileAtTheName) {
+    const std::string first = entryLineOf("T", 1);
+    const std::string second = entryLineOf("R", 2);
+    struct Swap {
+        const char* what;
+        std::string now;  // what the name shows after the swap; empty: the name is gone
+    };
+    for (const Swap& swap : {Swap{"renamed over", first + second}, Swap{"deleted", ""},
+                             Swap{"an older copy put back", ""}}) {
+        writeFile(yearFile(), first + second);
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        AppendFile file = openYearFileForAppending("88.DAT");
+        off_t seenUpTo = 0;
+        underYearFileLock(
+            file, seenUpTo, [] {}, [](const LogEntry&) {}, [] {});
+        if (std::string(swap.what) == "deleted") {
+            std::filesystem::remove(yearFile());
+        } else {
+            const std::string bytes = std::string(swap.what) == "renamed over" ? swap.now : first;
+            writeFile(folder / "new", bytes);
+            std::filesystem::rename(folder / "new", yearFile());
+        }
+        int startedOver = 0;
+        int seen = 0;
+        LogEntry third;
+        third.kind = "T";
+        third.month = 1;
+        third.day = 3;
+        third.miles = 3;
+        third.minutes = 20;
+        underYearFileLock(
+            file, seenUpTo, [&] { ++startedOver; }, [&](const LogEntry&) { ++seen; },
+            [&] { appendEntriesHeld(file, std::span(&third, 1), "88"); });
+        closeAppendFile(file);
+        std::filesystem::current_path(previous);
+        const std::string before = std::string(swap.what) == "renamed over" ? first + second
+                                   : std::string(swap.what) == "deleted"    ? ""
+                                                                            : first;
+        EXPECT_EQ(startedOver, 1) << swap.what;
+        EXPECT_EQ(seen, static_cast<int>(readAllEntries(before).size())) << swap.what;
+        EXPECT_EQ(fileBytes(yearFile()), before + entryLineOf("T", 3)) << swap.what;
     }
 }
 

@@ -222,18 +222,32 @@ TEST(ReportProgram, daysCountStreaksAcrossMonths) {
     const auto run = runProgram(SM_REPORT_PATH, "days", threeYears());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out,
-              "year  run days  longest streak  from        to          streak at the last entry  "
-              "from        to\n"
-              "2024         3               1  2024-02-29  2024-02-29                         1  "
-              "2024-12-31  2024-12-31\n"
-              "2025         2               1  2025-01-01  2025-01-01                         1  "
-              "2025-12-30  2025-12-30\n"
-              "2026        10               4  2026-01-30  2026-02-02                         2  "
-              "2026-03-22  2026-03-23\n");
+              "year  run days  longest  from        to          latest  from        to\n"
+              "2024         3        1  2024-02-29  2024-02-29       1  2024-12-31  2024-12-31\n"
+              "2025         2        1  2025-01-01  2025-01-01       1  2025-12-30  2025-12-30\n"
+              "2026        10        4  2026-01-30  2026-02-02       2  2026-03-22  2026-03-23\n");
     const auto csv = runProgram(SM_REPORT_PATH, "--csv days 26", threeYears());
     EXPECT_EQ(csv.out,
               "year,run_days,longest_streak,longest_from,longest_to,current_streak,current_from,"
               "current_to\r\n2026,10,4,2026-01-30,2026-02-02,2,2026-03-22,2026-03-23\r\n");
+}
+
+// A terminal of 80 columns shows every text report without a wrapped line.
+TEST(ReportProgram, everyTextReportFitsEightyColumns) {
+    const auto folder = threeYears();
+    for (const char* report :
+         {"weeks", "months", "months --goal 1500", "records", "load", "days", "eddington"}) {
+        for (const char* unit : {"", "--km "}) {
+            const std::string arguments = std::string(unit) + report;
+            const auto run = runProgram(SM_REPORT_PATH, arguments, folder);
+            ASSERT_FALSE(run.out.empty()) << arguments;
+            std::size_t start = 0;
+            for (std::size_t end; (end = run.out.find('\n', start)) != std::string::npos;
+                 start = end + 1)
+                EXPECT_LE(end - start, 80u)
+                    << arguments << ": " << run.out.substr(start, end - start);
+        }
+    }
 }
 
 TEST(ReportProgram, eddingtonAddsUpTheRunsOfADay) {

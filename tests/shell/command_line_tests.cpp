@@ -93,7 +93,7 @@ TEST(CommandLine, refusesWithOneLineNamingTheFault) {
 TEST(CommandLine, helpSaysWhereYearFilesAreAndHowToStartElsewhere) {
     const std::string help(helpText());
     for (const char* says : {"Usage: stridemonitor", "current folder", "--dir FOLDER", "--data",
-                             "~/.local/share/stridemonitor", "--window", "--terminal"})
+                             "~/.local/share/stridemonitor", "--window", "--terminal", "Esc"})
         EXPECT_NE(help.find(says), std::string::npos) << says;
     // A few lines that fit a terminal.
     std::size_t start = 0;

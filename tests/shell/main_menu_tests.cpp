@@ -1,6 +1,9 @@
 // The main menu through the scripted runner: texts, frame, bar, keys and clicks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "log/training_log.h"
 #include "support/replay_run.h"
 #include "support/year_files.h"
 
@@ -145,6 +148,90 @@ TEST(MainMenu, titleLineGivesTheLoadedYearItsCentury) {
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(run.row("menu", 8).substr(22, 34), c.expected);
     }
+}
+
+// Escape at every question goes back to the menu, and the year file holds only the runs that
+// were confirmed with C before it (88.DAT's three lines, plus one where a run was confirmed).
+TEST(MainMenu, escapeAtEveryQuestionGoesBackWithNothingUnconfirmedWritten) {
+    const std::string run1 = "line T\nline 4\nline 2\nline 5\nline 40\nline 0\n";
+    const std::string written = "T, 4  2 88 5  40  0 \r\n";
+    struct Case {
+        const char* name;
+        std::string keys;  // from the menu
+        bool pointer;
+        bool confirmed;     // a run was written before the Escape
+        const char* title;  // of the menu after it
+    };
+    const char* kName = "STRIDEMONITOR Version 4.1";
+    const char* kLoaded = "Ready to access data from 1988.DAT";
+    const Case cases[] = {
+        {"the kind", "key a\nline 88\ntype T\nkey Escape\n", true, false, kName},
+        {"the month", "key a\nline 88\nline T\ntype 4\nkey Escape\n", true, false, kName},
+        {"the day", "key a\nline 88\nline T\nline 4\ntype 2\nkey Escape\n", true, false, kName},
+        {"the miles", "key a\nline 88\nline T\nline 4\nline 2\ntype 5\nkey Escape\n", true, false,
+         kName},
+        {"the minutes", "key a\nline 88\nline T\nline 4\nline 2\nline 5\nkey Escape\n", true, false,
+         kName},
+        {"the seconds",
+         "key a\nline 88\nline T\nline 4\nline 2\nline 5\nline 40\ntype 9\n"
+         "key Escape\n",
+         true, false, kName},
+        {"a number asked again", "key a\nline 88\nline T\nline four\nkey Escape\n", false, false,
+         kName},
+        {"the confirmation", "key a\nline 88\n" + run1 + "key Escape\n", true, false, kName},
+        {"the confirmation without a pointer", "key a\nline 88\n" + run1 + "key Escape\n", false,
+         false, kName},
+        {"another run", "key a\nline 88\n" + run1 + "key c\nkey Escape\n", true, true, kName},
+        {"the next run's kind", "key a\nline 88\n" + run1 + "key c\nkey a\ntype R\nkey Escape\n",
+         false, true, kName},
+        {"the next run's confirmation",
+         "key a\nline 88\n" + run1 + "key c\nkey a\n" + run1 + "key Escape\n", true, true, kName},
+        {"the month picker", "key g\nline 88\nmove 300 60\nkey Escape\n", true, false, kLoaded},
+        {"the month question", "key t\nline 88\ntype 3\nkey Escape\n", false, false, kLoaded},
+        {"the race time", "key c\ntype 20\nkey Escape\n", true, false, kName},
+        {"the distance", "key c\nline 20\nkey Escape\n", true, false, kName},
+        {"the distance after a wrong key", "key c\nline 20\nkey q\nkey Escape\n", false, false,
+         kName},
+    };
+    for (const Case& c : cases) {
+        const auto folder = testing::scratchFolder("escape");
+        testing::copyFixture("88.DAT", folder);
+        const std::string before = testing::fileBytes(folder / "88.DAT");
+        const auto run = testing::runProgramHere("key x\n" + c.keys + "shot menu\nkey E\n", folder,
+                                                 {.pointer = c.pointer});
+        ASSERT_EQ(run.exitCode, 0) << c.name << run.errors;
+        EXPECT_EQ(run.errors, "") << c.name;
+        EXPECT_EQ(run.row("menu", 11).substr(12, 24), "To add data to the file,") << c.name;
+        EXPECT_EQ(run.row("menu", 8).substr(22, std::string(c.title).size()), c.title) << c.name;
+        EXPECT_EQ(testing::fileBytes(folder / "88.DAT"), before + (c.confirmed ? written : ""))
+            << c.name;
+        int yearFiles = 0;
+        for (const auto& item : std::filesystem::directory_iterator(folder))
+            yearFiles += item.path().extension() == ".DAT" ? 1 : 0;
+        EXPECT_EQ(yearFiles, 1) << c.name;
+    }
+    // The entry form of a new year, reached from the not-found screen of a report: Escape at its
+    // first question goes back to the menu, not to the report, and leaves the new year's file
+    // as the form's open made it, empty (as its cancel does).
+    {
+        const auto folder = testing::scratchFolder("escapeNewYear");
+        testing::copyFixture("88.DAT", folder);
+        const auto run = testing::runProgramHere(
+            "key x\nkey t\nline 77\nkey n\nline 77\ntype T\nkey Escape\nshot menu\nkey E\n", folder,
+            {.pointer = false});
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.row("menu", 11).substr(12, 24), "To add data to the file,");
+        EXPECT_EQ(testing::fileBytes(folder / "77.DAT"), "");
+    }
+    // A report that went on to the month after loading keeps the year it loaded.
+    const auto folder = testing::scratchFolder("escapeKeepsTheLoad");
+    testing::copyFixture("88.DAT", folder);
+    const auto run = testing::runProgramHere(
+        "key x\nkey g\nline 88\nkey Escape\nkey g\nshot again\n"
+        "key Escape\nkey E\n",
+        folder, {.pointer = true});
+    EXPECT_EQ(run.row("again", 7).substr(29, 19), "MONTH TO BE GRAPHED") << run.shot("again");
+    EXPECT_EQ(entryCount, 4);
 }
 
 }  // namespace

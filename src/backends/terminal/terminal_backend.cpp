@@ -28,11 +28,13 @@
 #include <vector>
 
 #include "backends/terminal/sgr_mouse.h"
+#include "backends/terminal/terminal_bars.h"
 #include "backends/terminal/terminal_cell.h"
 #include "backends/terminal/terminal_colours.h"
 #include "backends/terminal/terminal_description.h"
 #include "backends/terminal/terminal_restore.h"
 #include "backends/terminal/terminal_size.h"
+#include "backends/terminal/typed_bytes.h"
 #include "screen/cp437.h"
 #include "screen/palette.h"
 #include "screen/pc_keys.h"
@@ -138,7 +140,9 @@ class TerminalBackend final : public Backend {
         // The Linux console's usual fonts hold neither braille nor most box drawing.
         const char* term = std::getenv("TERM");
         const bool console = term != nullptr && std::strncmp(term, "linux", 5) == 0;
-        utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0 && !console;
+        const bool utf8Locale = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+        utf8_ = utf8Locale && !console;
+        typed_ = TypedBytes(utf8Locale, highBytes());
         cbreak();
         noecho();
         nonl();
@@ -188,6 +192,7 @@ class TerminalBackend final : public Backend {
     void present(const Frame& frame) override {
         if (!frame_) frame_ = std::make_unique<Frame>();
         *frame_ = frame;
+        alignBarsToCells(*frame_);
         draw(false);
     }
 
@@ -426,20 +431,34 @@ class TerminalBackend final : public Backend {
         resized();
     }
 
+    // What the bytes past 0x7F are in a locale of one byte a character (none in C), for the
+    // decoding of typed bytes.
+    static TypedBytes::HighBytes highBytes() {
+        TypedBytes::HighBytes high{};
+        if (MB_CUR_MAX != 1) return high;
+        for (std::size_t i = 0; i < high.size(); ++i) {
+            const wint_t ch = btowc(static_cast<int>(0x80 + i));
+            if (ch != WEOF) high[i] = static_cast<char32_t>(ch);
+        }
+        return high;
+    }
+
     // Reads what the terminal sent. The terminal said there was something; when curses
     // then finds no byte, the input has ended (hang-up, end of file, an error).
     void takeInput() {
         bool got = false;
         for (;;) {
-            wint_t ch = 0;
-            const int kind = get_wch(&ch);
-            if (kind == ERR) break;
-            got = true;
-            if (kind == KEY_CODE_YES) {
-                pending_.pushKey(cursesKeyText(static_cast<int>(ch)));
+            std::string key;
+            bool keyed = false;
+            const auto ch = following(key, &keyed);
+            if (ch) {
+                character(*ch);
+            } else if (keyed) {
+                pending_.pushKey(std::move(key));
             } else {
-                character(static_cast<char32_t>(ch));
+                break;
             }
+            got = true;
         }
         if (got) return;
         int waiting = 0;
@@ -448,17 +467,41 @@ class TerminalBackend final : public Backend {
         pushClose();
     }
 
-    // The next character already read, without waiting for one; a key curses names there
-    // comes back as its key text in `key`.
-    std::optional<char32_t> following(std::string& key) {
-        wint_t ch = 0;
-        const int kind = get_wch(&ch);
-        if (kind == ERR) return std::nullopt;
-        if (kind == KEY_CODE_YES) {
-            key = cursesKeyText(static_cast<int>(ch));
-            return std::nullopt;
+    // The next character already read, without waiting for one (but for the rest of a UTF-8
+    // sequence cut in two on its way); a key curses names there comes back as its key text in
+    // `key` (empty for one without a name here), with `keyed` set. The bytes are read one by
+    // one and decoded here, not by curses: its decoder takes a byte that is not UTF-8 for no
+    // input at all, which would end the program, and swallows the bytes behind it.
+    std::optional<char32_t> following(std::string& key, bool* keyed = nullptr) {
+        bool waited = false;
+        for (;;) {
+            if (!decoded_.empty()) {
+                const char32_t ch = decoded_.front();
+                decoded_.pop_front();
+                return ch;
+            }
+            if (keyBehind_) {
+                key = std::move(*keyBehind_);
+                keyBehind_.reset();
+                if (keyed != nullptr) *keyed = true;
+                return std::nullopt;
+            }
+            const int byte = getch();
+            if (byte == ERR) {
+                if (!typed_.holdsPart()) return std::nullopt;
+                // Waited for once: at the end of the input the terminal stays readable.
+                if (waited || !restArrives()) typed_.flush(decoded_);
+                waited = true;
+                continue;
+            }
+            if (byte >= KEY_MIN) {
+                // Behind the bytes of a sequence it broke off, which come first.
+                typed_.flush(decoded_);
+                keyBehind_ = cursesKeyText(byte);
+                continue;
+            }
+            typed_.take(static_cast<std::uint8_t>(byte), decoded_);
         }
-        return static_cast<char32_t>(ch);
     }
 
     void character(char32_t ch) {
@@ -473,9 +516,8 @@ class TerminalBackend final : public Backend {
         } else if (ch < 0x20) {
             // Ctrl with a letter and Tab: their control code, as the window gives them.
             pending_.pushKey(std::string(1, static_cast<char>(ch)));
-        } else if (ch < 0x7f || utf8_) {
-            if (auto code = unicodeToCp437(ch))
-                pending_.pushKey(std::string(1, static_cast<char>(*code)));
+        } else if (auto code = unicodeToCp437(ch)) {
+            pending_.pushKey(std::string(1, static_cast<char>(*code)));
         }
     }
 
@@ -572,6 +614,9 @@ class TerminalBackend final : public Backend {
     PendingEvents pending_;
     PointerTrack track_;
     bool inputEnded_ = false;
+    TypedBytes typed_{false};
+    std::deque<char32_t> decoded_;          // characters of bytes read, not yet taken
+    std::optional<std::string> keyBehind_;  // a key curses named behind them
 };
 
 // LINES and COLUMNS set to the size curses is to have while an object of this lives, and set

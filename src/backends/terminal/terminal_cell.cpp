@@ -482,6 +482,15 @@ bool stripGoesOn(const CellView& cell, const Rectangle& r, uint8_t colour) {
     return r.top == 0 && r.left == 0 && r.right == kSide - 1 && row(-1);
 }
 
+// Without blocks, the end of a band (a highlight bar's, a bar's side) that spans the cell's
+// height is the band where it fills more than half the cell, else the screen, so that the band
+// ends at a cell's edge instead of in a mark; other strips are marks.
+std::optional<TerminalCell> asciiBandEnd(const Rectangle& r, uint8_t band, uint8_t screen) {
+    if (r.top != 0 || r.bottom != kSide - 1) return std::nullopt;
+    const uint8_t shown = 2 * (r.right - r.left + 1) > kSide ? band : screen;
+    return TerminalCell{U' ', shown, shown};
+}
+
 std::array<int, 16> countColours(const CellPixels& shown) {
     std::array<int, 16> counts{};
     for (const uint8_t colour : shown)
@@ -590,12 +599,23 @@ std::optional<TerminalCell> shapedCell(const CellView& cell, uint8_t screen, boo
 
     if (counts[screen] == 0) {
         // Two colours, neither the screen's: a line on a bar, or the edge between two bars.
-        if (distinct != 2) return std::nullopt;
+        // Where two lines cross a bar in one cell (the average on a grid line), the line of
+        // more pixels shows and the other goes under the bar.
         const uint8_t paper = inks[0], ink = inks[1];
-        if (const auto shape = lineShape(cell, ink)) {
+        CellView two = cell;
+        for (uint8_t& pixel : two.shown) {
+            if (pixel != ink) pixel = paper;
+        }
+        if (const auto shape = lineShape(two, ink)) {
+            // Without blocks the line across a bar shows on the screen's colour, so that a
+            // grid line runs on through the bars' marks.
+            if (!utf8) return lineCell(cell, *shape, ink, screen, utf8);
             if (brightBackgrounds || !bright(paper))
                 return lineCell(cell, *shape, ink, paper, utf8);
+            // A line across a bar whose colour cannot be a background: the bar, whole.
+            return TerminalCell{U'█', paper, screen};
         }
+        if (distinct != 2) return std::nullopt;
         if (!utf8) return std::nullopt;
         return twoColourBlock(cell.shown, ink, paper, brightBackgrounds);
     }
@@ -604,7 +624,7 @@ std::optional<TerminalCell> shapedCell(const CellView& cell, uint8_t screen, boo
     if (inkCount == 1) {
         const auto r = rectangleOf(maskOf(cell.shown, main));
         if (r && stripGoesOn(cell, *r, main)) {
-            if (!utf8) return std::nullopt;
+            if (!utf8) return asciiBandEnd(*r, main, screen);
             if (auto block = blockCell(*r, main, screen, brightBackgrounds)) return block;
         }
         if (const auto shape = lineShape(cell, main))
@@ -657,6 +677,25 @@ char asciiForm(uint8_t code) {
     return '?';
 }
 
+namespace {
+
+// Whether at least half of the cell at `row`, `column` (none beyond the grid) shows `colour`.
+bool bandGoesOn(const Frame& frame, int row, int column, uint8_t colour) {
+    if (column < 1 || column > kTextColumns) return false;
+    const auto top = static_cast<std::size_t>(row - 1) * kCellHeight;
+    const auto left = static_cast<std::size_t>(column - 1) * kCellWidth;
+    std::size_t count = 0;
+    for (std::size_t y = 0; y < kCellHeight; ++y) {
+        for (std::size_t x = 0; x < kCellWidth; ++x) {
+            if (shownIndex(frame, frame.pixels[(top + y) * kCanvasWidth + left + x]) == colour)
+                ++count;
+        }
+    }
+    return 2 * count >= kCellWidth * kCellHeight;
+}
+
+}  // namespace
+
 TerminalCell terminalCell(const Frame& frame, int row, int column, bool utf8,
                           bool brightBackgrounds) {
     CellPixels shown{};
@@ -692,11 +731,19 @@ TerminalCell terminalCell(const Frame& frame, int row, int column, bool utf8,
 
     const uint8_t screen = shownIndex(frame, 0);
     const int distinct = distinctColours(countColours(shown));
-    if (distinct == 1 && shown[0] != screen && utf8) {
-        // A cell of one colour: the colour as the background, or as a full block where a bright
-        // background would lose its brightness.
-        if (!brightBackgrounds && bright(shown[0])) return {U'█', shown[0], screen};
-        return {U' ', shown[0], shown[0]};
+    if (distinct == 1 && shown[0] != screen) {
+        // A cell of one colour. Where the cell beside it on the row goes on in that colour (a
+        // highlight bar, a box) it is a band: the colour as the background, also without UTF-8
+        // (so that the band is no row of marks; a terminal without colours shows a light band
+        // in reverse video), but as a full block where a bright background would lose its
+        // brightness. A column alone (a graph's bar) is a full block in the colour, which costs
+        // the terminal one colour change where a background costs two; without UTF-8, its mark.
+        const uint8_t colour = shown[0];
+        const bool band = bandGoesOn(frame, row, column - 1, colour) ||
+                          bandGoesOn(frame, row, column + 1, colour);
+        if (utf8 && (!band || (!brightBackgrounds && bright(colour))))
+            return {U'█', colour, screen};
+        if (band) return {U' ', colour, colour};
     }
     if (distinct > 1) {
         if (auto shaped = shapedCell({frame, row, column, shown}, screen, utf8, brightBackgrounds))

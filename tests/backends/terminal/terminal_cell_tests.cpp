@@ -147,9 +147,10 @@ const CellCase kCases[] = {
     {"rightQuarterDarkEight", Mode::Color, 1, kRightQuarterRed, -1, 0, 0, true, U'▊', 1, 4, false},
     {"upperThreeQuarters", Mode::Color, 1, kUpperThreeQuarters, -1, 0, 0, true, U'▂', 1, 3},
     {"edgeBetweenBars", Mode::Color, 0, kHalves, -1, 0, 0, true, U'▌', 5, 2},
-    {"fullCellIsBackground", Mode::Color, 0, kFull, -1, 0, 0, true, U' ', 14, 14},
+    // A cell of one colour alone on its row (a graph's bar) is a full block.
+    {"fullCellAloneIsABlock", Mode::Color, 0, kFull, -1, 0, 0, true, U'█', 14, 0},
     {"fullBrightCellEight", Mode::Color, 1, kFull, -1, 0, 0, true, U'█', 14, 1, false},
-    {"fullDarkCellEight", Mode::Color, 1, kFullRed, -1, 0, 0, true, U' ', 4, 4, false},
+    {"fullDarkCellEight", Mode::Color, 1, kFullRed, -1, 0, 0, true, U'█', 4, 1, false},
     // Anything else: braille dots where a 4 x 2 block differs from the most common colour.
     {"mixedStaysBraille", Mode::Color, 0, kTwoInks, -1, 0, 0, true, U'⣉', 3, 0},
     {"mixedStaysBrailleEight", Mode::Color, 0, kTwoInks, -1, 0, 0, true, U'⣉', 3, 0, false},
@@ -339,9 +340,14 @@ const SceneCase kScenes[] = {
      },
      2, 5, U'├', U'+'},
     // A strip one pixel wide at a cell's side is a line alone, the edge of a bar beside one.
-    {"stripOfBarBeside", [](Frame& f) { fill(f, 39, 0, 60, 100, 14); }, 3, 5, U'▕', U'.'},
+    // Without blocks a band's end that fills no more than half its cell is left to the next.
+    {"stripOfBarBeside", [](Frame& f) { fill(f, 39, 0, 60, 100, 14); }, 3, 5, U'▕', U' '},
     {"stripAlone", [](Frame& f) { fill(f, 39, 0, 39, 100, 14); }, 3, 5, U'│', U'|'},
-    {"stripOfBarBesideLeft", [](Frame& f) { fill(f, 20, 0, 32, 100, 14); }, 3, 5, U'▏', U'.'},
+    {"stripOfBarBesideLeft", [](Frame& f) { fill(f, 20, 0, 32, 100, 14); }, 3, 5, U'▏', U' '},
+    // A band of one colour across cells (a highlight bar) is its colour as the background,
+    // with or without UTF-8; a column alone is a block, or its mark.
+    {"band", [](Frame& f) { fill(f, 0, 16, 639, 23, 14); }, 3, 5, U' ', U' '},
+    {"columnAlone", [](Frame& f) { fill(f, 32, 0, 39, 100, 14); }, 3, 5, U'█', U'#'},
     {"rowOfBarBelow", [](Frame& f) { fill(f, 32, 23, 39, 100, 14); }, 3, 5, U'▁', U'.'},
     {"rowOfBarAbove", [](Frame& f) { fill(f, 32, 0, 39, 16, 14); }, 3, 5, U'▔', U'.'},
 };

@@ -3,10 +3,11 @@
 # sees them (compared with the expected captures), a click by an SGR mouse report, a terminal
 # too small until it is resized, the ASCII form under the C locale and on the Linux console,
 # terminals of 16 colours, of 8 and without colours, terminals the program cannot draw on, the
-# memory a huge terminal costs, and the ways out (E, the stop signals, a crash, a hang-up, an
+# memory a huge terminal costs, bytes that are not UTF-8 typed as keys, and the ways out (E, the stop signals, a crash, a hang-up, an
 # error screen) each giving the terminal back as it was.
 # Usage: terminal_test.sh PROGRAM CASE
-#   CASE: screens, resize, ascii, console, sixteen, eight, mono, refused, memory, ends, failure
+#   CASE: screens, bars, resize, ascii, console, sixteen, eight, mono, refused, memory, ends,
+#         failure, bytes
 set -euo pipefail
 program=$(realpath "$1")
 case=$2
@@ -166,6 +167,44 @@ case $case in
     tmux_ send-keys -t 0 E
     expect_restored 0
     ;;
+  bars)
+    # April of 1990: eight runs, bars 6 pixels wide at 18 apart, half of them across a cell's
+    # edge. Each is one column of cells in its class's colour (256 colours: cyan 37, yellow
+    # 227, light magenta 207, on the screen's blue 19), its top a block by eighths in that
+    # column, with the screen between.
+    cp "$here/../../../files/terminal_90.DAT" "$work/run/90.DAT"
+    start 80 25 C.UTF-8
+    wait_text "TYPE ANY KEY TO CONTINUE"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    tmux_ send-keys -t 0 G
+    wait_text "Enter the last two digits of the year"
+    tmux_ send-keys -t 0 9 0 Enter
+    wait_text "MONTH TO BE GRAPHED"
+    tmux_ send-keys -t 0 4
+    expect_screen month_bars "miles run this month"
+    # Row 21, just above the axis: the colour each cell shows, columns 8 to 25 (a full block
+    # shows its foreground, a blank its background; the colours go on from line to line, and
+    # the blanks at a line's end are left out).
+    colours=$(tmux_ capture-pane -p -e -t 0 | sed -n 1,21p | perl -CS -ne '
+      my @cells;
+      while (/\G(?:\e\[([0-9;]*)m|(.))/gc) {
+        if (defined $1) {
+          my $sgr = $1;
+          $fg = $1 if $sgr =~ /38;5;(\d+)/;
+          $bg = $1 if $sgr =~ /48;5;(\d+)/;
+        } elsif ($2 ne "\n") {
+          push @cells, $2 eq "\x{2588}" ? $fg : $bg;
+        }
+      }
+      print join(" ", @cells[7..24]), "\n" if $. == 21')
+    [ "$colours" = "19 37 19 227 19 207 19 19 37 19 227 19 37 19 207 19 19 227" ] ||
+      fail "the bars are not one column each: $colours"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    tmux_ send-keys -t 0 E
+    expect_restored 0
+    ;;
   resize)
     start 80 24 C.UTF-8
     expect_screen request "needs a terminal"
@@ -191,6 +230,9 @@ case $case in
     expect_screen title_ascii "TYPE ANY KEY TO CONTINUE"
     tmux_ send-keys -t 0 x
     expect_screen menu_ascii "STRIDEMONITOR Version 4.1"
+    # The bar is a band of its yellow behind the letters, as in the window, not a row of marks.
+    tmux_ capture-pane -p -e -t 0 | sed -n 11p | grep -q '48;5;227m    .*38;5;63mTo' ||
+      fail "the bar is not a yellow band under LANG=C"
     tmux_ send-keys -t 0 G
     wait_text "Enter the last two digits of the year"
     tmux_ send-keys -t 0 8 8 Enter
@@ -243,7 +285,7 @@ case $case in
     for colour in 36 93 95; do
       grep -q $'\e\\['"$colour"'m(' <<<"$legend" || fail "the legend lacks colour $colour"
     done
-    tmux_ capture-pane -p -e -t 0 | sed -n 15,21p | grep -qE $'\e\\[93m(▁|▂|▃|▄|▅|▆|▇|▌|▊|▐)' ||
+    tmux_ capture-pane -p -e -t 0 | sed -n 15,21p | grep -qE $'\e\\[93m(▁|▂|▃|▄|▅|▆|▇|█)' ||
       fail "no yellow bar among the blocks"
     tmux_ send-keys -t 0 x
     wait_text "For coaching advice,"
@@ -266,7 +308,7 @@ case $case in
     expect_screen month_graph_8 "miles run this month"
     ! tmux_ capture-pane -p -e -t 0 | sed -n 1,22p | grep -q $'\e\\[4[35]m' ||
       fail "a bright class's colour was given as a background"
-    tmux_ capture-pane -p -e -t 0 | sed -n 15,21p | grep -qE $'\e\\[1m\e\\[33m(▁|▂|▃|▄|▅|▆|▇|▌|▊|▐)' ||
+    tmux_ capture-pane -p -e -t 0 | sed -n 15,21p | grep -qE $'\e\\[1m\e\\[33m(▁|▂|▃|▄|▅|▆|▇|█)' ||
       fail "no bold yellow bar among the blocks"
     tmux_ send-keys -t 0 x
     wait_text "For coaching advice,"
@@ -384,6 +426,57 @@ case $case in
     tmux_ capture-pane -p -S - -t 0 >"$work/screen.txt"
     grep -qF "stridemonitor: error 5 at 102, IN 88.DAT, LINE 3" "$work/screen.txt" ||
       fail "the message was not written once the terminal was back"
+    ;;
+  bytes)
+    # Every byte is a key: one that is not UTF-8 (Latin-1's é, 0xE9, alone), under a UTF-8
+    # locale and under C, is the code page 437 character of that byte, at the menu and at a
+    # question, and never the end of the input.
+    high=$(printf '%x ' $(seq 128 255))
+    for lang in C.UTF-8 C; do
+      start 80 25 "$lang"
+      wait_text "TYPE ANY KEY TO CONTINUE"
+      tmux_ send-keys -t 0 x
+      wait_text "For coaching advice,"
+      # 0xE9 alone, then the rest (behind it, 0x80 0x81 would end a UTF-8 sequence).
+      tmux_ send-keys -t 0 -H e9
+      sleep 0.3
+      # shellcheck disable=SC2086
+      tmux_ send-keys -t 0 -H $high
+      sleep 0.3
+      [ ! -s "$work/status" ] || fail "the program ended on a byte at the menu ($lang)"
+      tmux_ send-keys -t 0 G
+      wait_text "Enter the last two digits of the year"
+      tmux_ send-keys -t 0 -H e9
+      # Each byte alone, as its character: 0xE9 is Θ, 0x80 to 0xFF the code page's upper half.
+      if [ "$lang" = C.UTF-8 ]; then
+        wait_text "(YR) Θ"
+        # shellcheck disable=SC2086
+        tmux_ send-keys -t 0 -H $high
+        wait_text "(YR) ΘÇüéâäàåçêëèïîìÄÅÉæÆôöòûù"
+        wait_text "ÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτ"
+        wait_text "ΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■"
+        for _ in $(seq 129); do tmux_ send-keys -t 0 BSpace; done
+      else
+        # The ASCII form shows a character it lacks as a stand-in: one for each byte, counted
+        # up to the Z typed behind them (0xFF, the code page's no-break space, shows blank).
+        # shellcheck disable=SC2086
+        tmux_ send-keys -t 0 -H $high 5a
+        wait_text Z
+        typed=$(grep -A2 -F '(YR) ' "$work/screen.txt" | tr -d '\n' | sed 's/^.*(YR) //; s/Z.*$//')
+        [ "${#typed}" = 129 ] || fail "the 129 bytes came as ${#typed} characters under C"
+        for _ in $(seq 130); do tmux_ send-keys -t 0 BSpace; done
+      fi
+      [ ! -s "$work/status" ] || fail "the program ended on a byte at a question ($lang)"
+      tmux_ send-keys -t 0 8 8 Enter
+      wait_text "MONTH TO BE GRAPHED"
+      tmux_ send-keys -t 0 3
+      wait_text "miles run this month"
+      tmux_ send-keys -t 0 x
+      wait_text "For coaching advice,"
+      tmux_ send-keys -t 0 E
+      expect_restored 0
+      tmux_ kill-server
+    done
     ;;
   *)
     fail "no such case"
