@@ -30,9 +30,9 @@ EOT
 }
 
 mkdir "$work/lines" "$work/sparse"
-awk 'BEGIN { print "start,seconds,metres,year_file,source";
+awk 'BEGIN { print "start,seconds,metres,year_file,source,sport";
              for (i = 0; i < 100000; i++)
-                 printf "2025-%02d-%02dT06:%02d:00Z,1800,5000,25.DAT,watch/run-%06d.fit\n",
+                 printf "2025-%02d-%02dT06:%02d:00Z,1800,5000,25.DAT,watch/run-%06d.fit,run\n",
                         i % 12 + 1, i % 28 + 1, i % 60, i }' > "$work/lines/imports.csv"
 truncate -s 3G "$work/sparse/imports.csv"
 
