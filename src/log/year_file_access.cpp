@@ -463,7 +463,13 @@ void throwIfTornLastLine(int fd, const std::string& path, int lastLine, off_t si
     throw line;
 }
 
-void keepCutShortLine(const CutShortLine& cut) {
+namespace {
+
+// Opens the year file of a cut-short line and, under the step's lock, hands `change` the file
+// and its size while its end is still the bytes the runner was shown: a file another program
+// changed meanwhile is left as it is.
+template <typename Change>
+void changeCutShortEnd(const CutShortLine& cut, Change change) {
     const int fd = namingFile(cut.path, [&] {
         const int opened = fileOpen(cut.path, O_RDWR | kOpenFlags);
         if (opened < 0) failOpening(errno);
@@ -480,12 +486,7 @@ void keepCutShortLine(const CutShortLine& cut) {
             const ssize_t got = fileReadAt(fd, now.data(), now.size(), cut.from);
             if (got < 0) failWithErrno(errno);
             if (static_cast<std::size_t>(got) != now.size() || now != cut.bytes) return;
-            constexpr std::string_view kEnding = " \r\n";
-            if (fileWriteAt(fd, kEnding.data(), kEnding.size(), size) < 0 || fileSync(fd) < 0) {
-                const int error = errno;
-                cutBack(fd, size);
-                failWithErrno(error);
-            }
+            change(fd, size);
         });
     } catch (...) {
         (void)fileClose(fd);
@@ -496,6 +497,19 @@ void keepCutShortLine(const CutShortLine& cut) {
         nameFileInFailure(failure, cut.path);
         throw failure;
     }
+}
+
+}  // namespace
+
+void keepCutShortLine(const CutShortLine& cut) {
+    changeCutShortEnd(cut, [&](int fd, off_t size) {
+        constexpr std::string_view kEnding = " \r\n";
+        if (fileWriteAt(fd, kEnding.data(), kEnding.size(), size) < 0 || fileSync(fd) < 0) {
+            const int error = errno;
+            cutBack(fd, size);
+            failWithErrno(error);
+        }
+    });
 }
 
 namespace {
@@ -591,37 +605,12 @@ void keepCutBytes(const std::string& keptIn, const std::string& bytes) {
 }  // namespace
 
 void cutOffCutShortLine(const CutShortLine& cut) {
-    const int fd = namingFile(cut.path, [&] {
-        const int opened = fileOpen(cut.path, O_RDWR | kOpenFlags);
-        if (opened < 0) failOpening(errno);
-        return opened;
+    changeCutShortEnd(cut, [&](int fd, off_t /*size*/) {
+        // The bytes are kept before they leave the year file, so a crash between the two steps
+        // leaves them twice rather than nowhere.
+        keepCutBytes(cut.path + ".cut", cut.bytes);
+        if (fileTruncate(fd, cut.from) < 0 || fileSync(fd) < 0) failWithErrno(errno);
     });
-    try {
-        namingFile(cut.path, [&] {
-            requireRegularFile(fd);
-            const StepLock lock(fd);
-            off_t size = 0;
-            if (fileSize(fd, size) < 0) failWithErrno(errno);
-            if (size != cut.from + static_cast<off_t>(cut.bytes.size())) return;
-            std::string now(cut.bytes.size(), '\0');
-            const ssize_t got = fileReadAt(fd, now.data(), now.size(), cut.from);
-            if (got < 0) failWithErrno(errno);
-            if (static_cast<std::size_t>(got) != now.size() || now != cut.bytes) return;
-
-            // The bytes are kept before they leave the year file, so a crash between the two
-            // steps leaves them twice rather than nowhere.
-            keepCutBytes(cut.path + ".cut", cut.bytes);
-            if (fileTruncate(fd, cut.from) < 0 || fileSync(fd) < 0) failWithErrno(errno);
-        });
-    } catch (...) {
-        (void)fileClose(fd);
-        throw;
-    }
-    if (fileClose(fd) < 0) {
-        Failure failure{conditionOfErrno(errno), failureLocation};
-        nameFileInFailure(failure, cut.path);
-        throw failure;
-    }
 }
 
 std::string cutShortAdvice(const CutShortLine& cut) {
