@@ -29,6 +29,8 @@
 #include "import/iso_time.h"
 #include "import/shown_text.h"
 #include "import/xml_activities.h"
+#include "log/full_year.h"
+#include "log/year_file.h"
 #include "log/year_file_access.h"
 #include "log/year_load.h"
 #include "screen/cp437.h"
@@ -165,9 +167,10 @@ class Importer {
         progress_ = streams_.errIsTerminal;
         try {
             record_.read();
-        } catch (const Failure& failure) {
-            recordFault_ = std::string(kRecordFileName) + ": " + failureText(failure);
+        } catch (const RecordFailure& failure) {
+            recordFault_ = failure.text;
         }
+        tellUnreadableRecord();
         readSources(
             names, formats_, ReadOptions{command_.distanceUnit},
             [this](const SourceProgress& progress) {
@@ -182,6 +185,7 @@ class Importer {
             });
         settleAll();
         closeYearFiles();
+        tellUnreadableRecord();
         if (progress_) clearProgress();
         say(std::to_string(added_) + (command_.dryRun ? " would be added, " : " added, ") +
             std::to_string(skipped_) + " skipped, " + std::to_string(passedOver_) +
@@ -216,6 +220,16 @@ class Importer {
         refuse(what, fault);
         --refused_;
         ++warned_;
+    }
+
+    // Lines of the record that cannot be read are said once, at the first look or when the
+    // reading under the lock meets them; the runs they may stand for go by the year alone.
+    void tellUnreadableRecord() {
+        if (unreadableTold_ || record_.unreadableLines() == 0) return;
+        unreadableTold_ = true;
+        const std::string text = unreadableRecordText(record_.unreadableLines());
+        const std::size_t colon = text.find(": ");
+        warn(text.substr(0, colon), text.substr(colon + 2));
     }
 
     // One line on standard output, flushed at once, so that a stop by a signal never loses
@@ -470,15 +484,23 @@ class Importer {
     }
 
     YearState& yearState(const ImportedEntry& imported) {
-        auto [at, isNew] = years_.try_emplace(imported.yearField);
+        return yearStateOf(imported.yearField, imported.date.year);
+    }
+
+    YearState& yearStateOf(const std::string& yearField, int fullYearNumber) {
+        auto [at, isNew] = years_.try_emplace(yearField);
         YearState& year = at->second;
         if (!isNew) return year;
-        year.fullYear = imported.date.year;
-        year.name = yearFileNameOf(imported.yearField);
-        year.shownName = resolveYearFileName(year.name);
+        year.fullYear = fullYearNumber;
+        year.name = yearFileNameOf(yearField);
+        year.shownName = year.name;
         try {
+            year.shownName = resolveYearFileName(year.name);
             EntrySink sink{year, {}};
             year.shownName = loadYearFileNamed(year.name, sink);
+        } catch (const YearInTwoFiles& two) {
+            year.runs.clear();
+            year.loadFault = yearInTwoFilesText(two);
         } catch (const CutShortLine& cut) {
             // Cutting is the runner's choice, made at the program's screen.
             year.runs.clear();
@@ -503,7 +525,7 @@ class Importer {
     };
     static std::optional<RecordedEntry> recordedEntry(const RecordLine& line,
                                                       const YearState& year) {
-        if (!line.isRun() || line.yearFile != year.shownName) return std::nullopt;
+        if (!line.isRun() || !namesYear(line, year)) return std::nullopt;
         Activity recorded;
         recorded.startUtc = line.start;
         recorded.seconds = line.seconds;
@@ -520,11 +542,35 @@ class Importer {
         return RecordedEntry{key.hundredths, key.seconds, dayHere(here.date), dayHere(inUtc.date)};
     }
 
+    // Whether a record line names this year's file: either file of the year (26.DAT or
+    // 2026.DAT), so that a year joined into one file imports nothing again.
+    static bool namesYear(const RecordLine& line, const YearState& year) {
+        return namesSameYear(line.yearFile, year.shownName) ||
+               namesSameYear(line.yearFile, year.name);
+    }
+
     // Whether a record line still stands for an entry: one of its miles and time on one of its
-    // days, in its year file as it is now. A line whose entry was taken out (its year file
-    // deleted, the line edited) stands for nothing, and the run goes in again.
-    static bool standsInYear(const RecordLine& line, const YearState& year) {
-        if (line.yearFile != year.shownName) return true;  // another year's: not looked at
+    // days, in its year file as it is now, whichever year that is (a run near midnight at the
+    // turn of the year may be given the other year under another time zone). A line whose
+    // entry was taken out (its year file deleted, the line edited) stands for nothing, and the
+    // run goes in again, unless the line says the entry was changed or removed by hand. A year
+    // file that cannot be read leaves the line standing: nothing can be told against it.
+    bool standsInYear(const RecordLine& line, const YearState& year) {
+        if (line.byHand != ByHand::No) return true;
+        if (!namesYear(line, year)) {
+            // A name that is no year's of two or four digits is no file an import writes.
+            if (otherYearFileName(line.yearFile).empty()) return true;
+            std::string_view stem = line.yearFile;
+            stem.remove_suffix(4);
+            YearState& its =
+                yearStateOf(yearFieldOf(line.yearFile), std::atoi(fullYear(stem).c_str()));
+            if (!its.loadFault.empty()) return true;
+            return namesYear(line, its) && standsInItsYear(line, its);
+        }
+        return standsInItsYear(line, year);
+    }
+
+    static bool standsInItsYear(const RecordLine& line, const YearState& year) {
         const auto entry = recordedEntry(line, year);
         if (!entry) return false;
         const auto found = year.runs.find({entry->hundredths, entry->seconds});
@@ -577,7 +623,7 @@ class Importer {
     // The check of one run, against the record, the runs before it and the year as they
     // stand.
     Verdict check(const Activity& activity, const ImportedEntry& imported, const YearState& year,
-                  RecordLine& recorded) const {
+                  RecordLine& recorded) {
         const RunKey key = keyOf(imported.entry);
         if (!activity.startUtc) {
             // A table's row has no start: its month, day, miles and time alone decide.
@@ -650,8 +696,8 @@ class Importer {
         try {
             record_.append(batch.lines);
             pending_.clear();
-        } catch (const Failure& failure) {
-            failed = failure.condition == kDiskFull ? "disk full" : failureText(failure);
+        } catch (const RecordFailure& failure) {
+            failed = failure.why;
         }
     }
 
@@ -727,7 +773,8 @@ class Importer {
         }
         failureLocation = kAtFormWrite;
         underYearFileLock(
-            *year.file, year.seenUpTo, [&year](const LogEntry& entry) { year.add(entry); },
+            *year.file, year.seenUpTo, [&year] { year.runs.clear(); },
+            [&year](const LogEntry& entry) { year.add(entry); },
             [&] {
                 record_.locked([&] {
                     const auto caughtUp = year.runs;
@@ -791,6 +838,8 @@ class Importer {
                     }
                 } catch (const RecordLocked&) {
                 } catch (const RecordMadeMeanwhile&) {
+                } catch (const RecordFailure&) {
+                    // Remembering what was passed over is no more than a help.
                 }
             }
             return outcomes;
@@ -822,6 +871,13 @@ class Importer {
                 fault = "year file " + year.shownName + " locked";
             } catch (const RecordLocked&) {
                 fault = std::string("record ") + kRecordFileName + " locked";
+            } catch (const RecordFailure& failure) {
+                fault = failure.text;
+            } catch (const YearInTwoFiles& two) {
+                fault = yearInTwoFilesText(two);
+            } catch (const CutShortLine& cut) {
+                // The file now at the year's name (put there meanwhile) ends cut short.
+                fault = cutShortAdvice(cut);
             } catch (const Failure& failure) {
                 const std::string why =
                     failure.condition == kDiskFull ? "disk full" : failureText(failure);
@@ -922,6 +978,7 @@ class Importer {
     int passedOver_ = 0;
     int refused_ = 0;
     int warned_ = 0;
+    bool unreadableTold_ = false;
 };
 
 }  // namespace
