@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ void addRows(std::string& table, const std::string& fileName, std::string fullYe
     RowSink sink{std::move(fullYearText), table, {}};
     try {
         loadYearFileNamed(fileName, sink);
-    } catch (const Failure&) {
+    } catch (...) {
         table.resize(before);
         throw;
     }
@@ -66,6 +67,11 @@ void nameUnloaded(std::FILE* err, const std::string& fileName, const Failure& fa
     std::fprintf(err, "%s\n", companionFailureLine(kProgram, failure, fileName).c_str());
 }
 
+void nameYearInTwoFiles(std::FILE* err, const YearInTwoFiles& two) {
+    std::fprintf(err, "%.*s: %s\n", static_cast<int>(kProgram.size()), kProgram.data(),
+                 yearInTwoFilesText(two).c_str());
+}
+
 // The whole table is made before any of it is written, so that a year named that does not
 // load leaves nothing on standard output, not even the header row.
 int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
@@ -74,6 +80,7 @@ int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
     if (command.years.empty()) {
         // Every year file of the folder, as the report reads them; one that does not load is
         // named and the others go out. An empty one adds no row.
+        std::set<std::string> inTwoFiles;
         const auto here = yearFilesHere();
         std::vector<std::string> fileNames;
         for (const auto& [year, names] : here)
@@ -83,6 +90,12 @@ int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
             for (const std::string& name : names) {
                 try {
                     addRows(table, name, std::to_string(year));
+                } catch (const YearInTwoFiles& two) {
+                    // Said once for the two names of the year, which is left out.
+                    if (inTwoFiles.insert(yearInTwoFilesText(two)).second)
+                        nameYearInTwoFiles(err, two);
+                    allLoaded = false;
+                    continue;
                 } catch (const Failure& failure) {
                     nameUnloaded(err, name, failure);
                     allLoaded = false;
@@ -100,6 +113,9 @@ int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
         for (const YearArgument& file : named) {
             try {
                 addRows(table, file.fileName, fullYear(file.yearText));
+            } catch (const YearInTwoFiles& two) {
+                nameYearInTwoFiles(err, two);
+                return 1;
             } catch (const Failure& failure) {
                 nameUnloaded(err, file.fileName, failure);
                 return 1;
