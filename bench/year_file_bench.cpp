@@ -17,6 +17,7 @@
 #include "log/training_log.h"
 #include "log/year_file.h"
 #include "log/year_file_access.h"
+#include "log/year_load.h"
 #include "plain_load_floor.h"
 
 namespace {
@@ -66,9 +67,21 @@ Folder& folder() {
     return instance;
 }
 
+// The training log's slots as the year access gives them to the load.
+struct BenchSlots {
+    static constexpr bool kKeepsEntries = true;
+    sm::LogEntry& slot(int n) {
+        while (static_cast<std::size_t>(n) + 1 >= sm::trainingLog.slots.size()) {
+            sm::trainingLog.slots.emplace_back();
+        }
+        return sm::trainingLog.slots[static_cast<std::size_t>(n)];
+    }
+    void loaded(const sm::LogEntry& /*entry*/) { ++sm::entryCount; }
+};
+
 // The load as the year access runs it, all but its screen line: the open by name, the slots
-// cleared and given room from the file's size, every entry read and its pace worked out, and
-// the close.
+// cleared and given room from the file's size, every entry read and its pace worked out by
+// loadYearEntries, and the close.
 void loadYear(const std::string& name) {
     sm::ReadFile file = sm::openYearFileForReading(name);
     for (sm::LogEntry& slot : sm::trainingLog.slots) {
@@ -81,23 +94,9 @@ void loadYear(const std::string& name) {
     if (off_t bytes = 0; sm::fileSize(file.fd, bytes) == 0)
         sm::trainingLog.slots.reserve(sm::entriesThatFit(static_cast<std::uintmax_t>(bytes)) + 2);
     sm::entryCount = 1;
-    sm::YearFileReader reader(sm::readSource(file));
-    for (int slot = 1;; ++slot) {
-        sm::failureLocation = sm::kAtYearRead;
-        if (!reader.dataLeft()) break;
-        if (slot > sm::kMostEntries) sm::fail(sm::kOutOfMemory);
-        // Within the room reserved, so it neither moves the slots nor calls out of line.
-        while (static_cast<std::size_t>(slot) + 1 >= sm::trainingLog.slots.size()) {
-            sm::trainingLog.slots.emplace_back();
-        }
-        sm::LogEntry& entry = sm::trainingLog.slots[static_cast<std::size_t>(slot)];
-        reader.readEntry(entry);
-        sm::failureLocation = sm::kAtYearPace;
-        sm::derivePace(entry);
-        ++sm::entryCount;
-    }
-    sm::fileClose(file.fd);
-    file.fd = -1;
+    BenchSlots slots;
+    sm::loadYearEntries(file, slots);
+    sm::closeReadFile(file);
 }
 
 template <class Step>

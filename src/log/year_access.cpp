@@ -62,8 +62,10 @@ void clearSlots() {
 
 // The training log's slots for the load: one cleared slot past the last entry is always there
 // for the reports to visit, within the room reserved, so it neither moves the slots nor calls
-// out of line; entryCount counts each entry loaded.
+// out of line; entryCount counts each entry loaded. Each entry has a slot of its own, found
+// again by its number.
 struct TrainingLogSlots {
+    static constexpr bool kKeepsEntries = true;
     LogEntry& slot(int n) {
         while (static_cast<std::size_t>(n) + 1 >= trainingLog.slots.size()) {
             trainingLog.slots.emplace_back();
