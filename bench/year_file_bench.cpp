@@ -69,7 +69,7 @@ Folder& folder() {
 
 // The training log's slots as the year access gives them to the load.
 struct BenchSlots {
-    static constexpr bool kKeepsEntries = true;
+    sm::LogEntry& entry(int n) { return sm::trainingLog.slots[static_cast<std::size_t>(n)]; }
     sm::LogEntry& slot(int n) {
         while (static_cast<std::size_t>(n) + 1 >= sm::trainingLog.slots.size()) {
             sm::trainingLog.slots.emplace_back();

@@ -65,7 +65,7 @@ void clearSlots() {
 // out of line; entryCount counts each entry loaded. Each entry has a slot of its own, found
 // again by its number.
 struct TrainingLogSlots {
-    static constexpr bool kKeepsEntries = true;
+    LogEntry& entry(int n) { return trainingLog.slots[static_cast<std::size_t>(n)]; }
     LogEntry& slot(int n) {
         while (static_cast<std::size_t>(n) + 1 >= trainingLog.slots.size()) {
             trainingLog.slots.emplace_back();

@@ -20,9 +20,9 @@ namespace sm {
 // Where the load puts entries: `slot(n)` gives the place of entry n (from 1) before it is
 // read, `loaded(entry)` is told of each entry once its pace is worked out; or
 // `loaded(entry, line)`, with the line (from 1) its last number stands on, for a reader that
-// names entries by their line. Slots that give every entry a place of its own, and give entry
-// n back when asked for it again (wherever it has moved), say so with a `kKeepsEntries`
-// member; their paces are then worked out several entries at a time.
+// names entries by their line. Slots that give every entry a place of its own can also give
+// entry n back by `entry(n)`, wherever it has moved since: their paces are then worked out
+// several entries at a time.
 template <typename Slots>
 concept YearSlots = requires(Slots slots, int n, LogEntry& entry) {
     { slots.slot(n) } -> std::same_as<LogEntry&>;
@@ -41,19 +41,22 @@ namespace year_load_detail {
 template <YearSlots Slots>
 class PendingPaces {
   public:
-    static constexpr std::size_t kCapacity = requires { Slots::kKeepsEntries; }
+    static constexpr std::size_t kCapacity = requires(Slots slots) { slots.entry(1); }
     ? 16 : 1;
 
     explicit PendingPaces(Slots& slots) : slots_(slots) {}
 
     // Entry n, just read, whose last number stands on `line`. True when the batch is full.
     bool add(LogEntry& entry, int n, int line) {
-        entries_[count_] = &entry;
-        numbers_[count_] = n;
+        if constexpr (kCapacity == 1) {
+            entries_[0] = &entry;
+        } else if (count_ == 0) {
+            first_ = n;
+        }
         lines_[count_] = line;
         miles_[count_] = entry.miles;
-        minutes_[count_] = entry.minutes;
-        seconds_[count_] = entry.seconds;
+        time_[count_] =
+            static_cast<double>(entry.seconds) / 60 + static_cast<double>(entry.minutes);
         return ++count_ == kCapacity;
     }
 
@@ -71,14 +74,14 @@ class PendingPaces {
         // side by side without a branch between them.
         std::array<double, kCapacity> quotients;
         for (std::size_t k = 0; k < count; ++k) {
-            const double time =
-                static_cast<double>(seconds_[k]) / 60 + static_cast<double>(minutes_[k]);
-            quotients[k] = time / static_cast<double>(miles_[k]);
+            quotients[k] = time_[k] / miles_[k];
         }
         for (std::size_t k = 0; k < count; ++k) {
-            LogEntry& entry = kCapacity == 1 ? *entries_[k] : slots_.slot(numbers_[k]);
-            // What divide and toReal refuse: failed here by the very steps of a single pace.
-            if (miles_[k] == 0 || !(std::fabs(quotients[k]) < numeric_detail::kSingleOverflow)) {
+            LogEntry& entry = entryHeld(k);
+            // What divide and toReal refuse, failed here by the very steps of a single pace. A
+            // time is finite, so 0 miles gives an infinite quotient or no number, which this
+            // one test also catches.
+            if (!(std::fabs(quotients[k]) < numeric_detail::kSingleOverflow)) {
                 failedLine = lines_[k];
                 derivePace(entry);
             }
@@ -97,14 +100,23 @@ class PendingPaces {
     }
 
   private:
+    LogEntry& entryHeld(std::size_t k) {
+        if constexpr (kCapacity == 1) {
+            return *entries_[0];
+        } else {
+            return slots_.entry(first_ + static_cast<int>(k));
+        }
+    }
+
     Slots& slots_;
     std::size_t count_ = 0;
-    std::array<LogEntry*, kCapacity> entries_;
-    std::array<int, kCapacity> numbers_;
+    // Where the entries held are: the one entry itself, which nothing moves before its pace is
+    // done, or the number of the first of several.
+    std::array<LogEntry*, 1> entries_{};
+    int first_ = 0;
     std::array<int, kCapacity> lines_;
-    std::array<Real, kCapacity> miles_;
-    std::array<Real, kCapacity> minutes_;
-    std::array<Real, kCapacity> seconds_;
+    std::array<double, kCapacity> miles_;
+    std::array<double, kCapacity> time_;
 };
 
 }  // namespace year_load_detail

@@ -163,6 +163,9 @@ struct BrokenFile {
 };
 
 TEST_F(YearAccess, aFileThatCannotLoadEndsOnTheGeneralErrorScreen) {
+    const std::string twentyLines = testing::generatedYear(20);
+    const std::string zeroMiles = "T, 3  5 88 0  45  30 \r\n";
+    const std::string noNumber = "R, 3 x 88 3 20 0\r\n";
     const BrokenFile cases[] = {
         {"ends inside an entry", "T, 3  5 88 6.2  45  30 \r\nT, 3  5 88 6.2\r\n\r\n", 62, 102,
          "IN 88.DAT, LINE 2"},
@@ -174,6 +177,19 @@ TEST_F(YearAccess, aFileThatCannotLoadEndsOnTheGeneralErrorScreen) {
          "IN 88.DAT, LINE 1"},
         {"too many entries", testing::generatedYear(kMostEntries + 1), 7, 102,
          "IN 88.DAT, LINE 32767"},
+        // Paces are worked out several entries at a time: the first failure in file order
+        // still wins, on its own line, whichever of a pace and a field it is.
+        {"0 miles, then a field that is no number", twentyLines + zeroMiles + noNumber, 11, 103,
+         "IN 88.DAT, LINE 21"},
+        {"a field that is no number, then 0 miles", twentyLines + noNumber + zeroMiles, 5, 102,
+         "IN 88.DAT, LINE 21"},
+        {"0 miles on the last line", twentyLines + zeroMiles, 11, 103, "IN 88.DAT, LINE 21"},
+        {"0 miles, then an entry cut short", twentyLines + zeroMiles + "T, 3  5 88 6.2", 11, 103,
+         "IN 88.DAT, LINE 21"},
+        {"a pace beyond the single range", twentyLines + "T, 3  5 88 .1  3E38  0 \r\n", 6, 103,
+         "IN 88.DAT, LINE 21"},
+        {"0 miles after the most entries", testing::generatedYear(kMostEntries - 1) + zeroMiles, 11,
+         103, "IN 88.DAT, LINE 32766"},
     };
     for (const BrokenFile& c : cases) {
         writeFile(folder / "88.DAT", c.bytes);
