@@ -55,8 +55,8 @@ class PendingPaces {
         }
         lines_[count_] = line;
         miles_[count_] = entry.miles;
-        time_[count_] =
-            static_cast<double>(entry.seconds) / 60 + static_cast<double>(entry.minutes);
+        minutes_[count_] = entry.minutes;
+        seconds_[count_] = entry.seconds;
         return ++count_ == kCapacity;
     }
 
@@ -74,7 +74,7 @@ class PendingPaces {
         // side by side without a branch between them.
         std::array<double, kCapacity> quotients;
         for (std::size_t k = 0; k < count; ++k) {
-            quotients[k] = time_[k] / miles_[k];
+            quotients[k] = (seconds_[k] / 60 + minutes_[k]) / miles_[k];
         }
         for (std::size_t k = 0; k < count; ++k) {
             LogEntry& entry = entryHeld(k);
@@ -116,7 +116,8 @@ class PendingPaces {
     int first_ = 0;
     std::array<int, kCapacity> lines_;
     std::array<double, kCapacity> miles_;
-    std::array<double, kCapacity> time_;
+    std::array<double, kCapacity> minutes_;
+    std::array<double, kCapacity> seconds_;
 };
 
 }  // namespace year_load_detail
