@@ -463,6 +463,58 @@ TEST_F(WatchFolder, aFitFileGivesTheDayWhereTheRunWasRun) {
     }
 }
 
+// A phone's GPX or TCX that writes its times with their offset says where it was run as a
+// watch's FIT file does; a time in UTC (Z, or -00:00 for an offset not known) leaves it to TZ.
+TEST_F(WatchFolder, aGpxOrTcxTimeWithItsOffsetGivesTheDayWhereTheRunWasRun) {
+    const auto gpx = [](const std::string& start, const std::string& end) {
+        return gpxFile("<trk><trkseg><trkpt lat=\"40\" lon=\"-74\"><time>" + start +
+                       "</time></trkpt><trkpt lat=\"40.01\" lon=\"-74\"><time>" + end +
+                       "</time></trkpt></trkseg></trk>");
+    };
+    const auto tcx = [](const std::string& start) {
+        return "<TrainingCenterDatabase "
+               "xmlns=\"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\"><Activities>"
+               "<Activity Sport=\"Running\"><Id>" +
+               start + "</Id><Lap StartTime=\"" + start +
+               "\"><TotalTimeSeconds>1800</TotalTimeSeconds><DistanceMeters>5000</DistanceMeters>"
+               "</Lap></Activity></Activities></TrainingCenterDatabase>";
+    };
+    // Each is 23:30 UTC on March 5, a day that is March 6 in Tokyo.
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* tz;
+        const char* day;
+    } cases[] = {
+        {"a.gpx", gpx("2026-03-05T18:30:00-05:00", "2026-03-05T18:36:00-05:00"), "JST-9",
+         "2026-03-05"},
+        {"a.gpx", gpx("2026-03-05T18:30:00-05:00", "2026-03-05T18:36:00-05:00"), "UTC0",
+         "2026-03-05"},
+        {"a.gpx", gpx("2026-03-06T01:30:00+0200", "2026-03-06T01:36:00+0200"), "UTC0",
+         "2026-03-06"},
+        {"a.gpx", gpx("2026-03-05T23:30:00Z", "2026-03-05T23:36:00Z"), "JST-9", "2026-03-06"},
+        {"a.gpx", gpx("2026-03-05T23:30:00Z", "2026-03-05T23:36:00Z"), "UTC0", "2026-03-05"},
+        {"a.gpx", gpx("2026-03-05T23:30:00-00:00", "2026-03-05T23:36:00-00:00"), "JST-9",
+         "2026-03-06"},
+        {"a.tcx", tcx("2026-03-05T18:30:00-05:00"), "JST-9", "2026-03-05"},
+        {"a.tcx", tcx("2026-03-06T08:30:00+09:00"), "EST5EDT,M3.2.0,M11.1.0", "2026-03-06"},
+        {"a.tcx", tcx("2026-03-05T23:30:00Z"), "JST-9", "2026-03-06"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(years);
+        fs::create_directory(years);
+        fs::remove(folder / "a.gpx");
+        fs::remove(folder / "a.tcx");
+        write(c.name, c.bytes);
+        useTimeZone(c.tz);
+        const Result run = import({c.name}, true);
+        EXPECT_EQ(run.out.substr(0, 20), std::string("would add ") + c.day)
+            << c.tz << "\n"
+            << c.bytes << "\n"
+            << run.out << run.errors;
+    }
+}
+
 std::vector<std::uint8_t> utf16(const std::string& ascii, bool bigEndian) {
     std::vector<std::uint8_t> bytes =
         bigEndian ? std::vector<std::uint8_t>{0xFE, 0xFF} : std::vector<std::uint8_t>{0xFF, 0xFE};
