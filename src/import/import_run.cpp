@@ -862,8 +862,13 @@ class Importer {
                     batch.refused.assign(live.size(), std::string());
                     batch.recorded.assign(live.size(), RecordLine{});
                 }
+                // A run skipped as the twin of one this batch was to add is not in the year
+                // either: checked again against the year as it stands, it is refused too.
                 for (std::size_t i = 0; i < live.size(); ++i) {
-                    if (batch.verdicts[i] == Verdict::Add && batch.refused[i].empty())
+                    if (!batch.refused[i].empty()) continue;
+                    RecordLine unused;
+                    if (batch.verdicts[i] == Verdict::Add ||
+                        check(live[i]->activity, live[i]->imported, year, unused) == Verdict::Add)
                         batch.refused[i] = fault;
                 }
             }

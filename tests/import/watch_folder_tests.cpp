@@ -588,6 +588,43 @@ TEST_F(WatchFolder, aFullDiskLeavesNoNewFileBehind) {
     EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 3  7 26 3.11  25  0 \r\n");
 }
 
+// The twin of a run that the full disk kept out is not in the year either: it is refused with
+// it, never said to be "already in" the file, and the next import adds one of them.
+TEST_F(WatchFolder, theTwinOfARunTheFullDiskKeptOutIsRefusedWithIt) {
+    const struct {
+        const char* name;
+        const char* yearBefore;  // nullptr: no year file yet
+        FileFault fault;
+    } cases[] = {
+        {"a new year file", nullptr, {FileOp::Write, ENOSPC, 0, 2}},
+        {"a year file there", "T, 1  1 26 3  30  0 \r\n", {FileOp::Write, ENOSPC, 1}},
+    };
+    write("a.fit", sessionsFit({session(1772884800, 1500, 5000)}));
+    write("b.gpx", gpxFile(gpxTrack(1772884800 + 30, 5010, 1498)));
+    for (const auto& c : cases) {
+        fs::remove_all(years);
+        fs::create_directory(years);
+        if (c.yearBefore) writeFile(years / "26.DAT", c.yearBefore);
+        injectFileFault(c.fault);
+        const Result full = import({"a.fit", "b.gpx"});
+        clearFileFaults();
+        EXPECT_EQ(full.status, 1) << c.name;
+        EXPECT_EQ(full.out, "0 added, 0 skipped, 0 passed over, 2 refused\n") << c.name;
+        EXPECT_EQ(full.errors,
+                  "stridemonitor-import: a.fit: year file 26.DAT: disk full\n"
+                  "stridemonitor-import: b.gpx: year file 26.DAT: disk full\n")
+            << c.name;
+        const Result again = import({"a.fit", "b.gpx"});
+        EXPECT_EQ(again.status, 0) << c.name << again.errors;
+        EXPECT_TRUE(again.out.ends_with("1 added, 1 skipped, 0 passed over, 0 refused\n"))
+            << c.name << "\n"
+            << again.out;
+        EXPECT_EQ(fileBytes(years / "26.DAT"),
+                  std::string(c.yearBefore ? c.yearBefore : "") + "T, 3  7 26 3.11  25  0 \r\n")
+            << c.name;
+    }
+}
+
 TEST_F(WatchFolder, aYearLockedPastTheWaitIsRefusedOnceForTheRestOfTheImport) {
     writeFile(years / "26.DAT", "");
     std::vector<std::string> names;
