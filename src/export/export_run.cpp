@@ -1,6 +1,8 @@
 // The exporter's work: each year file loaded as the year access loads it, then its rows.
 #include "export/export_run.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "base/failure.h"
@@ -70,8 +72,9 @@ int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
         }
     }
     if (!writeAll(out, table)) {
-        std::fprintf(err, "%.*s: cannot write the table\n", static_cast<int>(kProgram.size()),
-                     kProgram.data());
+        // The system's reason says what to mend: a full disk, a device gone away.
+        std::fprintf(err, "%.*s: cannot write the table: %s\n", static_cast<int>(kProgram.size()),
+                     kProgram.data(), std::strerror(errno));
         return 1;
     }
     return allLoaded ? 0 : 1;

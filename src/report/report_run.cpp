@@ -1,8 +1,10 @@
 // The report program's work.
 #include "report/report_run.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "base/failure.h"
 
@@ -164,8 +166,9 @@ int runReport(const ReportCommand& command, CalendarDate today, std::FILE* out, 
                              : command.form == ReportForm::Json ? jsonReport(table)
                                                                 : textReport(table);
     if (!writeAll(out, text)) {
-        std::fprintf(err, "%.*s: cannot write the report\n", static_cast<int>(kProgram.size()),
-                     kProgram.data());
+        // The system's reason says what to mend: a full disk, a device gone away.
+        std::fprintf(err, "%.*s: cannot write the report: %s\n", static_cast<int>(kProgram.size()),
+                     kProgram.data(), std::strerror(errno));
         return 1;
     }
     // A year that did not load is a fault the runner has to mend, even with the rest shown.
