@@ -602,17 +602,18 @@ class Importer {
 
     // The check of one run, against the record, the runs before it and the year as they
     // stand.
+    // `rowsBefore`: the rows alike in day, miles and time decided before this one.
     Verdict check(const Activity& activity, const ImportedEntry& imported, const YearState& year,
-                  RecordLine& recorded) const {
+                  RecordLine& recorded, int rowsBefore = 0) const {
         const RunKey key = keyOf(imported.entry);
         if (!activity.startUtc) {
-            // A table's row has no start: its month, day, miles and time alone decide.
+            // A table's row has no start: its month, day, miles and time alone decide, and each
+            // alike entry stands for one row, so that two runs of one loop in a day stay two.
             const auto found = year.runs.find({key.hundredths, key.seconds});
             if (found == year.runs.end()) return Verdict::Add;
             const int day = dayOfYear(year.fullYear, key.month, key.day);
-            const bool there =
-                std::find(found->second.begin(), found->second.end(), day) != found->second.end();
-            return there ? Verdict::InYear : Verdict::Add;
+            const auto alike = std::count(found->second.begin(), found->second.end(), day);
+            return alike > rowsBefore ? Verdict::InYear : Verdict::Add;
         }
         bool known = false;
         forEachRecordLine([&](const RecordLine& line) {
@@ -647,9 +648,17 @@ class Importer {
         batch.recorded.assign(runs.size(), RecordLine{});
         batch.refused.assign(runs.size(), std::string());
         batch.entries.clear();
+        std::map<std::tuple<double, double, int>, int> rowsSeen;  // by miles, time and day
         for (std::size_t i = 0; i < runs.size(); ++i) {
             const ReadActivity& item = *runs[i];
-            const Verdict verdict = check(item.activity, item.imported, year, batch.recorded[i]);
+            int* rowsBefore = nullptr;
+            if (!item.activity.startUtc) {
+                const RunKey key = keyOf(item.imported.entry);
+                rowsBefore = &rowsSeen[{key.hundredths, key.seconds,
+                                        dayOfYear(year.fullYear, key.month, key.day)}];
+            }
+            const Verdict verdict = check(item.activity, item.imported, year, batch.recorded[i],
+                                          rowsBefore ? (*rowsBefore)++ : 0);
             batch.verdicts[i] = verdict;
             if (verdict == Verdict::Recorded) continue;
             if (verdict == Verdict::Add) {

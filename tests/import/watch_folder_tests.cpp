@@ -3,6 +3,7 @@
 // where the run was run, UTF-16 files, names that hold control characters, and a full disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -422,6 +423,37 @@ TEST_F(WatchFolder, twoAlikeRunsOnOneDayAreTwoEntries) {
     const Result withoutRecord = import({"a.fit", "d.fit"});
     EXPECT_TRUE(withoutRecord.out.ends_with("0 added, 2 skipped, 0 passed over, 0 refused\n"))
         << withoutRecord.out;
+}
+
+// A table's rows have no start: each entry of the year alike in day, miles and time stands for
+// one row, so two alike rows (two runs of one loop in a day, as an export of them reads) are
+// two entries, and a year that holds one of them takes the other.
+TEST_F(WatchFolder, twoAlikeRowsOfATableAreTwoEntries) {
+    const std::string row = "2026-03-05,6.21,45,30\n";
+    write("runs.csv", "date,miles,minutes,seconds\n" + row + row);
+    const struct {
+        const char* yearBefore;
+        const char* summary;
+        int entriesAfter;
+    } cases[] = {
+        {"", "2 added, 0 skipped, 0 passed over, 0 refused\n", 2},
+        {"T, 3  5 26 6.21  45  30 \r\n", "1 added, 1 skipped, 0 passed over, 0 refused\n", 2},
+        {"T, 3  5 26 6.21  45  30 \r\nR, 3  5 26 6.21  45  30 \r\n",
+         "0 added, 2 skipped, 0 passed over, 0 refused\n", 2},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(years);
+        fs::create_directory(years);
+        writeFile(years / "26.DAT", c.yearBefore);
+        const Result run = import({"runs.csv"});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_TRUE(run.out.ends_with(c.summary)) << c.yearBefore << "\n" << run.out;
+        const std::string year = fileBytes(years / "26.DAT");
+        EXPECT_EQ(std::count(year.begin(), year.end(), '\n'), c.entriesAfter) << year;
+        const Result again = import({"runs.csv"});
+        EXPECT_TRUE(again.out.ends_with("0 added, 2 skipped, 0 passed over, 0 refused\n"))
+            << again.out;
+    }
 }
 
 // A record line stands for an entry only while its year file holds it: a year file deleted
