@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "base/failure.h"
 #include "companions/companion_programs.h"
@@ -59,16 +61,20 @@ int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
             }
         }
     } else {
+        // A file named twice ("88 88.DAT") goes out once: which file a name opens is known
+        // once it is open.
+        std::set<std::string> exported;
         for (const std::string& year : command.years) {
             const YearArgument named = yearArgument(year);
             RowSink sink{fullYear(named.yearText), {}, {}};
+            std::string onDisk;
             try {
-                loadYearFileNamed(named.fileName, sink);
+                onDisk = loadYearFileNamed(named.fileName, sink);
             } catch (const Failure& failure) {
                 nameUnloaded(err, named.fileName, failure);
                 return 1;
             }
-            table += sink.rows;
+            if (exported.insert(onDisk).second) table += sink.rows;
         }
     }
     if (!writeAll(out, table)) {
