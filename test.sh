@@ -31,16 +31,18 @@ fuzzSeconds=${SM_FUZZ_SECONDS:-30}
 echo "== fuzzing the year-file and activity readers for $fuzzSeconds s"
 cmake -S "$here" -B "$here/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DSM_FUZZ=ON -DSM_WITH_SDL=OFF >/dev/null
-cmake --build "$here/build-fuzz" -j "$jobs" --target year_file_fuzz fit_reader_fuzz activity_text_fuzz make_fit_seeds
+cmake --build "$here/build-fuzz" -j "$jobs" --target year_file_fuzz fit_reader_fuzz activity_text_fuzz make_fit_seeds \
+  archive_sources_fuzz make_archive_seeds
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-mkdir "$corpus/year_file" "$corpus/fit_reader" "$corpus/activity_text"
+mkdir "$corpus/year_file" "$corpus/fit_reader" "$corpus/activity_text" "$corpus/archive_sources"
 cp "$here"/tests/fuzz/corpus/* "$corpus/year_file"/ 2>/dev/null || true
 "$here/build-fuzz/make_fit_seeds" "$corpus/fit_reader"
+"$here/build-fuzz/make_archive_seeds" "$corpus/archive_sources"
 cp "$here"/tests/files/*.gpx "$here"/tests/files/*.tcx "$here"/tests/files/*.csv "$corpus/activity_text"/
 # The time is shared between the fuzzers, so the step takes as long as it did with one.
-for target in year_file fit_reader activity_text; do
-  "$here/build-fuzz/${target}_fuzz" -max_total_time=$((fuzzSeconds / 3 > 0 ? fuzzSeconds / 3 : 1)) \
+for target in year_file fit_reader activity_text archive_sources; do
+  "$here/build-fuzz/${target}_fuzz" -max_total_time=$((fuzzSeconds / 4 > 0 ? fuzzSeconds / 4 : 1)) \
     -max_len=4096 -timeout=10 -print_final_stats=1 "$corpus/$target" 2>&1 | tail -n 4
 done
 

@@ -6,7 +6,7 @@ set -euo pipefail
 # dpkg-dev for the README's package step after ./run.sh: cpack's Depends come from
 # dpkg-shlibdeps.
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libpugixml-dev
-  libncurses-dev dpkg-dev)
+  libncurses-dev dpkg-dev libarchive-dev nlohmann-json3-dev)
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev clang libclang-rt-14-dev clang-tidy-14 clang-format-14 xvfb xdotool
     x11-apps x11-utils x11-xkb-utils openbox valgrind locales tmux weston libweston-10-dev

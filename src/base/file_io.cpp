@@ -178,6 +178,24 @@ int fileIsRegular(int fd, bool& regular) {
     return 0;
 }
 
+int fileIsAtName(int fd, const std::string& path, bool& same) {
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) != 0) return -1;
+    if (::stat(path.c_str(), &named) != 0) {
+        if (errno != ENOENT) return -1;
+        same = false;
+        return 0;
+    }
+    same = held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    return 0;
+}
+
+bool nameIsLink(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 int fileTryLock(int fd) {
     if (faultStrikes(FileOp::Lock)) return -1;
     int result;

@@ -58,6 +58,12 @@ int fileTruncate(int fd, off_t length);
 int fileSize(int fd, off_t& size);
 // Whether the descriptor names a regular file (not a FIFO, a device or a folder).
 int fileIsRegular(int fd, bool& regular);
+// Whether the file open as `fd` is the file that `path` names now (device and inode, the
+// name's link followed): false when the name is gone or names another file, as after an
+// editor saved by renaming a new file over the old one.
+int fileIsAtName(int fd, const std::string& path, bool& same);
+// Whether `path` is a symbolic link (a dangling one too).
+bool nameIsLink(const std::string& path);
 // Takes the exclusive lock on the file (flock) without waiting: -1 with EWOULDBLOCK while
 // another open of the file holds it. A Lock fault fails it.
 int fileTryLock(int fd);

@@ -39,6 +39,11 @@ void nameUnloaded(std::FILE* err, const std::string& fileName, const Failure& fa
     std::fprintf(err, "%s\n", companionFailureLine(kProgram, failure, fileName).c_str());
 }
 
+void nameYearInTwoFiles(std::FILE* err, const YearInTwoFiles& two) {
+    std::fprintf(err, "%.*s: %s\n", static_cast<int>(kProgram.size()), kProgram.data(),
+                 yearInTwoFilesText(two).c_str());
+}
+
 // The whole table is made before any of it is written, so that a year named that does not
 // load leaves nothing on standard output, not even the header row.
 int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
@@ -47,11 +52,18 @@ int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
     if (command.years.empty()) {
         // Every year file of the folder, as the report reads them; one that does not load is
         // named and the others go out. An empty one adds no row.
+        std::set<std::string> inTwoFiles;
         for (const auto& [year, names] : yearFilesHere()) {
             for (const std::string& name : names) {
                 RowSink sink{std::to_string(year), {}, {}};
                 try {
                     loadYearFileNamed(name, sink);
+                } catch (const YearInTwoFiles& two) {
+                    // Said once for the two names of the year, which is left out.
+                    if (inTwoFiles.insert(yearInTwoFilesText(two)).second)
+                        nameYearInTwoFiles(err, two);
+                    allLoaded = false;
+                    continue;
                 } catch (const Failure& failure) {
                     nameUnloaded(err, name, failure);
                     allLoaded = false;
@@ -70,6 +82,9 @@ int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
             std::string onDisk;
             try {
                 onDisk = loadYearFileNamed(named.fileName, sink);
+            } catch (const YearInTwoFiles& two) {
+                nameYearInTwoFiles(err, two);
+                return 1;
             } catch (const Failure& failure) {
                 nameUnloaded(err, named.fileName, failure);
                 return 1;

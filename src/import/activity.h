@@ -40,6 +40,15 @@ struct Activity {
     std::string fault;              // not empty: this activity cannot be read, and why
 };
 
+// The unit of a table's distance column that names none ("Distance"), as the import's
+// --km or --miles gives it.
+enum class DistanceUnit { Km, Miles };
+
+// What the command line tells a reader that the file cannot.
+struct ReadOptions {
+    std::optional<DistanceUnit> distanceUnit;
+};
+
 // What a reader made of one file: its activities, or a fault for the whole file.
 struct ActivityFile {
     std::vector<Activity> activities;

@@ -25,11 +25,17 @@ auto overBytes(Bytes bytes) {
     }
 }
 
+ActivityFile readCsvWith(Bytes bytes, const ReadOptions& options) {
+    return readCsv(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                   options);
+}
+
 const ActivityFormat kFormats[] = {
     {overBytes<&looksLikeFit>, overBytes<&readFit>},
     {overBytes<&looksLikeGpx>, overBytes<&readGpx>},
     {overBytes<&looksLikeTcx>, overBytes<&readTcx>},
-    {overBytes<&looksLikeCsv>, overBytes<&readCsv>},
+    {overBytes<&looksLikeCsv>, overBytes<static_cast<ActivityFile (*)(std::string_view)>(&readCsv)>,
+     &readCsvWith},
 };
 
 }  // namespace

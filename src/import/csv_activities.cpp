@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "import/csv_records.h"
 #include "import/field_text.h"
@@ -25,7 +26,57 @@ struct Columns {
     std::size_t seconds = kNoColumn;
     std::size_t time = kNoColumn;
     std::size_t kind = kNoColumn;
+    std::size_t sport = kNoColumn;
+    std::size_t metres = kNoColumn;
+    std::size_t bareDistance = kNoColumn;  // "Distance": its unit comes from the command line
+    std::string bareName;                  // that column's name as the header writes it
 };
+
+enum class HeaderUnit { None, Miles, Km, Metres, Bare };
+
+// The words of a header name, split at anything that is not a letter: "Distance (km)" and
+// "distance_km" are both {distance, km}.
+std::vector<std::string> wordsOf(std::string_view name) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : name) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (letter) word += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (!letter && !word.empty()) words.push_back(std::move(word)), word.clear();
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
+HeaderUnit unitWord(const std::string& word) {
+    if (word == "mi" || word == "mile" || word == "miles") return HeaderUnit::Miles;
+    if (word == "km" || word == "kms" || word == "kilometers" || word == "kilometres")
+        return HeaderUnit::Km;
+    if (word == "m" || word == "meters" || word == "metres") return HeaderUnit::Metres;
+    return HeaderUnit::None;
+}
+
+// What a header name says of a distance column, its unit wherever it stands: "Miles",
+// "Distance (km)", "distance_km", "Distance [mi]", "Total distance (m)"; "Distance" alone is
+// Bare. Any other word ("Max Speed (km/h)") makes it no distance column.
+HeaderUnit distanceColumnUnit(std::string_view name) {
+    const std::vector<std::string> words = wordsOf(name);
+    bool distance = false;
+    HeaderUnit unit = HeaderUnit::None;
+    for (const std::string& word : words) {
+        const HeaderUnit named = unitWord(word);
+        if (word == "distance") {
+            distance = true;
+        } else if (named != HeaderUnit::None && unit == HeaderUnit::None) {
+            unit = named;
+        } else if (word != "total") {
+            return HeaderUnit::None;
+        }
+    }
+    if (unit == HeaderUnit::Metres && !distance) return HeaderUnit::None;  // "m" alone
+    if (unit != HeaderUnit::None) return unit;
+    return distance ? HeaderUnit::Bare : HeaderUnit::None;
+}
 
 std::string lowerAscii(std::string_view text) {
     std::string lower(text);
@@ -48,6 +99,29 @@ Columns columnsOf(const CsvRecord& header) {
         if (name == "seconds") slot = &columns.seconds;
         if (name == "time") slot = &columns.time;
         if (name == "kind") slot = &columns.kind;
+        if (name == "activity type" || name == "type" || name == "sport" ||
+            name == "kind of activity")
+            slot = &columns.sport;
+        if (slot == nullptr) {
+            switch (distanceColumnUnit(name)) {
+                case HeaderUnit::Miles:
+                    slot = &columns.miles;
+                    break;
+                case HeaderUnit::Km:
+                    slot = &columns.km;
+                    break;
+                case HeaderUnit::Metres:
+                    slot = &columns.metres;
+                    break;
+                case HeaderUnit::Bare:
+                    if (columns.bareDistance == kNoColumn)
+                        columns.bareName = std::string(trimmed(header.fields[i]));
+                    slot = &columns.bareDistance;
+                    break;
+                case HeaderUnit::None:
+                    break;
+            }
+        }
         if (slot != nullptr && *slot == kNoColumn) *slot = i;
     }
     return columns;
@@ -111,8 +185,14 @@ std::optional<double> clockSeconds(std::string_view text, char separator) {
 
 // Reads one row into `activity`; gives the fault text (without the line) or nothing.
 std::optional<std::string> readRow(const CsvRecord& row, const Columns& columns, char separator,
-                                   Activity& activity) {
+                                   const ReadOptions& options, Activity& activity) {
     if (row.quoteOpen) return "quote not closed";
+
+    // A row of another sport is passed over by its word, whatever else it holds.
+    const std::string_view sport = cell(row, columns.sport);
+    if (!sport.empty() && lowerAscii(sport).find("run") == std::string::npos) {
+        activity.otherSport = std::string(sport);
+    }
 
     const std::string_view date = cell(row, columns.date);
     if (date.empty()) return "no date";
@@ -121,6 +201,9 @@ std::optional<std::string> readRow(const CsvRecord& row, const Columns& columns,
 
     const std::string_view miles = cell(row, columns.miles);
     const std::string_view km = cell(row, columns.km);
+    const std::string_view metres = cell(row, columns.metres);
+    const std::string_view bare =
+        options.distanceUnit ? cell(row, columns.bareDistance) : std::string_view{};
     if (!miles.empty()) {
         activity.miles = cellNumber(miles, separator);
         if (!activity.miles) return "bad miles";
@@ -128,6 +211,15 @@ std::optional<std::string> readRow(const CsvRecord& row, const Columns& columns,
         const auto kilometers = cellNumber(km, separator);
         if (!kilometers) return "bad km";
         activity.miles = *kilometers / kKilometersPerMile;
+    } else if (!metres.empty()) {
+        const auto value = cellNumber(metres, separator);
+        if (!value) return "bad distance";
+        activity.miles = *value / 1000 / kKilometersPerMile;
+    } else if (!bare.empty()) {
+        const auto value = cellNumber(bare, separator);
+        if (!value) return "bad distance";
+        activity.miles =
+            options.distanceUnit == DistanceUnit::Km ? *value / kKilometersPerMile : *value;
     } else {
         return "no distance";
     }
@@ -173,7 +265,22 @@ bool looksLikeCsv(std::string_view bytes) {
     return readHeader(records, header, columns) && columns.date != kNoColumn;
 }
 
+bool looksLikeRunTable(std::string_view bytes) {
+    CsvRecords records(bytes, detectSeparator(bytes));
+    CsvRecord header;
+    Columns columns;
+    return readHeader(records, header, columns) && columns.date != kNoColumn &&
+           (columns.miles != kNoColumn || columns.km != kNoColumn || columns.metres != kNoColumn ||
+            columns.bareDistance != kNoColumn) &&
+           (columns.time != kNoColumn ||
+            (columns.minutes != kNoColumn && columns.seconds != kNoColumn));
+}
+
 ActivityFile readCsv(std::string_view bytes) {
+    return readCsv(bytes, {});
+}
+
+ActivityFile readCsv(std::string_view bytes, const ReadOptions& options) {
     ActivityFile file;
     const char separator = detectSeparator(bytes);
     CsvRecords records(bytes, separator);
@@ -185,8 +292,13 @@ ActivityFile readCsv(std::string_view bytes) {
     }
     if (columns.date == kNoColumn) {
         file.fault = "no date column";
-    } else if (columns.miles == kNoColumn && columns.km == kNoColumn) {
-        file.fault = "no miles or km column";
+    } else if (columns.miles == kNoColumn && columns.km == kNoColumn &&
+               columns.metres == kNoColumn) {
+        if (columns.bareDistance == kNoColumn) {
+            file.fault = "no miles or km column";
+        } else if (!options.distanceUnit) {
+            file.fault = "column \"" + columns.bareName + "\" has no unit: give --km or --miles";
+        }
     } else if (columns.time == kNoColumn &&
                (columns.minutes == kNoColumn || columns.seconds == kNoColumn)) {
         file.fault = "no time column (minutes and seconds, or time)";
@@ -199,7 +311,7 @@ ActivityFile readCsv(std::string_view bytes) {
         if (allEmpty(row)) continue;
         Activity activity;
         activity.where = "line " + std::to_string(row.line);
-        if (const auto fault = readRow(row, columns, separator, activity)) {
+        if (const auto fault = readRow(row, columns, separator, options, activity)) {
             activity.fault = activity.where + ": " + *fault;
         }
         file.activities.push_back(std::move(activity));

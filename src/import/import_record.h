@@ -27,6 +27,12 @@ inline constexpr char kRunSport[] = "run";
 inline constexpr int64_t kSameRunStartSeconds = 120;
 inline constexpr double kSameRunDistancePart = 0.03;
 
+// A run's entry that the runner changed or removed by hand (in an editor of the year): the
+// record line says so, and the run is not imported again although its entry is not there as
+// it was added. Written in the year_file field after the name: "26.DAT changed by hand",
+// "26.DAT removed by hand".
+enum class ByHand { No, Changed, Removed };
+
 struct RecordLine {
     int64_t start = 0;  // seconds since 1970-01-01 00:00:00 UTC
     double seconds = 0;
@@ -37,6 +43,7 @@ struct RecordLine {
     // stands for no entry and is remembered so that its twin in a format that names no sport
     // is passed over with it.
     std::string sport = kRunSport;
+    ByHand byHand = ByHand::No;
 
     bool isRun() const { return sport == kRunSport; }
 };
@@ -51,6 +58,19 @@ std::optional<RecordLine> parseRecordLine(std::string_view line);
 
 // Whether the two are the same run.
 bool sameRun(const RecordLine& recorded, int64_t start, double metres);
+
+// The longest line the record is read with; a longer one is a line that cannot be read.
+inline constexpr std::size_t kLongestRecordLine = 4096;
+
+// The record could not be read or written, or is a link: `text` says which, naming the record
+// ("record imports.csv cannot be written: Permission denied"); `why` is the reason alone.
+struct RecordFailure {
+    std::string text;
+    std::string why;
+};
+
+// The line the importer gives once when lines of the record cannot be read.
+std::string unreadableRecordText(int lines);
 
 // Given up on: another program held the record's lock past the wait.
 struct RecordLocked {};
@@ -69,28 +89,40 @@ class ImportRecord {
     ImportRecord& operator=(const ImportRecord&) = delete;
 
     // Reads the lines there are without the lock, for a dry run and the first look: a line
-    // being written is not ended yet and is read later.
+    // being written is not ended yet and is read later. The record is read a block at a time
+    // and kept as the lines it holds, so its size costs no memory of its own. A record that is
+    // a link is refused (RecordFailure), as is one that cannot be read.
     void read();
 
     // Runs `step` holding the record's lock, the lines other programs added since read first.
-    // A last line without its line end is torn, and passed over.
+    // A last line without its line end is torn, and passed over. A record that may not be
+    // written is opened for reading alone, so that the runs it knows are still known.
     void locked(const std::function<void()>& step);
 
     // Appends lines in one write and flushes them to the disk once, inside `locked`. A record
     // not there yet is made with the header and the lines, and with the year files'
     // permissions; one made by another import meanwhile throws RecordMadeMeanwhile.
+    // A write that fails throws a RecordFailure, nothing of the lines left behind.
     void append(std::span<const RecordLine> lines);
 
     const std::vector<RecordLine>& lines() const { return lines_; }
 
+    // The lines read so far that are neither the header nor a record line (a torn last line
+    // is not counted: it is read again once it is whole).
+    int unreadableLines() const { return unreadable_; }
+
   private:
     void readFrom(int fd, bool underLock);
+    void takeLine(std::string_view line);
     bool open();
     void lock();
 
-    int fd_ = -1;  // open once the record was locked
+    int fd_ = -1;            // open once the record was locked
+    bool readOnly_ = false;  // opened for reading alone: the record cannot be written
     off_t seen_ = 0;
-    bool tornEnd_ = false;  // the last line read under the lock has no line end
+    int unreadable_ = 0;
+    off_t tornAt_ = -1;     // where a torn last line read under the lock starts
+    bool unended_ = false;  // the last line read under the lock is whole but has no line end
     bool held_ = false;     // inside `locked`
     bool locked_ = false;   // the lock itself is held (there is a record to lock)
     std::vector<RecordLine> lines_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -23,10 +24,13 @@
 #include "base/numeric.h"
 #include "companions/companion_programs.h"
 #include "import/activity_entry.h"
+#include "import/activity_sources.h"
 #include "import/import_record.h"
 #include "import/iso_time.h"
 #include "import/shown_text.h"
 #include "import/xml_activities.h"
+#include "log/full_year.h"
+#include "log/year_file.h"
 #include "log/year_file_access.h"
 #include "log/year_load.h"
 #include "screen/cp437.h"
@@ -37,7 +41,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kFilesBeforeProgress = 20;
+// The progress line is written again at most this often.
+constexpr std::chrono::milliseconds kProgressEvery{100};
 
 // Shorter or briefer than this is a fragment of a track (a watch started by mistake, a GPS
 // that jumped after the stop), not a run.
@@ -48,11 +53,6 @@ constexpr int kShortestRunSeconds = 60;
 constexpr double kFastestMileSeconds = 223;  // 3:43
 constexpr double kRiegelExponent = 1.06;
 constexpr double kMetersPerMile = 1609.344;
-
-struct InputFile {
-    std::string path;   // absolute, as the year folder becomes the current one
-    std::string shown;  // as the command line gave it, escaped for printing
-};
 
 // What makes two entries the same run: month and day, and miles and time as an import writes
 // them, whatever the kind. An entry typed with more digits (6.214 miles, 29.6 seconds) is the
@@ -162,40 +162,46 @@ class Importer {
              const ImportStreams& streams)
         : command_(command), formats_(formats), streams_(streams) {}
 
-    int run(const std::vector<InputFile>& files) {
-        progress_ = streams_.errIsTerminal && files.size() > kFilesBeforeProgress;
+    int run(const std::vector<SourceName>& names) {
+        started_ = std::chrono::steady_clock::now();
+        progress_ = streams_.errIsTerminal;
         try {
             record_.read();
-        } catch (const Failure& failure) {
-            recordFault_ = std::string(kRecordFileName) + ": " + failureText(failure);
+        } catch (const RecordFailure& failure) {
+            recordFault_ = failure.text;
         }
-        for (std::size_t i = 0; i < files.size() && !outFailed_; ++i) {
-            if (progress_) showProgress(i + 1, files.size());
-            std::vector<std::uint8_t> bytes;
-            if (readWhole(files[i], bytes)) takeInput(bytes, files[i].shown);
-        }
-        if (progress_) clearProgress();
+        tellUnreadableRecord();
+        readSources(
+            names, formats_, ReadOptions{command_.distanceUnit},
+            [this](const SourceProgress& progress) {
+                filesRead_ = progress.filesRead;
+                share_ = progress.done;
+                showProgress();
+            },
+            [this](const SourceItem& item) {
+                if (outFailed_) return;
+                takeItem(item);
+                showProgress();
+            });
         settleAll();
         closeYearFiles();
+        tellUnreadableRecord();
+        if (progress_) clearProgress();
         say(std::to_string(added_) + (command_.dryRun ? " would be added, " : " added, ") +
             std::to_string(skipped_) + " skipped, " + std::to_string(passedOver_) +
             " passed over, " + std::to_string(refused_) + " refused");
         return refused_ > 0 || warned_ > 0 || outFailed_ ? 1 : 0;
     }
 
-    // One input's bytes under the name it is shown by: its activities are kept for the
-    // writing, and what is no run of it (a file refused, a settings file) is said at once.
-    void takeInput(std::vector<std::uint8_t>& bytes, const std::string& shown) {
-        ActivityFile read;
-        try {
-            read = readActivityBytes(formats_, bytes);
-        } catch (const std::bad_alloc&) {
-            // All that was read of it is freed on the way here, so the next file has the
-            // memory this one could not get.
-            refuse(shown, "not enough memory to read it");
+    // One item the sources read: a file's activities, or a line that stands for many files
+    // of a folder or an archive, passed over unread.
+    void takeItem(const SourceItem& item) {
+        if (item.count > 0) {
+            say("passed over  " + item.file.notActivities + "  (" + item.shown + ")");
+            passedOver_ += static_cast<int>(item.count);
             return;
         }
-        takeFile(read, shown);
+        takeFile(item.file, item.shown);
     }
 
   private:
@@ -214,6 +220,16 @@ class Importer {
         refuse(what, fault);
         --refused_;
         ++warned_;
+    }
+
+    // Lines of the record that cannot be read are said once, at the first look or when the
+    // reading under the lock meets them; the runs they may stand for go by the year alone.
+    void tellUnreadableRecord() {
+        if (unreadableTold_ || record_.unreadableLines() == 0) return;
+        unreadableTold_ = true;
+        const std::string text = unreadableRecordText(record_.unreadableLines());
+        const std::size_t colon = text.find(": ");
+        warn(text.substr(0, colon), text.substr(colon + 2));
     }
 
     // One line on standard output, flushed at once, so that a stop by a signal never loses
@@ -248,10 +264,24 @@ class Importer {
         }
         say(outcome.text);
         if (!outcome.warning.empty()) warn(outcome.what, outcome.warning);
+        // Written again as the runs go in, once it has been cleared for the line.
+        showProgress();
     }
 
-    void showProgress(std::size_t at, std::size_t of) {
-        std::fprintf(streams_.err, "\rimporting file %zu of %zu", at, of);
+    // One line on a terminal, once the import has run past a second, written over in place.
+    void showProgress() {
+        if (!progress_) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - started_ < streams_.progressAfter || now - shownAt_ < kProgressEvery) return;
+        shownAt_ = now;
+        progressShown_ = true;
+        // The share of the bytes named that has been read: how far "of all" has come, where
+        // the files inside an archive are known only as it is read.
+        std::fprintf(
+            streams_.err,
+            "\r%zu %s read (%d %%): %d added, %d skipped, %d passed over, %d refused\033[K",
+            filesRead_, filesRead_ == 1 ? "file" : "files", static_cast<int>(share_ * 100), added_,
+            skipped_, passedOver_, refused_);
         std::fflush(streams_.err);
     }
     // On a terminal the lines of standard output would start behind the progress line.
@@ -260,52 +290,10 @@ class Importer {
         clearProgress();
     }
     void clearProgress() {
+        if (!progressShown_) return;
+        progressShown_ = false;
         std::fprintf(streams_.err, "\r\033[K");
         std::fflush(streams_.err);
-    }
-
-    // The whole file, opened without blocking (a FIFO would wait for a writer for ever) and
-    // read only when it is a regular file of at most 64 MiB.
-    bool readWhole(const InputFile& input, std::vector<std::uint8_t>& bytes) {
-        const int fd = fileOpen(input.path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) {
-            refuse(input.shown, std::strerror(errno));
-            return false;
-        }
-        std::string fault;
-        bool regular = false;
-        off_t size = 0;
-        if (fileIsRegular(fd, regular) < 0 || fileSize(fd, size) < 0) {
-            fault = std::strerror(errno);
-        } else if (!regular) {
-            fault = "not a regular file";
-        } else if (static_cast<std::uintmax_t>(size) > kLargestActivityFile) {
-            fault = "larger than 64 MiB";
-        } else {
-            // One more byte than the size is asked for, so a file that grew is seen; made room
-            // for at once, since growing the buffer by a byte would double it.
-            bytes.resize(static_cast<std::size_t>(size) + 1);
-            std::size_t got = 0;
-            for (;;) {
-                if (got == bytes.size()) bytes.resize(got + 1);
-                const ssize_t count = fileRead(fd, bytes.data() + got, bytes.size() - got);
-                if (count < 0 && errno == EINTR) continue;
-                if (count < 0) {
-                    fault = std::strerror(errno);
-                    break;
-                }
-                if (count == 0) break;
-                got += static_cast<std::size_t>(count);
-                if (got > kLargestActivityFile) {
-                    fault = "larger than 64 MiB";
-                    break;
-                }
-            }
-            bytes.resize(got);
-        }
-        (void)fileClose(fd);
-        if (!fault.empty()) refuse(input.shown, fault);
-        return fault.empty();
     }
 
     void takeFile(const ActivityFile& read, const std::string& file) {
@@ -496,15 +484,23 @@ class Importer {
     }
 
     YearState& yearState(const ImportedEntry& imported) {
-        auto [at, isNew] = years_.try_emplace(imported.yearField);
+        return yearStateOf(imported.yearField, imported.date.year);
+    }
+
+    YearState& yearStateOf(const std::string& yearField, int fullYearNumber) {
+        auto [at, isNew] = years_.try_emplace(yearField);
         YearState& year = at->second;
         if (!isNew) return year;
-        year.fullYear = imported.date.year;
-        year.name = yearFileNameOf(imported.yearField);
-        year.shownName = resolveYearFileName(year.name);
+        year.fullYear = fullYearNumber;
+        year.name = yearFileNameOf(yearField);
+        year.shownName = year.name;
         try {
+            year.shownName = resolveYearFileName(year.name);
             EntrySink sink{year, {}};
             year.shownName = loadYearFileNamed(year.name, sink);
+        } catch (const YearInTwoFiles& two) {
+            year.runs.clear();
+            year.loadFault = yearInTwoFilesText(two);
         } catch (const CutShortLine& cut) {
             // Cutting is the runner's choice, made at the program's screen.
             year.runs.clear();
@@ -529,7 +525,7 @@ class Importer {
     };
     static std::optional<RecordedEntry> recordedEntry(const RecordLine& line,
                                                       const YearState& year) {
-        if (!line.isRun() || line.yearFile != year.shownName) return std::nullopt;
+        if (!line.isRun() || !namesYear(line, year)) return std::nullopt;
         Activity recorded;
         recorded.startUtc = line.start;
         recorded.seconds = line.seconds;
@@ -546,11 +542,35 @@ class Importer {
         return RecordedEntry{key.hundredths, key.seconds, dayHere(here.date), dayHere(inUtc.date)};
     }
 
+    // Whether a record line names this year's file: either file of the year (26.DAT or
+    // 2026.DAT), so that a year joined into one file imports nothing again.
+    static bool namesYear(const RecordLine& line, const YearState& year) {
+        return namesSameYear(line.yearFile, year.shownName) ||
+               namesSameYear(line.yearFile, year.name);
+    }
+
     // Whether a record line still stands for an entry: one of its miles and time on one of its
-    // days, in its year file as it is now. A line whose entry was taken out (its year file
-    // deleted, the line edited) stands for nothing, and the run goes in again.
-    static bool standsInYear(const RecordLine& line, const YearState& year) {
-        if (line.yearFile != year.shownName) return true;  // another year's: not looked at
+    // days, in its year file as it is now, whichever year that is (a run near midnight at the
+    // turn of the year may be given the other year under another time zone). A line whose
+    // entry was taken out (its year file deleted, the line edited) stands for nothing, and the
+    // run goes in again, unless the line says the entry was changed or removed by hand. A year
+    // file that cannot be read leaves the line standing: nothing can be told against it.
+    bool standsInYear(const RecordLine& line, const YearState& year) {
+        if (line.byHand != ByHand::No) return true;
+        if (!namesYear(line, year)) {
+            // A name that is no year's of two or four digits is no file an import writes.
+            if (otherYearFileName(line.yearFile).empty()) return true;
+            std::string_view stem = line.yearFile;
+            stem.remove_suffix(4);
+            YearState& its =
+                yearStateOf(yearFieldOf(line.yearFile), std::atoi(fullYear(stem).c_str()));
+            if (!its.loadFault.empty()) return true;
+            return namesYear(line, its) && standsInItsYear(line, its);
+        }
+        return standsInItsYear(line, year);
+    }
+
+    static bool standsInItsYear(const RecordLine& line, const YearState& year) {
         const auto entry = recordedEntry(line, year);
         if (!entry) return false;
         const auto found = year.runs.find({entry->hundredths, entry->seconds});
@@ -604,7 +624,7 @@ class Importer {
     // stand.
     // `rowsBefore`: the rows alike in day, miles and time decided before this one.
     Verdict check(const Activity& activity, const ImportedEntry& imported, const YearState& year,
-                  RecordLine& recorded, int rowsBefore = 0) const {
+                  RecordLine& recorded, int rowsBefore = 0) {
         const RunKey key = keyOf(imported.entry);
         if (!activity.startUtc) {
             // A table's row has no start: its month, day, miles and time alone decide, and each
@@ -685,8 +705,8 @@ class Importer {
         try {
             record_.append(batch.lines);
             pending_.clear();
-        } catch (const Failure& failure) {
-            failed = failure.condition == kDiskFull ? "disk full" : failureText(failure);
+        } catch (const RecordFailure& failure) {
+            failed = failure.why;
         }
     }
 
@@ -762,7 +782,8 @@ class Importer {
         }
         failureLocation = kAtFormWrite;
         underYearFileLock(
-            *year.file, year.seenUpTo, [&year](const LogEntry& entry) { year.add(entry); },
+            *year.file, year.seenUpTo, [&year] { year.runs.clear(); },
+            [&year](const LogEntry& entry) { year.add(entry); },
             [&] {
                 record_.locked([&] {
                     const auto caughtUp = year.runs;
@@ -826,6 +847,8 @@ class Importer {
                     }
                 } catch (const RecordLocked&) {
                 } catch (const RecordMadeMeanwhile&) {
+                } catch (const RecordFailure&) {
+                    // Remembering what was passed over is no more than a help.
                 }
             }
             return outcomes;
@@ -857,6 +880,13 @@ class Importer {
                 fault = "year file " + year.shownName + " locked";
             } catch (const RecordLocked&) {
                 fault = std::string("record ") + kRecordFileName + " locked";
+            } catch (const RecordFailure& failure) {
+                fault = failure.text;
+            } catch (const YearInTwoFiles& two) {
+                fault = yearInTwoFilesText(two);
+            } catch (const CutShortLine& cut) {
+                // The file now at the year's name (put there meanwhile) ends cut short.
+                fault = cutShortAdvice(cut);
             } catch (const Failure& failure) {
                 const std::string why =
                     failure.condition == kDiskFull ? "disk full" : failureText(failure);
@@ -951,68 +981,25 @@ class Importer {
     std::string
         recordFault_;  // not empty: the record does not read, so no run with a start goes in
     bool progress_ = false;
+    bool progressShown_ = false;
+    std::chrono::steady_clock::time_point started_;
+    std::chrono::steady_clock::time_point shownAt_;
+    std::size_t filesRead_ = 0;
+    double share_ = 0;  // of the bytes named, read so far
     bool outFailed_ = false;
     int added_ = 0;
     int skipped_ = 0;
     int passedOver_ = 0;
     int refused_ = 0;
     int warned_ = 0;
+    bool unreadableTold_ = false;
 };
-
-// The files named, with each folder as the regular files directly in it in name order; a
-// name that is missing stays, to be refused by its open. Made absolute before the year folder
-// becomes the current one.
-std::vector<InputFile> filesNamed(const std::vector<std::string>& names) {
-    std::vector<InputFile> files;
-    for (const std::string& name : names) {
-        std::error_code error;
-        const fs::path path = fs::absolute(name, error);
-        if (fs::is_directory(path, error)) {
-            std::vector<std::string> inside;
-            for (const fs::directory_entry& item : fs::directory_iterator(path, error)) {
-                if (item.is_regular_file(error)) inside.push_back(item.path().filename());
-            }
-            std::sort(inside.begin(), inside.end());
-            for (const std::string& file : inside) {
-                files.push_back(
-                    {(path / file).string(), escapedText((fs::path(name) / file).string())});
-            }
-        } else {
-            files.push_back({path.string(), escapedText(name)});
-        }
-    }
-    return files;
-}
 
 }  // namespace
 
-ActivityFile readActivityBytes(std::span<const ActivityFormat> formats,
-                               std::vector<std::uint8_t>& bytes) {
-    // A GPX or TCX file saved as UTF-16 is read as the same text in UTF-8.
-    std::vector<std::uint8_t> decoded;
-    switch (decodeUtf16(bytes, decoded)) {
-        case Utf16::No:
-            break;
-        case Utf16::Decoded:
-            bytes.swap(decoded);
-            break;
-        case Utf16::Broken: {
-            ActivityFile file;
-            file.fault = kNotUtf;
-            return file;
-        }
-    }
-    for (const ActivityFormat& format : formats) {
-        if (format.looksLike(bytes)) return format.read(bytes);
-    }
-    ActivityFile file;
-    file.fault = "not GPX, TCX or FIT";
-    return file;
-}
-
 std::optional<ImportCommand> parseImportCommand(std::span<const std::string> args,
                                                 std::string& error) {
-    constexpr std::string_view kFlags[] = {"--race", "--dry-run"};
+    constexpr std::string_view kFlags[] = {"--race", "--dry-run", "--km", "--miles"};
     const auto read = readCompanionArguments(args, kFlags, "no file to import", error);
     if (!read) return std::nullopt;
     ImportCommand command;
@@ -1022,6 +1009,12 @@ std::optional<ImportCommand> parseImportCommand(std::span<const std::string> arg
     };
     command.race = given("--race");
     command.dryRun = given("--dry-run");
+    if (given("--km") && given("--miles")) {
+        error = "--km and --miles cannot be given together";
+        return std::nullopt;
+    }
+    if (given("--km")) command.distanceUnit = DistanceUnit::Km;
+    if (given("--miles")) command.distanceUnit = DistanceUnit::Miles;
     command.folder = read->folder;
     command.dataFolder = read->dataFolder;
     command.files = read->operands;
@@ -1029,31 +1022,41 @@ std::optional<ImportCommand> parseImportCommand(std::span<const std::string> arg
 }
 
 std::string_view importHelpText() {
-    return "Usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run] FILE...\n"
+    return "Usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run]\n"
+           "                            [--km | --miles] FILE...\n"
            "Adds the runs of GPX, TCX and FIT activity files and of CSV tables to the year\n"
            "files, one entry for each run, on the date it started where it was run (the\n"
            "file's own local time, else TZ). Other sports, fragments and files of other\n"
-           "kinds are passed over. Files are known by their content; a folder stands for\n"
-           "the files directly in it. A run added before, from any file, is skipped: the\n"
-           "record imports.csv beside the year files says what was added.\n"
+           "kinds are passed over. Files are known by their content, and may be gzipped\n"
+           "(a.fit.gz); a folder stands for its files and subfolders, a zip for its files\n"
+           "and the zips in it. A service's account archive (Strava's export_NNN.zip,\n"
+           "Garmin's export with DI_CONNECT/) is read as it is. A run added before, from\n"
+           "any file, is skipped: the record imports.csv beside the year files says what\n"
+           "was added.\n"
            "  --race        adds races (R), not training runs (T), where a table gives no kind\n"
            "  --dir FOLDER  the year files are in FOLDER, not in the current folder\n"
            "  --data        the year files are in the data folder the program's --data uses\n"
            "  --dry-run     shows what would be added, and writes nothing\n"
+           "  --km, --miles the unit of a table's column named \"Distance\" alone\n"
            "  --help        shows this text; --version shows the version\n"
            "See also: man stridemonitor-import\n";
 }
 
 int runImport(const ImportCommand& command, std::span<const ActivityFormat> formats,
               const ImportStreams& streams) {
-    const std::vector<InputFile> files = filesNamed(command.files);
+    // Made absolute before the year folder becomes the current one.
+    std::vector<SourceName> names;
+    for (const std::string& name : command.files) {
+        std::error_code error;
+        names.push_back({fs::absolute(name, error).string(), name});
+    }
     const InFolder inFolder(command.folder);
     // No screen to ask at: a year file locked past the wait refuses the activity.
     setYearFileLockTimeout(LockTimeout::GiveUp);
     int status = 1;
     try {
         Importer importer(command, formats, streams);
-        status = importer.run(files);
+        status = importer.run(names);
     } catch (...) {
         setYearFileLockTimeout(LockTimeout::AskAtScreen);
         throw;

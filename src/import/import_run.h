@@ -1,6 +1,7 @@
 // The importer's work: activity files in, entries appended to the year files of a folder.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -18,6 +19,9 @@ namespace sm {
 struct ActivityFormat {
     bool (*looksLike)(std::span<const std::uint8_t> bytes);
     ActivityFile (*read)(std::span<const std::uint8_t> bytes);
+    // The same with what the command line adds, for a format that needs it (a table's unit).
+    ActivityFile (*readWith)(std::span<const std::uint8_t> bytes,
+                             const ReadOptions& options) = nullptr;
 };
 
 // What the command line asks for: an import, or a text that ends the program at once.
@@ -26,7 +30,8 @@ struct ImportCommand {
     bool race = false;
     bool dryRun = false;
     std::string folder = ".";
-    bool dataFolder = false;  // --data: the user's data folder, made when missing
+    bool dataFolder = false;                   // --data: the user's data folder, made when missing
+    std::optional<DistanceUnit> distanceUnit;  // --km, --miles: a table's bare "Distance"
     std::vector<std::string> files;
 };
 
@@ -42,19 +47,16 @@ std::string_view importHelpText();
 // The largest file read: larger ones are no activity of a run.
 inline constexpr std::uintmax_t kLargestActivityFile = std::uintmax_t{64} << 20;
 
-// What one input's bytes hold, through the first format that recognises them (UTF-16 read as
-// UTF-8 first); a fault when none does. `bytes` may be replaced by their decoded form.
-ActivityFile readActivityBytes(std::span<const ActivityFormat> formats,
-                               std::vector<std::uint8_t>& bytes);
-
 struct ImportStreams {
     std::FILE* out;
     std::FILE* err;
-    bool errIsTerminal = false;  // a progress line goes there for more than 20 files
+    bool errIsTerminal = false;  // a progress line goes there once the import runs long
+    std::chrono::milliseconds progressAfter{1000};
 };
 
-// Imports the files (folders as their regular files in name order) through the first format
-// that recognises each, into the year files of the command's folder. Every file is read
+// Imports what the command names (files, folders with their subfolders, zips and gzip files,
+// the services' archives: see activity_sources.h), each file through the first format that
+// recognises it, into the year files of the command's folder. Every file is read
 // before anything is written; then the runs go in by the order of their starts, a year at a
 // time, each year's record lines and entries flushed to the disk once. One line per activity
 // and a summary on `out` (what is no run, such as a settings file, as it is read; the rest in

@@ -14,7 +14,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run] FILE...";
+    "usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run] [--km | --miles] "
+    "FILE...";
 
 }  // namespace
 

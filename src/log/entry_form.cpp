@@ -11,6 +11,7 @@
 #include "log/file_recovery.h"
 #include "log/training_log.h"
 #include "log/year_file.h"
+#include "log/year_file_access.h"
 #include "log/year_question.h"
 #include "screen/input.h"
 #include "screen/screen.h"
@@ -144,6 +145,11 @@ void writeEntry(AppendFile& file, const LogEntry& draft) {
         try {
             appendEntry(file, draft, yearFieldOf(yearFileName));
             return;
+        } catch (const CutShortLine& cut) {
+            // The file at the name now (another one was put there) ends in a line cut short:
+            // the entry would make it unloadable, so the cut is offered first.
+            showCutShortScreen(cut, kAtFormCut);
+            failureLocation = kAtFormWrite;
         } catch (const Failure& failure) {
             if (failure.condition != kDriveNotReady) throw;
             showDriveNotReadyScreen();

@@ -22,6 +22,12 @@ void showInvalidNameScreen(YearQuestion askYear) {
     yearFileName = askYear();
 }
 
+void askAnotherYear(const YearInTwoFiles& two, YearQuestion askYear) {
+    failureLocation = kAtRecoveryScreen;
+    yearQuestionNotice = utf8TextToCp437(yearInTwoFilesText(two));
+    yearFileName = askYear();
+}
+
 namespace {
 
 // The message at row 10, then the question below it: C returns, Q ends the run.
@@ -52,16 +58,24 @@ void showCutShortScreen(const CutShortLine& cut, int16_t location) {
     failureLocation = kAtRecoveryScreen;
     clearScreen();
     setCursor(10, 1);
-    printText("** ERROR - The last line of " + utf8TextToCp437(cut.path) + " is cut short:",
+    printText("** ERROR - The last line of " + utf8TextToCp437(cut.path) +
+                  (cut.mayKeep ? " may be cut short:" : " is cut short:"),
               Ending::NewLine);
     // The bytes as they stand: the screen shows every code, control characters and 0 too, as
     // its picture.
     printText(std::string_view(cut.bytes).substr(0, kTextColumns));
     setCursor(13, 1);
-    printText("Press C to cut it off, Q to quit: ", Ending::NewLine);
+    printText(cut.mayKeep ? "Press K to keep it, C to cut it off, Q to quit: "
+                          : "Press C to cut it off, Q to quit: ",
+              Ending::NewLine);
     for (;;) {
         const std::string key = upperCase(readKeyWait());
         if (key == "C") break;
+        if (key == "K" && cut.mayKeep) {
+            failureLocation = location;
+            keepCutShortLine(cut);
+            return;
+        }
         if (key == "Q") quitAtOnce();
     }
     failureLocation = location;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/failure.h"
+#include "log/year_file_access.h"
 
 namespace sm {
 
@@ -15,6 +16,10 @@ using YearQuestion = std::string (*)();
 // "** ERROR - Invalid file name", then the year question; the answer goes to yearFileName.
 void showInvalidNameScreen(YearQuestion askYear);
 
+// The year question again, with the line that says the year is in two files above it: the
+// second file was made between the question and the step.
+void askAnotherYear(const YearInTwoFiles& two, YearQuestion askYear);
+
 // "** ERROR - Disk drive not ready": returns on C; Q ends the run at once.
 void showDriveNotReadyScreen();
 
@@ -22,10 +27,9 @@ void showDriveNotReadyScreen();
 // returns on C; Q ends the run at once.
 void showFileInUseScreen();
 
-struct CutShortLine;
 // "** ERROR - The last line of 26.DAT is cut short:" with that line below it: C cuts it off
 // (at `location`) and returns, so that the step that found it runs again; Q ends the run at
-// once.
+// once. For a last line that may be kept, K keeps it, ended as the program ends a line.
 void showCutShortScreen(const CutShortLine& cut, int16_t location);
 
 enum class NotFoundChoice { NewYear, OpenExisting };
@@ -47,6 +51,8 @@ auto retryingYearFileStep(YearQuestion askYear, Step step) -> decltype(step()) {
         try {
             failureLocation = location;
             return step();
+        } catch (const YearInTwoFiles& two) {
+            askAnotherYear(two, askYear);
         } catch (const Failure& failure) {
             if (failure.condition == kBadFileName) {
                 showInvalidNameScreen(askYear);

@@ -75,6 +75,7 @@ int lineEndsIn(std::string_view bytes) {
 // The most of a file's end that is looked at for a line cut short: far more than any line the
 // program writes, and a stray huge file without line ends is not offered to be cut.
 constexpr std::size_t kLongestCutShortTail = std::size_t{64} * 1024;
+constexpr std::size_t kLongestZeroRun = std::size_t{64} << 20;
 
 // Year files are opened without blocking (a FIFO would wait for a writer for ever) and never
 // become the program's terminal.
@@ -139,6 +140,63 @@ class StepLock {
 
   private:
     int fd_;
+};
+
+void lookOverWholeFile(AppendFile& file);
+
+// Under the lock of the file held: whether its name still shows that file. An editor or a
+// sync tool saves by renaming a new file over the old one, and a runner may delete the file
+// or put an older copy back, while the program holds it open: a line appended to the file
+// held would then be in no file the name shows.
+bool heldFileIsAtName(const AppendFile& file) {
+    bool same = false;
+    if (fileIsAtName(file.fd, file.path, same) < 0) failWithErrno(errno);
+    return same;
+}
+
+// Takes the lock of the file at the name: the file held while the name still shows it, else
+// the file the name shows now (made anew when the name is gone), looked over as the open looks
+// over a file, so that what is appended next goes after what that file holds.
+void lockFileAtName(AppendFile& file) {
+    waitForLock(file.fd);
+    try {
+        while (!heldFileIsAtName(file)) {
+            const bool existed = nameExists(file.path);
+            const int fd = fileOpen(file.path, O_RDWR | O_CREAT | kOpenFlags);
+            if (fd < 0) {
+                const int error = errno;
+                if (error == ENOENT) fail(kPathNotFound);
+                failOpening(error);
+            }
+            fileUnlock(file.fd);
+            (void)fileClose(file.fd);
+            file.fd = fd;
+            file.dataEnd = 0;
+            file.lookedAt = 0;
+            file.entries = 0;
+            file.created = file.created || !existed;
+            ++file.opens;
+            requireRegularFile(file.fd);
+            waitForLock(file.fd);
+            lookOverWholeFile(file);
+        }
+    } catch (...) {
+        // Whichever file is held now is left unlocked (unlocking one not locked is harmless).
+        fileUnlock(file.fd);
+        throw;
+    }
+}
+
+// The lock of the file at the name for the time of one step, as StepLock holds a file's.
+class NameLock {
+  public:
+    explicit NameLock(AppendFile& file) : file_(file) { lockFileAtName(file); }
+    ~NameLock() { fileUnlock(file_.fd); }
+    NameLock(const NameLock&) = delete;
+    NameLock& operator=(const NameLock&) = delete;
+
+  private:
+    AppendFile& file_;
 };
 
 // Reads an append file from where it was last looked at to its end, block by block, and
@@ -225,6 +283,9 @@ void lookOverWholeFile(AppendFile& file) {
     if (fault) {
         throwIfCutShort(file.fd, file.path, reader.entryOffset(), reader.entryStartLine(), *fault);
         if (fault->condition == kInputPastEnd) throw *fault;
+    } else if (entries > 0 && file.dataEnd == file.lookedAt) {
+        // (A file whose data ends in a Ctrl-Z was saved by an editor, not cut by a crash.)
+        throwIfTornLastLine(file.fd, file.path, reader.lineNumber(), file.dataEnd);
     }
     file.entries = entries;
 }
@@ -280,11 +341,8 @@ void nameFileInFailure(Failure& failure, const std::string& path) {
 }
 
 std::string yearFileNameOfField(const std::string& yearField) {
-    std::string twoDigits = yearField + std::string(kExtension);
-    std::string fourDigits = fullYear(yearField) + std::string(kExtension);
-    if (!nameExists(resolveYearFileName(twoDigits)) && nameExists(resolveYearFileName(fourDigits)))
-        return fourDigits;
-    return twoDigits;
+    // The name rule finds 2026.DAT where it stands alone.
+    return yearField + std::string(kExtension);
 }
 
 std::optional<CutShortTail> cutShortTail(std::string_view tail, std::uintmax_t tailStart,
@@ -317,15 +375,176 @@ std::optional<CutShortTail> cutShortTail(std::string_view tail, std::uintmax_t t
     return std::nullopt;
 }
 
-void throwIfCutShort(int fd, const std::string& path, std::uintmax_t entryOffset, int entryLine,
-                     const Failure& failure) {
-    off_t size = 0;
-    if (fileSize(fd, size) < 0) failWithErrno(errno);
+namespace {
+
+// Whether a line is laid out as the program writes one: after the kind and its comma, every
+// number with its sign or blank before it and a blank after it, so that two fields are parted
+// by two characters ("T, 3  5 26 6.2  45  30 "); an editor's line has one or none
+// ("T,3,5,26,6.2,45,30").
+bool laidOutAsWritten(std::string_view line) {
+    std::size_t comma = 0;
+    if (line.starts_with('"')) {
+        const std::size_t closing = line.find('"', 1);
+        if (closing == std::string_view::npos) return false;
+        comma = line.find(',', closing);
+    } else {
+        comma = line.find(',');
+    }
+    if (comma == std::string_view::npos) return false;
+    const std::string_view numbers = line.substr(comma + 1);
+    if (numbers.empty() || (numbers.front() != ' ' && numbers.front() != '-')) return false;
+    return numbers.find("  ") != std::string_view::npos ||
+           numbers.find(" -") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<CutShortTail> tornLastLine(std::string_view tail, std::uintmax_t tailStart) {
+    if (tail.empty()) return std::nullopt;
+    const char last = tail.back();
+    if (isLineEndByte(last) || last == ' ' || last == kCtrlZ || last == '\0') return std::nullopt;
+    const std::size_t lineEnd = tail.find_last_of("\r\n");
+    if (lineEnd == std::string_view::npos && tailStart > 0) return std::nullopt;
+    const std::size_t lineStart = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+    const std::string_view line = tail.substr(lineStart);
+    bool asked = laidOutAsWritten(line);
+    if (!asked) {
+        // The lines before it, each as the program ends one; the first one in the tail may
+        // have begun before it, and is not looked at then.
+        std::string_view before = tail.substr(0, lineStart);
+        if (tailStart > 0) {
+            const std::size_t first = before.find('\n');
+            before.remove_prefix(first == std::string_view::npos ? before.size() : first + 1);
+        }
+        int written = 0;
+        bool other = false;
+        while (!before.empty()) {
+            const std::size_t end = before.find('\n');
+            const std::string_view text =
+                before.substr(0, end == std::string_view::npos ? before.size() : end + 1);
+            before.remove_prefix(text.size());
+            if (text.find_first_not_of(" \r\n") == std::string_view::npos) continue;
+            if (text.ends_with(" \r\n")) {
+                ++written;
+            } else {
+                other = true;
+            }
+        }
+        asked = written > 0 && !other;
+    }
+    if (!asked) return std::nullopt;
+    return CutShortTail{static_cast<off_t>(tailStart + lineStart), std::string(line)};
+}
+
+void throwIfTornLastLine(int fd, const std::string& path, int lastLine, off_t size) {
+    if (size < 0 && fileSize(fd, size) < 0) failWithErrno(errno);
+    if (size <= 0) return;
+    // Nearly every file ends in a line end: one byte tells.
+    char last = 0;
+    if (fileReadAt(fd, &last, 1, size - 1) < 0) failWithErrno(errno);
+    if (isLineEndByte(last) || last == ' ' || last == kCtrlZ || last == '\0') return;
     const off_t start = std::max<off_t>(0, size - static_cast<off_t>(kLongestCutShortTail));
     std::string tail(static_cast<std::size_t>(size - start), '\0');
     const ssize_t got = fileReadAt(fd, tail.data(), tail.size(), start);
     if (got < 0) failWithErrno(errno);
     tail.resize(static_cast<std::size_t>(got));
+    std::optional<CutShortTail> torn = tornLastLine(tail, static_cast<std::uintmax_t>(start));
+    if (!torn) return;
+    CutShortLine line;
+    static_cast<Failure&>(line) = Failure{kInputPastEnd, failureLocation};
+    line.where = placeInYearFile(path, lastLine);
+    line.file = utf8TextToCp437(path);
+    line.line = lastLine;
+    line.path = path;
+    line.from = torn->from;
+    line.bytes = std::move(torn->bytes);
+    line.firstLine = lastLine;
+    line.mayKeep = true;
+    throw line;
+}
+
+namespace {
+
+// Opens the year file of a cut-short line and, under the step's lock, hands `change` the file
+// and its size while its end is still the bytes the runner was shown: a file another program
+// changed meanwhile is left as it is.
+template <typename Change>
+void changeCutShortEnd(const CutShortLine& cut, Change change) {
+    const int fd = namingFile(cut.path, [&] {
+        const int opened = fileOpen(cut.path, O_RDWR | kOpenFlags);
+        if (opened < 0) failOpening(errno);
+        return opened;
+    });
+    try {
+        namingFile(cut.path, [&] {
+            requireRegularFile(fd);
+            const StepLock lock(fd);
+            off_t size = 0;
+            if (fileSize(fd, size) < 0) failWithErrno(errno);
+            if (size != cut.from + static_cast<off_t>(cut.bytes.size())) return;
+            std::string now(cut.bytes.size(), '\0');
+            const ssize_t got = fileReadAt(fd, now.data(), now.size(), cut.from);
+            if (got < 0) failWithErrno(errno);
+            if (static_cast<std::size_t>(got) != now.size() || now != cut.bytes) return;
+            change(fd, size);
+        });
+    } catch (...) {
+        (void)fileClose(fd);
+        throw;
+    }
+    if (fileClose(fd) < 0) {
+        Failure failure{conditionOfErrno(errno), failureLocation};
+        nameFileInFailure(failure, cut.path);
+        throw failure;
+    }
+}
+
+}  // namespace
+
+void keepCutShortLine(const CutShortLine& cut) {
+    changeCutShortEnd(cut, [&](int fd, off_t size) {
+        constexpr std::string_view kEnding = " \r\n";
+        if (fileWriteAt(fd, kEnding.data(), kEnding.size(), size) < 0 || fileSync(fd) < 0) {
+            const int error = errno;
+            cutBack(fd, size);
+            failWithErrno(error);
+        }
+    });
+}
+
+namespace {
+
+// The end of a file from `start` on: the last 64 KiB, and while that is all zeros more before
+// it, a block at a time, so that one cut takes a whole run of zeros a crash left (up to 64 MiB:
+// past that the file is no year file a crash made).
+std::string readFileEnd(int fd, off_t& start) {
+    off_t size = 0;
+    if (fileSize(fd, size) < 0) failWithErrno(errno);
+    start = size;
+    std::string tail;
+    do {
+        const off_t from = std::max<off_t>(0, start - static_cast<off_t>(kLongestCutShortTail));
+        std::string block(static_cast<std::size_t>(start - from), '\0');
+        const ssize_t got = fileReadAt(fd, block.data(), block.size(), from);
+        if (got < 0) failWithErrno(errno);
+        const bool whole = static_cast<std::size_t>(got) == block.size();
+        block.resize(static_cast<std::size_t>(got));
+        // A block shorter than the size said (the file was cut meanwhile) is the end.
+        if (!whole && !tail.empty()) break;
+        tail.insert(0, block);
+        start = from;
+        if (!whole) break;
+    } while (start > 0 && tail.size() < kLongestZeroRun &&
+             tail.find_first_not_of('\0') == std::string::npos);
+    return tail;
+}
+
+}  // namespace
+
+void throwIfCutShort(int fd, const std::string& path, std::uintmax_t entryOffset, int entryLine,
+                     const Failure& failure) {
+    off_t start = 0;
+    const std::string tail = readFileEnd(fd, start);
     std::optional<CutShortTail> cut =
         cutShortTail(tail, static_cast<std::uintmax_t>(start), entryOffset);
     if (!cut) return;
@@ -345,56 +564,60 @@ void throwIfCutShort(int fd, const std::string& path, std::uintmax_t entryOffset
     throw line;
 }
 
-void cutOffCutShortLine(const CutShortLine& cut) {
-    const int fd = namingFile(cut.path, [&] {
-        const int opened = fileOpen(cut.path, O_RDWR | kOpenFlags);
-        if (opened < 0) failOpening(errno);
-        return opened;
-    });
-    try {
-        namingFile(cut.path, [&] {
-            requireRegularFile(fd);
-            const StepLock lock(fd);
-            off_t size = 0;
-            if (fileSize(fd, size) < 0) failWithErrno(errno);
-            if (size != cut.from + static_cast<off_t>(cut.bytes.size())) return;
-            std::string now(cut.bytes.size(), '\0');
-            const ssize_t got = fileReadAt(fd, now.data(), now.size(), cut.from);
-            if (got < 0) failWithErrno(errno);
-            if (static_cast<std::size_t>(got) != now.size() || now != cut.bytes) return;
+namespace {
 
-            // The bytes are kept before they leave the year file, so a crash between the two
-            // steps leaves them twice rather than nowhere.
-            const std::string keptIn = cut.path + ".cut";
-            namingFile(keptIn, [&] {
-                const bool existed = nameExists(keptIn);
-                const int kept = fileOpen(keptIn, O_RDWR | O_CREAT | kOpenFlags);
-                if (kept < 0) failOpening(errno);
-                off_t keptSize = 0;
-                const bool written =
-                    fileSize(kept, keptSize) == 0 &&
-                    fileWriteAt(kept, cut.bytes.data(), cut.bytes.size(), keptSize) >= 0 &&
-                    fileSync(kept) == 0;
-                const int error = errno;
-                const bool closed = fileClose(kept) == 0;
-                if (!written) failWithErrno(error);
-                if (!closed) failWithErrno(errno);
-                if (!existed && syncCurrentFolder() < 0) failWithErrno(errno);
-            });
-            if (fileTruncate(fd, cut.from) < 0 || fileSync(fd) < 0) failWithErrno(errno);
-        });
-    } catch (...) {
-        (void)fileClose(fd);
-        throw;
-    }
-    if (fileClose(fd) < 0) {
-        Failure failure{conditionOfErrno(errno), failureLocation};
-        nameFileInFailure(failure, cut.path);
-        throw failure;
-    }
+// Adds the bytes cut off a year file to its .cut file as a line of their own, a line end
+// supplied where they lack one (and before them where the file lacks one at its end). The .cut
+// file is the program's own: a link at its name is never followed (refused as a file that
+// cannot be used, naming the link), and a new one is made exclusively and taken away again
+// when its first cut cannot be written, so that a failed cut leaves no empty file.
+void keepCutBytes(const std::string& keptIn, const std::string& bytes) {
+    namingFile(keptIn, [&] {
+        bool made = false;
+        int kept = fileOpen(keptIn, O_RDWR | O_NOFOLLOW | kOpenFlags);
+        if (kept < 0 && errno == ENOENT) {
+            kept = fileOpen(keptIn, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags);
+            made = kept >= 0;
+        }
+        if (kept < 0) failOpening(errno);
+        off_t keptSize = 0;
+        bool written = fileSize(kept, keptSize) == 0;
+        std::string line;
+        if (written && keptSize > 0) {
+            char last = 0;
+            written = fileReadAt(kept, &last, 1, keptSize - 1) == 1;
+            if (!isLineEndByte(last)) line = "\r\n";
+        }
+        line += bytes;
+        if (line.empty() || !isLineEndByte(line.back())) line += "\r\n";
+        written = written && fileWriteAt(kept, line.data(), line.size(), keptSize) >= 0 &&
+                  fileSync(kept) == 0;
+        const int error = errno;
+        const bool closed = fileClose(kept) == 0;
+        if (!written || !closed) {
+            if (made) (void)fileUnlink(keptIn);
+            failWithErrno(written ? errno : error);
+        }
+        if (made && syncCurrentFolder() < 0) failWithErrno(errno);
+    });
+}
+
+}  // namespace
+
+void cutOffCutShortLine(const CutShortLine& cut) {
+    changeCutShortEnd(cut, [&](int fd, off_t /*size*/) {
+        // The bytes are kept before they leave the year file, so a crash between the two steps
+        // leaves them twice rather than nowhere.
+        keepCutBytes(cut.path + ".cut", cut.bytes);
+        if (fileTruncate(fd, cut.from) < 0 || fileSync(fd) < 0) failWithErrno(errno);
+    });
 }
 
 std::string cutShortAdvice(const CutShortLine& cut) {
+    if (cut.mayKeep) {
+        return "the last line of " + cut.path + " (line " + std::to_string(cut.firstLine) +
+               ") may be cut short: open the year in stridemonitor, which asks whether to keep it";
+    }
     return "the last line of " + cut.path + " (line " + std::to_string(cut.firstLine) +
            ") is cut short: open the year in stridemonitor, which offers to cut it off";
 }
@@ -409,7 +632,14 @@ void checkYearFileName(const std::string& yearFileName) {
     }
 }
 
-std::string resolveYearFileName(const std::string& yearFileName) {
+namespace {
+
+bool allDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+// The name on disk of one name, by its case.
+std::string resolveOneName(const std::string& yearFileName) {
     std::string onDisk = cp437TextToUtf8(yearFileName);
     if (nameExists(onDisk)) return onDisk;
     std::string match;
@@ -421,6 +651,57 @@ std::string resolveYearFileName(const std::string& yearFileName) {
         }
     }
     return matches == 1 ? match : onDisk;
+}
+
+}  // namespace
+
+std::string otherYearFileName(std::string_view yearFileName) {
+    if (yearFileName.size() < kExtension.size()) return {};
+    const std::string_view extension = yearFileName.substr(yearFileName.size() - kExtension.size());
+    if (!sameIgnoringCase(extension, kExtension)) return {};
+    const std::string_view stem = yearFileName.substr(0, yearFileName.size() - kExtension.size());
+    if (!allDigits(stem)) return {};
+    if (stem.size() == 2) return fullYear(stem) + std::string(extension);
+    if (stem.size() == 4 && fullYear(stem.substr(2)) == stem)
+        return std::string(stem.substr(2)) + std::string(extension);
+    return {};
+}
+
+bool namesSameYear(std::string_view a, std::string_view b) {
+    return sameIgnoringCase(a, b) || sameIgnoringCase(otherYearFileName(a), b);
+}
+
+std::string yearInTwoFilesText(const YearInTwoFiles& two) {
+    return two.shortName + " and " + two.fullName + " hold one year: join them (cat " +
+           two.fullName + " >> " + two.shortName + "), then remove " + two.fullName;
+}
+
+std::string yearInTwoFilesTextFor(const std::string& yearFileName) {
+    try {
+        (void)resolveYearFileName(yearFileName);
+    } catch (const YearInTwoFiles& two) {
+        return yearInTwoFilesText(two);
+    }
+    return {};
+}
+
+std::string resolveYearFileName(const std::string& yearFileName) {
+    std::string here = resolveOneName(yearFileName);
+    const std::string other = otherYearFileName(yearFileName);
+    if (other.empty()) return here;
+    std::string there = resolveOneName(other);
+    const bool hereExists = nameExists(here);
+    const bool thereExists = nameExists(there);
+    if (hereExists && thereExists) {
+        YearInTwoFiles two;
+        static_cast<Failure&>(two) = Failure{kBadFileName, failureLocation};
+        const bool shortFirst = yearFileName.size() < other.size();
+        two.shortName = shortFirst ? here : there;
+        two.fullName = shortFirst ? there : here;
+        two.file = utf8TextToCp437(here);
+        throw two;
+    }
+    return !hereExists && thereExists ? there : here;
 }
 
 std::string placeInYearFile(const std::string& path, int line) {
@@ -512,20 +793,25 @@ void appendLine(AppendFile& file, std::string_view line) {
 }
 
 void appendEntry(AppendFile& file, const LogEntry& entry, std::string_view yearField) {
-    if (yearFileFull(file)) {
-        Failure failure{kOutOfMemory, failureLocation};
-        nameFileInFailure(failure, file.path);
-        throw failure;
-    }
-    appendLine(file, entryLine(entry, yearField));
+    // Counted under the lock: the file at the name may not be the one counted at the open.
+    namingFile(file.path, [&] {
+        const NameLock lock(file);
+        if (yearFileFull(file)) fail(kOutOfMemory);
+        appendLineHeld(file, entryLine(entry, yearField));
+    });
 }
 
-void underYearFileLock(AppendFile& file, off_t& seenUpTo,
+void underYearFileLock(AppendFile& file, off_t& seenUpTo, const std::function<void()>& startOver,
                        const std::function<void(const LogEntry&)>& seen,
                        const std::function<void()>& step) {
-    const StepLock lock(file.fd);
+    const int opens = file.opens;
+    const NameLock lock(file);
     catchUpWithEnd(file);
-    if (seenUpTo > file.dataEnd) seenUpTo = 0;  // cut short by another program: read it again
+    // Another file at the name, or this one cut short by another program: read it again.
+    if (file.opens != opens || seenUpTo > file.dataEnd) {
+        seenUpTo = 0;
+        startOver();
+    }
     if (seenUpTo < file.dataEnd) {
         std::string added(static_cast<std::size_t>(file.dataEnd - seenUpTo), '\0');
         const ssize_t got = fileReadAt(file.fd, added.data(), added.size(), seenUpTo);
@@ -664,10 +950,15 @@ void appendLineHeld(AppendFile& file, std::string_view line) {
     file.dataEnd = at + static_cast<off_t>(bytes.size());
     file.lookedAt = file.dataEnd;
     ++file.entries;
+    // A file made anew at a name that was gone: its name must reach the disk with the line.
+    if (file.created) {
+        if (syncCurrentFolder() < 0) failWithErrno(errno);
+        file.created = false;
+    }
 }
 
 void appendLineNow(AppendFile& file, std::string_view line) {
-    const StepLock lock(file.fd);
+    const NameLock lock(file);
     appendLineHeld(file, line);
 }
 

@@ -24,8 +24,31 @@ void checkYearFileName(const std::string& yearFileName);
 
 // The file on disk that a year file name opens. The name holds the screen's characters (code
 // page 437); on disk it is their UTF-8 form: that exact name, else the one file of the folder
-// that matches it ignoring the case of A to Z, else the name itself.
+// that matches it ignoring the case of A to Z, else the name itself. A year has one file: where
+// the name is not there and the other name of its year is (2026.DAT for 26.DAT, and back),
+// that one. Where both are there, fails with YearInTwoFiles.
 std::string resolveYearFileName(const std::string& yearFileName);
+
+// The other name of a year file's year: "2026.DAT" for "26.DAT" and "26.DAT" for "2026.DAT"
+// (two digits 00 to 49 are this century, 50 to 99 the last, as the screens read them); empty
+// for a name of no such year ("1926.DAT", "8X.DAT").
+std::string otherYearFileName(std::string_view yearFileName);
+
+// Whether two year file names name one year: the same name ignoring the case of A to Z, or
+// one the other name of the other's year.
+bool namesSameYear(std::string_view a, std::string_view b);
+
+// One year in two files, both made before a year had one: refused until the runner joins them.
+// A bad file name (64), so that whatever does not know it asks for another year.
+struct YearInTwoFiles : Failure {
+    std::string shortName;  // on disk: "26.DAT"
+    std::string fullName;   // "2026.DAT"
+};
+// The one line that says so: "26.DAT and 2026.DAT hold one year: join them (cat 2026.DAT >>
+// 26.DAT), then remove 2026.DAT". In UTF-8, as the names on disk are.
+std::string yearInTwoFilesText(const YearInTwoFiles& two);
+// Nothing when the name's year has one file (or none), else that line.
+std::string yearInTwoFilesTextFor(const std::string& yearFileName);
 
 // Where in a year file a failure lies, for the error screen: 'IN 88.dat, LINE 2', with the
 // file's name on disk (UTF-8) in the screen's characters.
@@ -48,6 +71,9 @@ struct CutShortLine : Failure {
     off_t from = 0;     // where the cut-short bytes start
     std::string bytes;  // from there to the end of the file
     int firstLine = 0;  // the line they start on
+    // A last line that reads, but without the closing blank and line end the program writes,
+    // perhaps cut inside its seconds: the runner may keep it as it stands (keepCutShortLine).
+    bool mayKeep = false;
 };
 
 // Where a year file's cut-short bytes start, and what they are.
@@ -68,9 +94,26 @@ void throwIfCutShort(int fd, const std::string& path, std::uintmax_t entryOffset
 std::optional<CutShortTail> cutShortTail(std::string_view tail, std::uintmax_t tailStart,
                                          std::uintmax_t entryOffset);
 
+// A last line with neither a line end nor the closing blank the program writes, which a crash
+// may have cut inside its seconds ('T, 6  25 88 6.2  45  3' loads as 45:03): to be asked about
+// when it is laid out as the program writes a line, or when every other line of the end looked
+// at ends as the program ends one (" " and CR LF). An editor's last line in an editor's file
+// is left alone. Pure: `tail` is the file's end from `tailStart` on.
+std::optional<CutShortTail> tornLastLine(std::string_view tail, std::uintmax_t tailStart);
+
+// After a whole read of a year file whose last entry ends on line `lastLine`: throws that line
+// as a CutShortLine that may be kept (62), when tornLastLine asks about it. Returns otherwise.
+// `size` is where the data ends, when known (else -1: the file's size).
+void throwIfTornLastLine(int fd, const std::string& path, int lastLine, off_t size = -1);
+
+// Keeps a last line that was asked about: adds the closing blank and the line end, flushed,
+// under the lock; nothing when the file no longer ends in that line.
+void keepCutShortLine(const CutShortLine& cut);
+
 // Moves the cut-short bytes to the end of a file named as the year file with ".cut" added
-// (flushed to the disk, its folder too when it is new), then cuts them off the year file and
-// flushes it, all under the year file's lock. Nothing is done when the file no longer ends in
+// as a line of their own (flushed to the disk, its folder too when it is new; a link there is
+// refused with 75 naming it), then cuts them off the year file and flushes it, all under the
+// year file's lock. Nothing is done when the file no longer ends in
 // those bytes (another program has changed it since): the retried step looks again.
 void cutOffCutShortLine(const CutShortLine& cut);
 
@@ -117,6 +160,7 @@ struct AppendFile {
     bool created = false;      // made by the open, its folder not yet flushed
     bool closeFailed = false;  // a close failed, which releases the descriptor all the same
     std::string lastWrite;     // the bytes of the last write, for the cut-back after a retry
+    int opens = 1;  // how often the name was opened: once more each time it showed another file
 };
 
 // How long a step waits for the lock while another program holds it, before the in-use
@@ -145,7 +189,10 @@ void flushNewYearFile(AppendFile& file);
 // Whether the file holds as many entries as a year file may: no line may be added.
 bool yearFileFull(const AppendFile& file);
 
-// Writes one line and flushes it to the disk, under the lock. The last bytes of the file are
+// Writes one line and flushes it to the disk, under the lock of the file at the name: when the
+// name shows another file than the one held (renamed over, deleted, an older copy put back),
+// that file is opened (made anew when the name is gone) and looked over as the open does, and
+// the line goes there. The last bytes of the file are
 // read first: a Ctrl-Z end of data is removed (75 when other data follows it) and a missing
 // line end is supplied. When a write or flush fails the file is cut back to its length
 // before the line, then the failure is raised.
@@ -158,11 +205,14 @@ void appendEntry(AppendFile& file, const LogEntry& entry, std::string_view yearF
 
 // One step of a program that decides under the lock whether a line goes in, by what the file
 // holds as it stands then (the importer, so that two imports at once add each run once):
-// the file's end is brought up to date, the entries from byte `seenUpTo` to the data's end
-// (from 0 the first time; later, the lines other programs added since) are given to `seen`,
-// `seenUpTo` moves to the data's end, and `step` runs, still holding the lock. A line that
-// does not read as an entry is passed over here; the load of the year reports it.
-void underYearFileLock(AppendFile& file, off_t& seenUpTo,
+// the file at the name is locked (opened again when the name shows another file now), its
+// end is brought up to date, the entries from byte `seenUpTo` to the data's end (from 0 the
+// first time; later, the lines other programs added since) are given to `seen`, `seenUpTo`
+// moves to the data's end, and `step` runs, still holding the lock. When the file is read
+// from its start again (another file at the name, or one cut short), `startOver` is told
+// first, so that the entries seen before are forgotten. A line that does not read as an
+// entry is passed over here; the load of the year reports it.
+void underYearFileLock(AppendFile& file, off_t& seenUpTo, const std::function<void()>& startOver,
                        const std::function<void(const LogEntry&)>& seen,
                        const std::function<void()>& step);
 

@@ -73,6 +73,10 @@ void loadYearEntries(const ReadFile& file, Slots& slots) {
                 slots.loaded(entry);
             }
         }
+        // A last line that may have been cut inside its seconds is asked about before it
+        // counts as read.
+        failureLocation = kAtYearRead;
+        throwIfTornLastLine(file.fd, file.path, reader.lineNumber());
     } catch (Failure& failure) {
         failure.where = placeInYearFile(file.path, reader.lineNumber());
         failure.line = reader.lineNumber();

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "log/training_log.h"
+#include "log/year_file_access.h"
+#include "screen/cp437.h"
 #include "screen/input.h"
 #include "screen/screen.h"
 
@@ -16,22 +18,29 @@ constexpr std::string_view kYearPrompt = "Enter the last two digits of the year 
 }  // namespace
 
 std::string askYearFileName() {
-    clearScreen();
-    if (!yearQuestionNotice.empty()) {
-        setCursor(6, 1);
-        printText(yearQuestionNotice, Ending::NewLine);
-    }
-    setCursor(8, 1);
     const std::string before = yearText;
-    do {
-        if (!askLineOrEscape(kYearPrompt, false, yearText)) {
-            yearText = before;
-            yearQuestionNotice.clear();
-            throw ReturnToMenu{};
+    for (;;) {
+        clearScreen();
+        if (!yearQuestionNotice.empty()) {
+            setCursor(6, 1);
+            printText(yearQuestionNotice, Ending::NewLine);
         }
-    } while (yearText.empty());
-    yearQuestionNotice.clear();
-    return yearText + ".DAT";
+        setCursor(8, 1);
+        do {
+            if (!askLineOrEscape(kYearPrompt, false, yearText)) {
+                yearText = before;
+                yearQuestionNotice.clear();
+                throw ReturnToMenu{};
+            }
+        } while (yearText.empty());
+        yearQuestionNotice.clear();
+        std::string name = yearText + ".DAT";
+        // A year kept in two files (26.DAT and 2026.DAT) is refused until they are joined:
+        // either alone would show only part of the year, and an entry would go to one of them.
+        const std::string twoFiles = yearInTwoFilesTextFor(name);
+        if (twoFiles.empty()) return name;
+        yearQuestionNotice = utf8TextToCp437(twoFiles);
+    }
 }
 
 }  // namespace sm

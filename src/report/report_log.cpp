@@ -157,6 +157,14 @@ RunLog readRunLog(const std::vector<std::string>& years) {
         std::string onDisk;
         try {
             onDisk = loadYearFileNamed(fileName, sink);
+        } catch (const YearInTwoFiles& two) {
+            // Refused where it was named; over every year, and as a neighbour, it is left out
+            // and said, and the others go on.
+            log.runs.resize(runsBefore);
+            if (named) throw;
+            log.yearsInTwoFiles.insert(yearInTwoFilesText(two));
+            read.insert(fileName);
+            return;
         } catch (const Failure& failure) {
             log.runs.resize(runsBefore);
             throw UnloadedYear{fileName, failure};

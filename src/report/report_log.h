@@ -75,6 +75,9 @@ struct RunLog {
     std::vector<UndatedEntry> undated;
     std::vector<UnloadedYear> unloaded;  // with no year named, in the order of the files
     std::vector<std::string> yearless;   // files named whose name gives no year, left out
+    // Not named: the years kept in two files (26.DAT and 2026.DAT), left out, each as the line
+    // that says so.
+    std::set<std::string> yearsInTwoFiles;
 
     bool shown(int dayNumber) const { return shownYears.contains(dateOfDay(dayNumber).year); }
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/failure.h"
+#include "log/year_file_access.h"
 
 namespace sm {
 
@@ -129,6 +130,12 @@ std::string leftOutLines(const RunLog& log) {
     std::string lines;
     for (const UnloadedYear& year : log.unloaded)
         lines += companionFailureLine(kProgram, year.failure, year.file) + "\n";
+    for (const std::string& year : log.yearsInTwoFiles) {
+        lines += program;
+        lines += ": ";
+        lines += year;
+        lines += "\n";
+    }
     for (const std::string& file : log.yearless) {
         lines += program;
         lines += ": ";
@@ -152,6 +159,10 @@ int runReport(const ReportCommand& command, CalendarDate today, std::FILE* out, 
         const InFolder inFolder(command.folder);
         try {
             log = readRunLog(command.years);
+        } catch (const YearInTwoFiles& two) {
+            std::fprintf(err, "%.*s: %s\n", static_cast<int>(kProgram.size()), kProgram.data(),
+                         yearInTwoFilesText(two).c_str());
+            return 1;
         } catch (const UnloadedYear& unloaded) {
             std::fprintf(err, "%s\n",
                          companionFailureLine(kProgram, unloaded.failure, unloaded.file).c_str());
@@ -172,7 +183,7 @@ int runReport(const ReportCommand& command, CalendarDate today, std::FILE* out, 
         return 1;
     }
     // A year that did not load is a fault the runner has to mend, even with the rest shown.
-    return log.unloaded.empty() ? 0 : 1;
+    return log.unloaded.empty() && log.yearsInTwoFiles.empty() ? 0 : 1;
 }
 
 }  // namespace sm

@@ -159,6 +159,59 @@ TEST(CsvReader, readsTheTimeAndDistanceForms) {
     }
 }
 
+// A unit in the header wherever it stands; "Distance" alone takes the unit given, and without
+// one the table is refused, saying to give it. A name with another word is no distance.
+TEST(CsvReader, readsTheUnitOfTheDistanceFromItsHeader) {
+    const struct {
+        std::string_view table;
+        std::optional<DistanceUnit> unit;
+        double miles;
+        std::string_view fault;
+    } cases[] = {
+        {"date,Distance (km),time\n2026-03-05,16.09344,45:30", {}, 10, ""},
+        {"date,distance_km,time\n2026-03-05,16.09344,45:30", {}, 10, ""},
+        {"date,Distance [mi],time\n2026-03-05,6.21,45:30", {}, 6.21, ""},
+        {"date,Miles,time\n2026-03-05,6.21,45:30", {}, 6.21, ""},
+        {"date,Distance (m),time\n2026-03-05,16093.44,45:30", {}, 10, ""},
+        {"date,Distance,time\n2026-03-05,16.09344,45:30", DistanceUnit::Km, 10, ""},
+        {"date,Distance,time\n2026-03-05,6.21,45:30", DistanceUnit::Miles, 6.21, ""},
+        {"date,Distance,time\n2026-03-05,6.21,45:30",
+         {},
+         0,
+         "column \"Distance\" has no unit: give --km or --miles"},
+        // A named unit wins over the bare column, and needs no option.
+        {"date,Distance,Distance (km),time\n2026-03-05,99,16.09344,45:30", {}, 10, ""},
+        {"date,Max Speed (km/h),time\n2026-03-05,12,45:30", {}, 0, "no miles or km column"},
+        {"date,m,time\n2026-03-05,12,45:30", {}, 0, "no miles or km column"},
+    };
+    for (const auto& c : cases) {
+        const ActivityFile file = readCsv(c.table, ReadOptions{c.unit});
+        EXPECT_EQ(file.fault, c.fault) << c.table;
+        if (!c.fault.empty()) continue;
+        ASSERT_EQ(file.activities.size(), 1u) << c.table;
+        EXPECT_NEAR(file.activities[0].miles.value_or(-1), c.miles, 1e-9) << c.table;
+    }
+}
+
+// A row is a run when its sport holds "run" in any case, or is empty; another is named.
+TEST(CsvReader, aSportColumnPassesOverTheRowsOfOtherSports) {
+    for (const std::string_view name : {"Activity Type", "type", "Sport", "Kind of activity"}) {
+        const std::string table = "date,miles,time," + std::string(name) +
+                                  "\n2026-03-05,1,9:00,Trail Run\n2026-03-05,1,9:00,RUNNING\n"
+                                  "2026-03-05,1,9:00,\n2026-03-05,20,60:00,Cycling\n"
+                                  "2026-03-05,x,9:00,Strength\n";
+        const ActivityFile file = readCsv(table);
+        ASSERT_EQ(file.activities.size(), 5u) << name;
+        EXPECT_EQ(file.activities[0].otherSport, "") << name;
+        EXPECT_EQ(file.activities[1].otherSport, "") << name;
+        EXPECT_EQ(file.activities[2].otherSport, "") << name;
+        EXPECT_EQ(file.activities[3].otherSport, "Cycling") << name;
+        EXPECT_EQ(file.activities[3].fault, "") << name;
+        // Passed over by its sport, whatever else the row lacks.
+        EXPECT_EQ(file.activities[4].otherSport, "Strength") << name;
+    }
+}
+
 struct LooksCase {
     std::string bytes;
     bool csv;

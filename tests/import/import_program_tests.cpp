@@ -28,7 +28,7 @@ TEST(ImportProgram, aBadCommandLineIsStatusTwo) {
     const auto folder = testing::scratchFolder("import");
     writeFile(folder / "a.gpx", "x");
     for (const char* arguments :
-         {"", "--dry-run", "--fast a.gpx", "--dir", "--dir missing a.gpx"}) {
+         {"", "--dry-run", "--fast a.gpx", "--dir", "--dir missing a.gpx", "--km --miles a.gpx"}) {
         const auto run = runProgram(SM_IMPORT_PATH, arguments, folder);
         EXPECT_EQ(run.exitCode, 2) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
@@ -46,8 +46,9 @@ TEST(ImportProgram, helpAndVersionEndAtOnceWithStatusZero) {
         const char* firstLine;
     } cases[] = {
         {"--help",
-         "Usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run] FILE..."},
-        {"-h", "Usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run] FILE..."},
+         "Usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run]\n"
+         "                            [--km | --miles] FILE...\n"},
+        {"-h", "Usage: stridemonitor-import [--race] [--dir FOLDER | --data] [--dry-run]\n"},
         {"--race --dir missing --help --fast", "Usage: stridemonitor-import"},
         {"--version", "STRIDEMONITOR Version 4.1"},
         {"--dir missing --version a.gpx", "STRIDEMONITOR Version 4.1"},

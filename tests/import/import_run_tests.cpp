@@ -25,6 +25,7 @@
 
 #include "base/file_io.h"
 #include "import/activity_entry.h"
+#include "import/import_record.h"
 #include "log/year_file.h"
 #include "log/year_file_access.h"
 #include "support/program_run.h"
@@ -123,7 +124,8 @@ class Import : public ::testing::Test {
 
     // Imports the named files of the folder into its "years" folder.
     ImportResult import(const std::vector<std::string>& names, bool dryRun = false,
-                        bool errIsTerminal = false) {
+                        bool errIsTerminal = false,
+                        std::chrono::milliseconds progressAfter = std::chrono::seconds(1)) {
         ImportCommand command;
         command.dryRun = dryRun;
         command.folder = years.string();
@@ -131,7 +133,8 @@ class Import : public ::testing::Test {
             command.files.push_back((folder / name).string());
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
-        const int status = runImport(command, kRunsFormat, {out, err, errIsTerminal});
+        const int status =
+            runImport(command, kRunsFormat, {out, err, errIsTerminal, progressAfter});
         return {status, shortened(readStream(out)), shortened(readStream(err))};
     }
 
@@ -252,19 +255,26 @@ TEST_F(Import, refusesWhatItCannotReadAndImportsTheRest) {
               "1 added, 0 skipped, 0 passed over, 10 refused\n");
 }
 
-TEST_F(Import, aFolderGivesItsRegularFilesInNameOrderAndNeverWaitsOnAFifo) {
+TEST_F(Import, aFolderGivesItsFilesAndSubfoldersInPathOrderAndNeverWaitsOnAFifo) {
     const std::filesystem::path runs = folder / "runs";
     std::filesystem::create_directories(runs / "inner");
     writeFile(runs / "b.run", runAt(kMarch5 + kDay, 1800, 5000));
     writeFile(runs / "a.run", kMarch5Run);
     writeFile(runs / "inner" / "c.run", runAt(kMarch5 + 2 * kDay, 1800, 5000));
+    // Every subfolder is read (the order is the sources' tests' to show); a link to a folder
+    // is not followed, so the folder that holds itself is read once.
+    std::filesystem::create_directories(runs / "b");
+    writeFile(runs / "b" / "d.run", runAt(kMarch5 + 3 * kDay, 1800, 5000));
+    std::filesystem::create_directory_symlink(runs, runs / "inner" / "again");
     ASSERT_EQ(::mkfifo((runs / "waits-for-a-writer").c_str(), 0600), 0);
     const ImportResult run = import({"runs"});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.out,
               "added 2026-03-05  6.21 mi  45:30  to 26.DAT  (runs/a.run)\n"
               "added 2026-03-06  3.11 mi  30:00  to 26.DAT  (runs/b.run)\n"
-              "2 added, 0 skipped, 0 passed over, 0 refused\n");
+              "added 2026-03-07  3.11 mi  30:00  to 26.DAT  (runs/inner/c.run)\n"
+              "added 2026-03-08  3.11 mi  30:00  to 26.DAT  (runs/b/d.run)\n"
+              "4 added, 0 skipped, 0 passed over, 0 refused\n");
 }
 
 // A year's runs go in with one write: a full disk refuses them all and leaves no part of a
@@ -314,6 +324,10 @@ TEST_F(Import, aYearFileThatDoesNotLoadTakesNothing) {
         {first + std::string(20, '\0'),
          "stridemonitor-import: a.run: the last line of 26.DAT (line 2) is cut short: open the "
          "year in stridemonitor, which offers to cut it off\n"},
+        // Perhaps cut inside its seconds: the runner decides at the program's screen.
+        {first + "T, 3  5 26 6.2  45  3",
+         "stridemonitor-import: a.run: the last line of 26.DAT (line 2) may be cut short: open "
+         "the year in stridemonitor, which asks whether to keep it\n"},
     };
     for (const Case& c : cases) {
         writeFile(years / "26.DAT", c.bytes);
@@ -336,13 +350,23 @@ TEST_F(Import, findsTheRunsAndTheFileOfAYearAsTheProgramDoes) {
     EXPECT_EQ(fileBytes(years / "2026.DAT"),
               "\r\n" + kMarch5Line + "   \r\n\r\nT, 3  6 26 3.11  30  0 \r\n");
     EXPECT_FALSE(std::filesystem::exists(years / "26.DAT"));
-    // With both there, the two-digit name is the year's file, as the year question makes it.
-    // The record would answer that the runs are in 2026.DAT already: without it, the runs are
-    // looked for in 26.DAT alone.
+    // With both there the year is refused, until the runner joins them; once joined, the
+    // record's lines that name 2026.DAT stand for the entries of 26.DAT.
+    const std::string joined = fileBytes(years / "2026.DAT");
     writeFile(years / "26.DAT", "");
-    std::filesystem::remove(years / "imports.csv");
-    EXPECT_EQ(import({"a.run"}).status, 0);
-    EXPECT_EQ(fileBytes(years / "26.DAT"), kMarch5Line + "T, 3  6 26 3.11  30  0 \r\n");
+    const ImportResult both = import({"a.run"});
+    EXPECT_EQ(both.status, 1);
+    EXPECT_EQ(both.errors,
+              "stridemonitor-import: a.run: 26.DAT and 2026.DAT hold one year: join them (cat "
+              "2026.DAT >> 26.DAT), then remove 2026.DAT\n"
+              "stridemonitor-import: a.run: 26.DAT and 2026.DAT hold one year: join them (cat "
+              "2026.DAT >> 26.DAT), then remove 2026.DAT\n");
+    EXPECT_EQ(fileBytes(years / "26.DAT"), "");
+    writeFile(years / "26.DAT", joined);
+    std::filesystem::remove(years / "2026.DAT");
+    const ImportResult again = import({"a.run"});
+    EXPECT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(fileBytes(years / "26.DAT"), joined);
 }
 
 // Another program holding the year file's lock: a child that takes it and keeps it until told.
@@ -432,17 +456,159 @@ TEST_F(Import, aLockedYearRefusesItsRunsAndNoOthers) {
               "T, 3  5 26 3.11  30  0 \r\nT, 3  7 26 3.11  30  0 \r\nT, 3  9 26 3.11  30  0 \r\n");
 }
 
-TEST_F(Import, showsProgressForMoreThanTwentyFilesOnATerminal) {
+// A record that cannot be written is named as the record, never as the year file: one that
+// may not be opened for writing is still read, so the runs it knows are skipped, and a run it
+// does not know goes in with the record named.
+TEST_F(Import, aRecordThatCannotBeWrittenIsNamedAsTheRecord) {
+    writeFile(years / "26.DAT", "T, 1  1 26 3  30  0 \r\n");
+    writeFile(folder / "a.run", kMarch5Run);
+    writeFile(folder / "b.run", runAt(kMarch5 + kDay, 1800, 5000));
+    ASSERT_EQ(import({"b.run"}).status, 0);
+    // The first open is the look without the lock; the open for writing is refused.
+    injectFileFault({FileOp::Open, EACCES, 1, 1, "imports.csv"});
+    const ImportResult run = import({"a.run", "b.run"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors,
+              "stridemonitor-import: a.run: added, but not to the record imports.csv: Permission "
+              "denied\n");
+    EXPECT_NE(run.out.find("skipped 2026-03-06  3.11 mi  30:00  already in 26.DAT from"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(fileBytes(years / "26.DAT"),
+              "T, 1  1 26 3  30  0 \r\nT, 3  6 26 3.11  30  0 \r\n" + kMarch5Line);
+}
+
+// The record is the importer's own file: a link at its name is never followed, whether its
+// target is there or not, and the runs that need it are refused naming the link.
+TEST_F(Import, aRecordThatIsALinkIsRefusedAndItsTargetLeftAlone) {
+    writeFile(folder / "victim.txt", "#!/bin/sh\n");
+    writeFile(folder / "a.run", kMarch5Run);
+    for (const char* target : {"../victim.txt", "../nowhere.txt"}) {
+        std::filesystem::remove(years / "imports.csv");
+        std::filesystem::create_symlink(target, years / "imports.csv");
+        const ImportResult run = import({"a.run"});
+        EXPECT_EQ(run.status, 1) << target;
+        EXPECT_EQ(run.errors,
+                  "stridemonitor-import: a.run: record imports.csv is a symbolic link, which is "
+                  "not followed\n")
+            << target;
+        EXPECT_FALSE(std::filesystem::exists(years / "26.DAT")) << target;
+    }
+    EXPECT_EQ(fileBytes(folder / "victim.txt"), "#!/bin/sh\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "nowhere.txt"));
+}
+
+// A record line counts only while its entry stands in its year file, whichever year that is:
+// a run near midnight at New Year is 2025-12-31 in New York and 2026-01-01 in UTC. With
+// 25.DAT gone the line stands for nothing; with the entry there it stands, in either zone.
+// A line marked as changed or removed by hand stands whatever the year file holds.
+TEST_F(Import, aRecordLineCountsWhileItsEntryStandsOrItIsMarkedByHand) {
+    const std::int64_t newYear = 1767241800;  // 2026-01-01 04:30 UTC
+    writeFile(folder / "a.run", runAt(newYear, 1800, 5000));
+    ASSERT_EQ(import({"a.run"}).status, 0);
+    const std::string entry = "T, 12  31 25 3.11  30  0 \r\n";
+    ASSERT_EQ(fileBytes(years / "25.DAT"), entry);
+    ::setenv("TZ", "UTC0", 1);
+    ::tzset();
+    EXPECT_EQ(import({"a.run"}).out.substr(0, 8), "skipped ");
+    std::filesystem::remove(years / "25.DAT");
+    const ImportResult again = import({"a.run"});
+    EXPECT_EQ(again.out.substr(0, 36), "added 2026-01-01  3.11 mi  30:00  to") << again.out;
+    EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 1  1 26 3.11  30  0 \r\n");
+
+    for (const char* mark : {" changed by hand", " removed by hand"}) {
+        std::filesystem::remove(years / "26.DAT");
+        writeFile(years / "imports.csv", std::string(kRecordHeader) +
+                                             "\n2026-01-01T04:30:00Z,1800,5000,26.DAT" + mark +
+                                             ",a.run\n");
+        const ImportResult byHand = import({"a.run"});
+        EXPECT_EQ(byHand.out.substr(0, 8), "skipped ") << mark << byHand.out;
+        EXPECT_FALSE(std::filesystem::exists(years / "26.DAT")) << mark;
+    }
+}
+
+// Lines of the record that cannot be read are said once, and the old rule (the entry in the
+// year) decides for them; a record with CR line ends alone reads as any other.
+TEST_F(Import, unreadableRecordLinesAreSaidOnceAndCrLineEndsRead) {
+    writeFile(years / "26.DAT", kMarch5Line);
+    writeFile(folder / "a.run", kMarch5Run);
+    writeFile(folder / "b.run", runAt(kMarch5 + kDay, 1800, 5000));
+    writeFile(years / "imports.csv", std::string(kRecordHeader) + "\n\xff\xfe" +
+                                         std::string("2\0", 2) + "0\n" + std::string(10000, 'x') +
+                                         "\nnot a line\n");
+    const ImportResult run = import({"a.run", "b.run"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors,
+              "stridemonitor-import: imports.csv: 3 lines cannot be read; the old rule decides "
+              "for them\n");
+    EXPECT_EQ(run.out,
+              "skipped 2026-03-05  6.21 mi  45:30  already in 26.DAT  (a.run)\n"
+              "added 2026-03-06  3.11 mi  30:00  to 26.DAT  (b.run)\n"
+              "1 added, 1 skipped, 0 passed over, 0 refused\n");
+
+    // Saved with CR alone: its lines stand, the entry of b.run among them.
+    std::filesystem::remove(years / "26.DAT");
+    writeFile(years / "26.DAT", kMarch5Line + "T, 3  6 26 3.11  30  0 \r\n");
+    writeFile(years / "imports.csv",
+              std::string(kRecordHeader) + "\r2026-03-06T14:00:00Z,1800,5000,26.DAT,b.run\r");
+    const ImportResult cr = import({"b.run"});
+    EXPECT_EQ(cr.status, 0) << cr.errors;
+    EXPECT_EQ(cr.out.substr(0, 64),
+              "skipped 2026-03-06  3.11 mi  30:00  already in 26.DAT from b.run");
+
+    // A last line torn by a crash (the start of a line of ours) goes, unsaid: its run's entry
+    // was never written, as the record line goes first.
+    const std::string header = std::string(kRecordHeader) + "\n";
+    writeFile(years / "imports.csv", header + "2026-03-06T14:0");
+    writeFile(years / "26.DAT", "");
+    const ImportResult torn = import({"b.run"});
+    EXPECT_EQ(torn.status, 0) << torn.errors;
+    EXPECT_EQ(fileBytes(years / "imports.csv"), header + "2026-03-06T14:00:00Z,1800,5000,26.DAT," +
+                                                    (folder / "b.run").string() + ",run\n");
+}
+
+// Past its wait on a terminal, the import shows one line, written over in place and cleared
+// before anything else is written; never where standard error is no terminal, nor before the
+// wait.
+TEST_F(Import, showsProgressOnATerminalOnceTheImportRunsLong) {
     std::vector<std::string> names;
-    for (int i = 0; i < 21; ++i) {
+    for (int i = 0; i < 3; ++i) {
         names.push_back("r" + std::to_string(i + 10) + ".run");
         writeFile(folder / names.back(), runAt(kMarch5 + i * kDay, 1800, 5000));
     }
-    EXPECT_NE(import(names, true, true).errors.find("\rimporting file 21 of 21"),
-              std::string::npos);
-    EXPECT_EQ(import(names, true, false).errors, "");
-    names.pop_back();
-    EXPECT_EQ(import(names, true, true).errors, "");
+    writeFile(folder / "notes.txt", "no run\n");
+    names.push_back("notes.txt");
+    const ImportResult shown = import(names, true, true, std::chrono::milliseconds(0));
+    // The share read is that of the bytes named.
+    std::uintmax_t total = 0;
+    for (const std::string& name : names)
+        total += std::filesystem::file_size(folder / name);
+    const auto share = std::filesystem::file_size(folder / names[0]) * 100 / total;
+    EXPECT_TRUE(shown.errors.starts_with("\r1 file read (" + std::to_string(share) +
+                                         " %): 0 added, 0 skipped, 0 passed over, 0 refused\033[K"))
+        << shown.errors;
+    // Each time it is written it is cleared again before any other line and before the end:
+    // taken out, the progress lines and their clearing leave the refusal's line alone.
+    std::string left;
+    bool showing = false;
+    for (std::size_t at = 0; at < shown.errors.size();) {
+        if (shown.errors.compare(at, 4, "\r\033[K") == 0) {
+            showing = false;
+            at += 4;
+        } else if (shown.errors[at] == '\r') {  // written, or written over in place
+            showing = true;
+            at = shown.errors.find("\033[K", at) + 3;
+        } else {
+            EXPECT_FALSE(showing) << shown.errors;
+            left += shown.errors[at++];
+        }
+    }
+    EXPECT_FALSE(showing) << shown.errors;
+    EXPECT_EQ(left, "stridemonitor-import: notes.txt: not GPX, TCX or FIT\n");
+    EXPECT_EQ(import(names, true, false, std::chrono::milliseconds(0)).errors,
+              "stridemonitor-import: notes.txt: not GPX, TCX or FIT\n");
+    EXPECT_EQ(import(names, true, true).errors,
+              "stridemonitor-import: notes.txt: not GPX, TCX or FIT\n");
 }
 
 TEST_F(Import, everyEntryAddedReadsBackAsTheSameEntry) {

@@ -175,7 +175,7 @@ TEST_F(WatchFolder, onlyRunsGoInAndWhatIsPassedOverIsNamed) {
     // What is no activity is said as it is read; the rest in the order of the starts, as the
     // runs go into the year file.
     EXPECT_EQ(first.out,
-              "passed over  a settings file  (watch/d-settings.fit)\n"
+              "passed over  1 FIT file that is not an activity  (watch)\n"
               "added 2011-03-03  3.11 mi  25:00  to 11.DAT  (watch/i-old.gpx)  type 9 taken as "
               "a run\n"
               "passed over 2011-04-02  18.64 mi  60:00  Biking  (watch/h-ride.tcx)\n"

@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -17,7 +20,7 @@
 
 #include "backends/headless/headless_backend.h"
 #include "base/file_io.h"
-#include "import/csv_activities.h"
+#include "import/activity_formats.h"
 #include "import/import_run.h"
 #include "log/entry_form.h"
 #include "log/training_log.h"
@@ -68,8 +71,12 @@ void makeFolder(const fs::path& folder, const Folder& files) {
 // The entry form run on a headless screen, one step of keys each time it waits: the first
 // is the year, then an entry's answers, C, then R. A confirmation is the next-step screen
 // shown after C.
+// With `swap`, the year file is swapped under the form once the first confirmation is shown
+// (renamed over, deleted), and the recording starts there: the folder as the swap left it is
+// what a crash after it finds at the least.
 Recording recordForm(const fs::path& folder, const Folder& before, const std::string& year,
-                     const std::vector<std::string>& entries) {
+                     const std::vector<std::string>& entries,
+                     const std::function<void()>& swap = {}) {
     Recording recording;
     recording.before = before;
     makeFolder(folder, before);
@@ -88,9 +95,18 @@ Recording recordForm(const fs::path& folder, const Folder& before, const std::st
     const fs::path previous = fs::current_path();
     fs::current_path(folder);
     std::string last;
+    bool swapped = !swap;
     headless.onIdle = [&] {
-        if (last == "C" && textRow(15).find("TO ADD ANOTHER ENTRY") != std::string::npos)
+        if (last == "C" && textRow(15).find("TO ADD ANOTHER ENTRY") != std::string::npos) {
             recording.shown.emplace_back(recording.changes.size(), yearFileName);
+            if (!swapped) {
+                swapped = true;
+                swap();
+                recording.before = folderBytes(folder);
+                recording.changes.clear();
+                recording.shown.clear();
+            }
+        }
         if (steps.empty()) return;
         last = steps.front();
         steps.pop_front();
@@ -120,21 +136,18 @@ void readAddedLines(std::FILE* out, char* const& outText, const std::size_t& out
     }
 }
 
+// The file the recorded import reads: a CSV table or a GPX file, by its bytes.
+fs::path importInput(const fs::path& folder) {
+    return folder.parent_path() / (folder.filename().string() + "-runs");
+}
+
 Recording recordImport(const fs::path& folder, const Folder& before, const std::string& table) {
     Recording recording;
     recording.before = before;
     recording.inFlight = static_cast<std::size_t>(std::count(table.begin(), table.end(), '\n'));
     makeFolder(folder, before);
-    const fs::path input = folder.parent_path() / (folder.filename().string() + "-runs.csv");
+    const fs::path input = importInput(folder);
     writeFile(input, table);
-    static const ActivityFormat kCsv[] = {{
-        [](std::span<const std::uint8_t> bytes) {
-            return looksLikeCsv({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-        },
-        [](std::span<const std::uint8_t> bytes) {
-            return readCsv({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-        },
-    }};
     char* outText = nullptr;
     std::size_t outSize = 0;
     std::FILE* out = ::open_memstream(&outText, &outSize);
@@ -147,7 +160,7 @@ Recording recordImport(const fs::path& folder, const Folder& before, const std::
     ImportCommand command;
     command.folder = folder.string();
     command.files = {input.string()};
-    const int status = runImport(command, kCsv, {out, err});
+    const int status = runImport(command, activityFormats(), {out, err});
     readAddedLines(out, outText, outSize, seen, recording);
     recordFileChanges({});
     EXPECT_EQ(status, 0);
@@ -309,7 +322,10 @@ std::string checkYear(const std::string& name, const CrashState& state,
         loadYearFileNamed(name, loaded);
     } catch (const CutShortLine& cut) {
         cutOffCutShortLine(cut);
-        if (fileBytes(name + ".cut") != cut.bytes) return "the .cut file does not hold the cut";
+        const bool ended =
+            !cut.bytes.empty() && (cut.bytes.back() == '\n' || cut.bytes.back() == '\r');
+        if (fileBytes(name + ".cut") != cut.bytes + (ended ? "" : "\r\n"))
+            return "the .cut file does not hold the cut as a line";
         loaded = {};
         try {
             loadYearFileNamed(name, loaded);
@@ -327,6 +343,11 @@ std::string checkYear(const std::string& name, const CrashState& state,
         if (!sameEntry(loaded.entries[i], all[i]))
             return "entry " + std::to_string(i + 1) + " differs";
     }
+    // The entry being written when the crash came loads whole or not at all: never cut inside
+    // a number (45:03 for 45:30) without the runner being asked.
+    if (loaded.entries.size() > kept &&
+        (kept >= all.size() || !sameEntry(loaded.entries[kept], all[kept])))
+        return "a wrong entry loads after entry " + std::to_string(kept);
     return "";
 }
 
@@ -347,8 +368,10 @@ std::string shown(const std::optional<std::string>& bytes) {
     return text;
 }
 
-// Checks every state of the recording in `folder`; returns how many there were.
-std::size_t checkEveryState(const Recording& recording, const fs::path& folder) {
+// Checks every state of the recording in `folder`, then `afterwards` in it (run in the
+// folder: a fault, or empty); returns how many there were.
+std::size_t checkEveryState(const Recording& recording, const fs::path& folder,
+                            const std::function<std::string()>& afterwards = {}) {
     const std::set<CrashState> states = crashStates(recording);
     const fs::path previous = fs::current_path();
     for (const CrashState& state : states) {
@@ -362,6 +385,12 @@ std::size_t checkEveryState(const Recording& recording, const fs::path& folder) 
             if (!name.ends_with(".DAT")) continue;
             const std::string fault = checkYear(name, state, recording);
             EXPECT_EQ(fault, "") << name << ": " << shown(bytes);
+        }
+        if (afterwards) {
+            std::string named;
+            for (const auto& [name, bytes] : state.files)
+                named += "\n" + name + ": " + shown(bytes);
+            EXPECT_EQ(afterwards(), "") << named;
         }
         fs::current_path(previous);
     }
@@ -417,6 +446,104 @@ TEST_F(CrashStates, ofAnImportIntoTwoYears) {
     ASSERT_EQ(recording.shown.size(), 4u);
     const std::size_t states = checkEveryState(recording, folder / "state");
     std::printf("%zu crash states of an import\n", states);
+}
+
+// The year file swapped under the form after its first entry: the second goes into the file
+// the name shows, renamed over by an editor, or made anew after the file was deleted (its
+// name flushed to the disk with the line, or a crash could lose the whole file).
+TEST_F(CrashStates, ofAnEntryAfterTheYearFileWasSwapped) {
+    const std::string second = "r\r3\r7\r3.1\r19\r48\r";
+    const std::pair<const char*, std::function<void()>> swaps[] = {
+        {"renamed over",
+         [] {
+             writeFile("26.new", fileBytes("26.DAT"));
+             fs::rename("26.new", "26.DAT");
+         }},
+        {"deleted", [] { fs::remove("26.DAT"); }},
+    };
+    std::size_t states = 0;
+    for (const auto& [what, swap] : swaps) {
+        const Recording recording =
+            recordForm(folder / "run", {{"26.DAT", kFirst}}, "26", {kEntry, second}, swap);
+        ASSERT_EQ(recording.shown.size(), 1u) << what;
+        states += checkEveryState(recording, folder / "state");
+    }
+    std::printf("%zu crash states of an entry after a swap\n", states);
+}
+
+// A run that starts at 04:30 UTC on New Year's Day falls on the day before in New York, in the
+// year before: imported there, then imported again in UTC after the crash, it is in the year
+// files once. The record line goes first, so a run whose entry a crash lost is added
+// again, and one whose entry stands is known by its line whichever year file holds it.
+TEST_F(CrashStates, ofAnImportOfRunsWithStartsImportedAgainInAnotherZone) {
+    const char* oldTz = std::getenv("TZ");
+    const std::string kept = oldTz == nullptr ? "" : oldTz;
+    ::setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+    ::tzset();
+    struct Run {
+        std::int64_t start;
+        double metres;
+        int seconds;
+    };
+    const Run runs[] = {{1767241800, 5000, 1500}};
+    std::string tracks;
+    for (const Run& run : runs) {
+        char north[32];
+        std::snprintf(north, sizeof north, "%.9f", 50 + run.metres / 111194.92664455873);
+        const auto utc = [](std::int64_t at) {
+            const auto time = static_cast<std::time_t>(at);
+            std::tm tm{};
+            gmtime_r(&time, &tm);
+            char text[32];
+            std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+            return std::string(text);
+        };
+        tracks += "<trk><trkseg><trkpt lat=\"50\" lon=\"0\"><time>" + utc(run.start) +
+                  "</time></trkpt><trkpt lat=\"" + north + "\" lon=\"0\"><time>" +
+                  utc(run.start + run.seconds) + "</time></trkpt></trkseg></trk>";
+    }
+    const std::string gpx =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" "
+        "creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">" +
+        tracks + "</gpx>\n";
+    const Recording recording = recordImport(folder / "run", {{"26.DAT", kFirst}}, gpx);
+    ASSERT_EQ(recording.shown.size(), 1u);
+    const fs::path input = importInput(folder / "run");
+    const auto importedAgain = [&]() -> std::string {
+        ::setenv("TZ", "UTC0", 1);
+        ::tzset();
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        ImportCommand command;
+        command.files = {input.string()};
+        (void)runImport(command, activityFormats(), {out, err});
+        std::fclose(out);
+        std::fclose(err);
+        ::setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+        ::tzset();
+        // Each run by its time, which tells them apart.
+        std::map<int, int> times;
+        for (const auto& item : fs::directory_iterator(".")) {
+            if (item.path().extension() != ".DAT") continue;
+            for (const LogEntry& entry : readAllEntries(fileBytes(item.path())))
+                ++times[static_cast<int>(entry.minutes * 60 + entry.seconds)];
+        }
+        std::string fault;
+        for (const Run& run : runs) {
+            if (times[run.seconds] != 1)
+                fault += "run of " + std::to_string(run.seconds) + " s in " +
+                         std::to_string(times[run.seconds]) + " entries; ";
+        }
+        return fault;
+    };
+    const std::size_t states = checkEveryState(recording, folder / "state", importedAgain);
+    if (oldTz == nullptr) {
+        ::unsetenv("TZ");
+    } else {
+        ::setenv("TZ", kept.c_str(), 1);
+    }
+    ::tzset();
+    std::printf("%zu crash states of an import imported again\n", states);
 }
 
 }  // namespace

@@ -79,6 +79,39 @@ TEST(CutShortTail, isTheLastEntryAloneOnALineWithoutItsLineEndOrTheZerosAtTheEnd
     }
 }
 
+// A last line that reads whole but lacks both the program's closing blank and its line end
+// may have been cut inside its seconds: asked about when it is laid out as the program writes
+// a line, or when the lines before it end as the program ends one; an editor's is left alone.
+TEST(TornLastLine, isAskedAboutWhereTheProgramWroteTheFile) {
+    const std::string editors = "T,1,1,88,3,30,0\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<std::string> asked;
+    };
+    const Case cases[] = {
+        {"cut inside its seconds", kFirst + "T, 6  25 88 6.2  45  3", "T, 6  25 88 6.2  45  3"},
+        {"alone in the file", "T, 6  25 88 6.2  45  3", "T, 6  25 88 6.2  45  3"},
+        {"a negative number", kFirst + "T, 6 -25 88 6.2 -45  3", "T, 6 -25 88 6.2 -45  3"},
+        {"after an editor's line", editors + "T, 6  25 88 6.2  45  3", "T, 6  25 88 6.2  45  3"},
+        {"an editor's line among the program's", kFirst + "T,6,25,88,6.2,45,3",
+         "T,6,25,88,6.2,45,3"},
+        {"with its closing blank", kFirst + "T, 6  25 88 6.2  45  30 ", std::nullopt},
+        {"with its line end", kFirst + "T, 6  25 88 6.2  45  30\r\n", std::nullopt},
+        {"an editor's in an editor's file", editors + "T,6,25,88,6.2,45,30", std::nullopt},
+        {"an editor's alone", "T,6,25,88,6.2,45,30", std::nullopt},
+        {"before a Ctrl-Z", kFirst + "T, 6  25 88 6.2  45  3\x1a", std::nullopt},
+        {"behind zeros", kFirst + "T, 6  25 88 6.2  45  3" + std::string(3, '\0'), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto torn = tornLastLine(c.bytes, 0);
+        EXPECT_EQ(torn ? std::optional<std::string>(torn->bytes) : std::nullopt, c.asked) << c.name;
+        if (torn) {
+            EXPECT_EQ(c.bytes.substr(static_cast<std::size_t>(torn->from)), torn->bytes);
+        }
+    }
+}
+
 using CutShortScreen = testing::ScratchFolderTest;
 
 const std::string kCutYear = kFirst + "R, 3  2 88 3.1  19  48 \r\nT, 3  5 88 .";
@@ -96,7 +129,7 @@ TEST_F(CutShortScreen, cutsTheLineIntoACutFileAndLoadsTheYear) {
     EXPECT_EQ(run.row("menu", 8).substr(22, 34), "Ready to access data from 1988.DAT");
     EXPECT_EQ(entryCount, 3);
     EXPECT_EQ(fileBytes(folder / "88.DAT"), kFirst + "R, 3  2 88 3.1  19  48 \r\n");
-    EXPECT_EQ(fileBytes(folder / "88.DAT.cut"), "T, 3  5 88 .");
+    EXPECT_EQ(fileBytes(folder / "88.DAT.cut"), "T, 3  5 88 .\r\n");
 }
 
 TEST_F(CutShortScreen, qEndsTheProgramAndLeavesTheFileAsItIs) {
@@ -133,7 +166,8 @@ TEST_F(CutShortScreen, theFormCutsBeforeItsFirstEntry) {
     EXPECT_EQ(run.row("cut", 11), std::string(80, ' '));
     EXPECT_EQ(run.row("kind", 8).substr(0, 20), "ENTER `T' FOR TRAINI");
     EXPECT_EQ(fileBytes(folder / "88.DAT"), kFirst + "T, 1  2 88 3  20  0 \r\n");
-    EXPECT_EQ(fileBytes(folder / "88.DAT.cut"), "T, 2" + zeros);
+    // Each cut a line of its own, behind a line end the old file lacked.
+    EXPECT_EQ(fileBytes(folder / "88.DAT.cut"), "T, 2\r\n" + zeros + "\r\n");
 }
 
 TEST_F(CutShortScreen, showsControlCharactersAsTheirPicturesAndAtMostOneRow) {
@@ -155,6 +189,80 @@ TEST_F(CutShortScreen, aCutThatFailsLeavesTheYearFileAsItWas) {
     EXPECT_EQ(run.row("error", 9).substr(0, 75),
               "88.DAT.cut cannot be written: this user may not change it or its folder.   ");
     EXPECT_EQ(fileBytes(folder / "88.DAT"), kCutYear);
+}
+
+const std::string kTornYear = kFirst + "T, 6  25 88 6.2  45  3";
+
+// K keeps the line with the blank and the line end the program writes; C cuts it off as any
+// other; an editor's file without line end loads as it always has, with nothing asked.
+TEST_F(CutShortScreen, aLastLineTornInsideItsSecondsIsAskedAboutWithK) {
+    writeFile(folder / "88.DAT", kTornYear);
+    const auto kept = runProgramHere("key x\nkey y\nline 88\nshot torn\nkey k\nkey E\n", folder);
+    ASSERT_EQ(kept.exitCode, 0) << kept.errors;
+    EXPECT_EQ(kept.row("torn", 10).substr(0, 53),
+              "** ERROR - The last line of 88.DAT may be cut short: ");
+    EXPECT_EQ(kept.row("torn", 11).substr(0, 23), "T, 6  25 88 6.2  45  3 ");
+    EXPECT_EQ(kept.row("torn", 13).substr(0, 50),
+              "Press K to keep it, C to cut it off, Q to quit:   ");
+    EXPECT_EQ(entryCount, 3);
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), kTornYear + " \r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "88.DAT.cut"));
+
+    writeFile(folder / "88.DAT", kTornYear);
+    const auto cut = runProgramHere("key x\nkey a\nline 88\nkey c\nkey R\nkey E\n", folder);
+    ASSERT_EQ(cut.exitCode, 0) << cut.errors;
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), kFirst);
+    EXPECT_EQ(fileBytes(folder / "88.DAT.cut"), "T, 6  25 88 6.2  45  3\r\n");
+
+    const std::string editors = "T,1,1,88,3,30,0\r\nT,6,25,88,6.2,45,3";
+    writeFile(folder / "88.DAT", editors);
+    const auto editor = runProgramHere("key x\nkey y\nline 88\nkey E\n", folder);
+    ASSERT_EQ(editor.exitCode, 0) << editor.errors;
+    EXPECT_EQ(entryCount, 3);
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), editors);
+}
+
+// Zeros behind the torn line, more than 64 KiB of them: one C cuts them all, then the line
+// before them is asked about as any last line is.
+TEST_F(CutShortScreen, oneCCutsAnyRunOfZerosAndTheLineBeforeIsAskedAbout) {
+    const std::string zeros(std::size_t{200} * 1024, '\0');
+    writeFile(folder / "88.DAT", kTornYear + zeros);
+    const auto run =
+        runProgramHere("key x\nkey y\nline 88\nkey c\nshot torn\nkey c\nkey E\n", folder);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.row("torn", 13).substr(0, 48),
+              "Press K to keep it, C to cut it off, Q to quit: ");
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), kFirst);
+    // Two cuts, each a line of its own.
+    EXPECT_EQ(fileBytes(folder / "88.DAT.cut"), zeros + "\r\n" + "T, 6  25 88 6.2  45  3\r\n");
+}
+
+// The .cut file is the program's own: a link at its name is refused, naming it, whether its
+// target is there or not; a cut that fails leaves no empty .cut behind; the year file keeps
+// its line either way.
+TEST_F(CutShortScreen, aCutFileThatIsALinkOrCannotBeWrittenIsRefused) {
+    writeFile(folder / "victim", "mine\n");
+    for (const char* target : {"victim", "nowhere"}) {
+        writeFile(folder / "88.DAT", kCutYear);
+        std::filesystem::remove(folder / "88.DAT.cut");
+        std::filesystem::create_symlink(target, folder / "88.DAT.cut");
+        const auto run =
+            runProgramHere("key x\nkey y\nline 88\nkey c\nshot error\nkey x\n", folder);
+        EXPECT_EQ(run.exitCode, 1) << target;
+        EXPECT_EQ(run.row("error", 9).substr(0, 34), "88.DAT.cut cannot be used: it is n")
+            << target;
+        EXPECT_EQ(fileBytes(folder / "88.DAT"), kCutYear) << target;
+    }
+    EXPECT_EQ(fileBytes(folder / "victim"), "mine\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "nowhere"));
+
+    std::filesystem::remove(folder / "88.DAT.cut");
+    injectFileFault({FileOp::Write, ENOSPC});
+    const auto full = runProgramHere("key x\nkey y\nline 88\nkey c\nshot error\nkey x\n", folder);
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_EQ(fileBytes(folder / "88.DAT"), kCutYear);
+    EXPECT_FALSE(std::filesystem::exists(folder / "88.DAT.cut"));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "88.DAT.cut"));
 }
 
 }  // namespace

@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
 #include "base/file_io.h"
 #include "log/training_log.h"
+#include "log/year_file.h"
 #include "log/year_file_access.h"
 #include "screen/screen.h"
 #include "shell/startup.h"
@@ -216,6 +218,119 @@ TEST_F(YearFileLock, theEndIsReadAgainBeforeEveryLine) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(fileBytes(yearFile()), entryLineOf("T", 1) + "R, 1  5 88 3  20  0 \r\n" +
                                          "R,1,6,88,3,20,0\r\n" + entryLineOf("T", 2));
+}
+
+// An editor or a sync tool saves by renaming a new file over the old one; a runner may delete
+// the file or put an older copy back. The form holds the old file open: the entry confirmed
+// next goes into the file the name shows, after what that file holds.
+TEST_F(YearFileLock, anEntryGoesToTheFileAtTheNameAfterTheFileIsSwapped) {
+    const std::string first = entryLineOf("T", 1);
+    const std::string second = entryLineOf("T", 2);
+    const std::string third = entryLineOf("T", 3);
+    struct Swap {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> swap;
+        std::string after;  // the file at the name once the third entry is in
+    };
+    const auto renameOver = [](const std::filesystem::path& year, const std::string& bytes) {
+        writeFile(year.string() + ".new", bytes);
+        std::filesystem::rename(year.string() + ".new", year);
+    };
+    const Swap swaps[] = {
+        {"renamed over",
+         [&](const std::filesystem::path& year) { renameOver(year, fileBytes(year)); },
+         first + second + third},
+        {"deleted", [](const std::filesystem::path& year) { std::filesystem::remove(year); },
+         third},
+        {"an older copy put back",
+         [&](const std::filesystem::path& year) { renameOver(year, first); }, first + third},
+    };
+    for (const Swap& s : swaps) {
+        writeFile(yearFile(), first);
+        const std::string keys = kToForm + entryKeys("t", 2) + "CA" + entryKeys("t", 3) + "CRE";
+        const std::size_t thirdConfirm = keys.rfind('C');
+        const int status = runTyping(keys, [&](std::size_t key) {
+            if (key == thirdConfirm) s.swap(yearFile());
+        });
+        EXPECT_EQ(status, 0) << s.what;
+        EXPECT_EQ(fileBytes(yearFile()), s.after) << s.what;
+    }
+}
+
+// The importer's step under the lock does the same: the entries it is shown are those of the
+// file at the name now (told to start over first), and its entries go there.
+TEST_F(YearFileLock, theImportersStepTakesTheFileAtTheName) {
+    const std::string first = entryLineOf("T", 1);
+    const std::string second = entryLineOf("R", 2);
+    struct Swap {
+        const char* what;
+        std::string now;  // what the name shows after the swap; empty: the name is gone
+    };
+    for (const Swap& swap : {Swap{"renamed over", first + second}, Swap{"deleted", ""},
+                             Swap{"an older copy put back", ""}}) {
+        writeFile(yearFile(), first + second);
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        AppendFile file = openYearFileForAppending("88.DAT");
+        off_t seenUpTo = 0;
+        underYearFileLock(
+            file, seenUpTo, [] {}, [](const LogEntry&) {}, [] {});
+        if (std::string(swap.what) == "deleted") {
+            std::filesystem::remove(yearFile());
+        } else {
+            const std::string bytes = std::string(swap.what) == "renamed over" ? swap.now : first;
+            writeFile(folder / "new", bytes);
+            std::filesystem::rename(folder / "new", yearFile());
+        }
+        int startedOver = 0;
+        int seen = 0;
+        LogEntry third;
+        third.kind = "T";
+        third.month = 1;
+        third.day = 3;
+        third.miles = 3;
+        third.minutes = 20;
+        underYearFileLock(
+            file, seenUpTo, [&] { ++startedOver; }, [&](const LogEntry&) { ++seen; },
+            [&] { appendEntriesHeld(file, std::span(&third, 1), "88"); });
+        closeAppendFile(file);
+        std::filesystem::current_path(previous);
+        const std::string before = std::string(swap.what) == "renamed over" ? first + second
+                                   : std::string(swap.what) == "deleted"    ? ""
+                                                                            : first;
+        EXPECT_EQ(startedOver, 1) << swap.what;
+        EXPECT_EQ(seen, static_cast<int>(readAllEntries(before).size())) << swap.what;
+        EXPECT_EQ(fileBytes(yearFile()), before + entryLineOf("T", 3)) << swap.what;
+    }
+}
+
+// A year kept in a synced folder by a link the runner made: the link is followed as ever,
+// and the file it leads to is the file at the name, so each entry goes there.
+TEST_F(YearFileLock, aYearFileLinkedOnPurposeIsFollowed) {
+    std::filesystem::create_directory(folder / "synced");
+    writeFile(folder / "synced" / "88.DAT", entryLineOf("T", 1));
+    std::filesystem::create_symlink("synced/88.DAT", yearFile());
+    const int status = runTyping(kToForm + entryKeys("t", 2) + "CA" + entryKeys("t", 3) + "CRE");
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(yearFile()));
+    EXPECT_EQ(fileBytes(folder / "synced" / "88.DAT"),
+              entryLineOf("T", 1) + entryLineOf("T", 2) + entryLineOf("T", 3));
+}
+
+// The file at the name is looked over as at the open: a full one takes no more, and a last
+// line cut short there is offered to be cut before the entry goes after it.
+TEST_F(YearFileLock, theFileAtTheNameIsCheckedAsAtTheOpen) {
+    writeFile(yearFile(), entryLineOf("T", 1));
+    const std::string keys = kToForm + entryKeys("t", 2) + "CA" + entryKeys("t", 3) + "CCRE";
+    const std::size_t thirdConfirm = keys.rfind("CC");
+    const int status = runTyping(keys, [&](std::size_t key) {
+        if (key != thirdConfirm) return;
+        writeFile(folder / "new", entryLineOf("T", 1) + "T, 1  9 8");
+        std::filesystem::rename(folder / "new", yearFile());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(fileBytes(yearFile()), entryLineOf("T", 1) + entryLineOf("T", 3));
+    EXPECT_EQ(fileBytes(folder / "88.DAT.cut"), "T, 1  9 8\r\n");
 }
 
 TEST_F(YearFileLock, aLockHeldPastTheWaitShowsTheInUseScreen) {

@@ -1,6 +1,7 @@
 // The year question: the message it keeps above itself when it is asked again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -83,6 +84,54 @@ TEST_F(YearQuestion, escapeReturnsToTheMenuWithTheYearAsItWas) {
         runProgramHere("key x\nkey y\nline 77\nshot notFound\nkey Escape\nkey E\n", folder);
     EXPECT_EQ(run.row("notFound", 19).substr(0, 33), "Press Esc to return to the menu. ")
         << run.shot("notFound");
+}
+
+// A year has one file: 2026 opens 26.DAT and 88 opens 1988.DAT, for the year access and for
+// the form, which never makes a second file for a year that has one. The menu's title line
+// gives the year in full either way.
+TEST_F(YearQuestion, eitherNameOfAYearOpensItsOneFile) {
+    testing::writeFile(folder / "26.DAT", "T, 1  5 26 3  24  0 \r\n");
+    testing::writeFile(folder / "1988.DAT", "T, 1  5 88 3  24  0 \r\n");
+    struct Case {
+        const char* typed;
+        const char* file;
+        const char* title;
+    };
+    for (const Case& c : {Case{"2026", "26.DAT", "Ready to access data from 2026.DAT"},
+                          Case{"88", "1988.DAT", "Ready to access data from 1988.DAT"}}) {
+        const auto run = runProgramHere(
+            std::string("key x\nkey y\nline ") + c.typed + "\nshot menu\nkey a\nline " + c.typed +
+                "\nline t\nline 1\nline 6\nline 3\nline 24\nline 0\nkey C\nkey R\nkey E\n",
+            folder, {.pointer = false});
+        ASSERT_EQ(run.exitCode, 0) << c.typed << run.errors;
+        EXPECT_EQ(run.row("menu", 8).substr(22, 34), c.title) << c.typed;
+        EXPECT_EQ(testing::fileBytes(folder / c.file).substr(22, 4), "T, 1") << c.typed;
+    }
+    std::vector<std::string> names = yearFiles(folder);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"1988.DAT", "26.DAT"}));
+}
+
+// Both files of a year, made before a year had one: refused at the question with the line
+// that says how to join them, and asked again; nothing is opened or made.
+TEST_F(YearQuestion, aYearInTwoFilesIsRefusedUntilJoined) {
+    testing::writeFile(folder / "26.DAT", "T, 1  5 26 3  24  0 \r\n");
+    testing::writeFile(folder / "2026.DAT", "T, 1  6 26 3  24  0 \r\n");
+    for (const char* choice : {"y", "a"}) {
+        const auto run = runProgramHere(
+            std::string("key x\nkey ") + choice + "\nline 2026\nshot asked\nkey Escape\nkey E\n",
+            folder, {.pointer = false});
+        ASSERT_EQ(run.exitCode, 0) << choice << run.errors;
+        EXPECT_EQ(run.row("asked", 6) + run.row("asked", 7).substr(0, 11),
+                  "26.DAT and 2026.DAT hold one year: join them (cat 2026.DAT >> 26.DAT), then re"
+                  "move 2026.DAT")
+            << choice;
+        EXPECT_EQ(run.row("asked", 8).substr(0, 55),
+                  "Enter the last two digits of the year of new data (YR) ")
+            << choice;
+        EXPECT_EQ(testing::fileBytes(folder / "26.DAT"), "T, 1  5 26 3  24  0 \r\n");
+        EXPECT_EQ(testing::fileBytes(folder / "2026.DAT"), "T, 1  6 26 3  24  0 \r\n");
+    }
 }
 
 }  // namespace

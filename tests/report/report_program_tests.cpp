@@ -36,6 +36,35 @@ constexpr const char* kUndated26 =
 constexpr const char* kUndated25 =
     "stridemonitor-report: line 2 of 25.DAT is left out: its month and day make no date.\n";
 
+// One year in two files (26.DAT and 2026.DAT, made before a year had one) is never added up:
+// over every year it is said and left out, the other years reported; named, it is refused.
+// Joined into 26.DAT, the year reads as before.
+TEST(ReportProgram, aYearInTwoFilesIsLeftOutOrRefusedUntilJoined) {
+    const auto folder = threeYears();
+    writeFile(folder / "2026.DAT", "T, 3  27 26 1  8  0 \r\n");
+    const std::string line =
+        "stridemonitor-report: 26.DAT and 2026.DAT hold one year: join them (cat 2026.DAT >> "
+        "26.DAT), then remove 2026.DAT\n";
+    const auto all = runProgram(SM_REPORT_PATH, "months", folder);
+    EXPECT_EQ(all.exitCode, 1);
+    EXPECT_NE(all.errors.find(line), std::string::npos) << all.errors;
+    EXPECT_NE(all.out.find("2025 total"), std::string::npos) << all.out;
+    EXPECT_EQ(all.out.find("2026 total"), std::string::npos) << all.out;
+    for (const char* named : {"months 26", "months 2026.DAT"}) {
+        const auto refused = runProgram(SM_REPORT_PATH, named, folder);
+        EXPECT_EQ(refused.exitCode, 1) << named;
+        EXPECT_EQ(refused.errors, line) << named;
+        EXPECT_EQ(refused.out, "") << named;
+    }
+    const auto exported = runProgram(SM_EXPORT_PATH, "26", folder);
+    EXPECT_EQ(exported.exitCode, 1);
+    EXPECT_EQ(exported.errors,
+              "stridemonitor-export: 26.DAT and 2026.DAT hold one year: join them (cat 2026.DAT "
+              ">> 26.DAT), then remove 2026.DAT\n");
+    std::filesystem::remove(folder / "2026.DAT");
+    EXPECT_EQ(runProgram(SM_REPORT_PATH, "months 2026", folder).exitCode, 0);
+}
+
 TEST(ReportProgram, weeksTakeRunsFromBothSidesOfNewYearAndTheWeekAYearBefore) {
     // 2026-W01 begins on 2025-12-29: its 5 miles of 2025-12-30 come from 25.DAT, its 3 of
     // 2026-01-02 from 26.DAT. The week a year before, 2025-W01, holds 2024-12-31 (2 miles,

@@ -316,6 +316,8 @@ TEST_F(YearGraph, rowTwentyThreeGivesTheYearItsCentury) {
         const char* shown;
     };
     for (const Case& c : {Case{"26", "2026 "}, Case{"88", "1988 "}, Case{"1988", "1988 "}}) {
+        // One year, one file: 88.DAT beside 1988.DAT would be refused.
+        std::filesystem::remove(folder / "88.DAT");
         const Shown shown = showGraph(folder, kWorkedExample, false, c.yearText);
         ASSERT_EQ(shown.run.exitCode, 0) << shown.run.errors;
         EXPECT_EQ(shown.row(23).substr(0, 5), c.shown) << c.yearText;
