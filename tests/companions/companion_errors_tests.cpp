@@ -83,6 +83,19 @@ TEST(CompanionErrors, eachIsTheProgramsSentence) {
     }
 }
 
+// The importer names a folder it cannot use in the same words; it writes there too.
+TEST(CompanionErrors, theImporterGivesTheFoldersReason) {
+    const auto folder = faultyYears();
+    for (const auto& [options, error] :
+         {std::pair{"--dir missing", "cannot use the folder missing: No such file or directory"},
+          std::pair{"--dir not-a-folder", "cannot use the folder not-a-folder: Not a directory"}}) {
+        const auto run = runProgram(SM_IMPORT_PATH, std::string(options) + " x.gpx", folder);
+        EXPECT_EQ(run.exitCode, 2) << options;
+        EXPECT_EQ(run.errors, std::string("stridemonitor-import: ") + error + "\n") << options;
+        EXPECT_EQ(run.out, "") << options;
+    }
+}
+
 // Standard output on a full disk: the status says it failed, and the line says why.
 TEST(CompanionErrors, anOutputThatCannotBeWrittenGivesTheSystemsReason) {
     const auto folder = faultyYears();
