@@ -2,6 +2,7 @@
 #include "backends/terminal/terminal_two_colour_bars.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -34,38 +35,42 @@ std::size_t index(int x, int y) {
 }
 
 // The lit pixels of the frame, printed cells left out (text cuts a drawing), with how far each
-// lit run goes on downward and to the right from every pixel.
+// lit run goes on downward from every pixel.
 class Lit {
   public:
-    explicit Lit(const Frame& frame)
-        : lit_(frame.pixels.size()), down_(frame.pixels.size()), right_(frame.pixels.size()) {
+    explicit Lit(const Frame& frame) : lit_(frame.pixels.size()), down_(frame.pixels.size()) {
         for (int y = 0; y < kCanvasHeight; ++y) {
             for (int x = 0; x < kCanvasWidth; ++x) {
                 const TextCell& cell =
                     frame.cells[static_cast<std::size_t>(y / kCell) * kTextColumns +
                                 static_cast<std::size_t>(x / kCell)];
-                lit_[index(x, y)] = !cell.printed && frame.pixels[index(x, y)] != 0;
+                lit_[index(x, y)] = !cell.printed && frame.pixels[index(x, y)] != 0 ? 1 : 0;
             }
         }
         for (int y = kCanvasHeight - 1; y >= 0; --y) {
-            for (int x = kCanvasWidth - 1; x >= 0; --x) {
-                if (!lit_[index(x, y)]) continue;
-                down_[index(x, y)] = 1 + (y + 1 < kCanvasHeight ? down_[index(x, y + 1)] : 0);
-                right_[index(x, y)] = 1 + (x + 1 < kCanvasWidth ? right_[index(x + 1, y)] : 0);
+            for (int x = 0; x < kCanvasWidth; ++x) {
+                if (lit_[index(x, y)] == 0) continue;
+                down_[index(x, y)] =
+                    static_cast<int16_t>(1 + (y + 1 < kCanvasHeight ? down_[index(x, y + 1)] : 0));
             }
         }
     }
     bool at(int x, int y) const {
         if (x < 0 || y < 0 || x >= kCanvasWidth || y >= kCanvasHeight) return false;
-        return lit_[index(x, y)];
+        return lit_[index(x, y)] != 0;
     }
     int down(int x, int y) const { return down_[index(x, y)]; }
-    int right(int x, int y) const { return right_[index(x, y)]; }
+    // How far the lit run goes on to the right from (x, y), counted up to `most`.
+    int right(int x, int y, int most) const {
+        int count = 0;
+        while (count < most && at(x + count, y))
+            ++count;
+        return count;
+    }
 
   private:
-    std::vector<bool> lit_;
-    std::vector<int> down_;
-    std::vector<int> right_;
+    std::vector<uint8_t> lit_;
+    std::vector<int16_t> down_;
 };
 
 // Whether beside the top edge, at column `x`, the edge stops: the pixel there is dark, belongs
@@ -79,7 +84,8 @@ bool edgeStops(const Lit& lit, int x, int top) {
 // both sides lit down from it to a line it stands on, nothing lit just above its inside, and
 // the edge stopping at both ends.
 std::optional<Bar> barAt(const Lit& lit, int left, int top) {
-    for (int width = std::min(kWidest, lit.right(left, top)); width >= kNarrowest; --width) {
+    for (int width = std::min(kWidest, lit.right(left, top, kWidest)); width >= kNarrowest;
+         --width) {
         const int right = left + width - 1;
         if (lit.down(left, top) < 2 || lit.down(right, top) < 2) continue;
         bool clear = !(lit.at(left, top - 1) && lit.at(right, top - 1));
@@ -121,12 +127,12 @@ std::vector<Bar> barsOf(const Frame& frame, const Lit& lit) {
     std::vector<Bar> bars;
     // A bar's inside (its hatching, a line across it) holds no other bar; its sides may be
     // another's (the year graph's pair).
-    std::vector<bool> inside(frame.pixels.size(), false);
+    std::vector<uint8_t> inside(frame.pixels.size(), 0);
     for (int y = 0; y < kCanvasHeight; ++y) {
         for (int x = 0; x < kCanvasWidth; ++x) {
-            if (!lit.at(x, y) || inside[index(x, y)]) continue;
+            if (!lit.at(x, y) || inside[index(x, y)] != 0) continue;
             auto bar = barAt(lit, x, y);
-            if (!bar || inside[index(bar->right, y)]) continue;
+            if (!bar || inside[index(bar->right, y)] != 0) continue;
             bar->kind = kindOf(lit, *bar);
             bar->ink = frame.pixels[index(x, y)];
             bars.push_back(*bar);
@@ -148,7 +154,7 @@ void alignTwoColourBarsToCells(Frame& frame) {
     if (bars.empty()) return;
 
     // Every pixel of a bar, and the ends of hatching strokes below its foot.
-    std::vector<bool> inBar(frame.pixels.size(), false);
+    std::vector<uint8_t> inBar(frame.pixels.size(), 0);
     for (const Bar& bar : bars) {
         const int last = bar.kind == Kind::Hatched
                              ? std::min(kCanvasHeight - 1, bar.bottom + kStrokeBelow)
@@ -157,24 +163,23 @@ void alignTwoColourBarsToCells(Frame& frame) {
             const bool below = y > bar.bottom;
             if (below && (lit.at(bar.left - 1, y) || lit.at(bar.right + 1, y))) continue;
             for (int x = bar.left; x <= bar.right; ++x) {
-                if (!below || lit.at(x, y)) inBar[index(x, y)] = true;
+                if (!below || lit.at(x, y)) inBar[index(x, y)] = 1;
             }
         }
     }
     // What the bars leave: lit where the first pixels beside them on both sides are lit.
-    const std::vector<uint8_t> before(frame.pixels.begin(), frame.pixels.end());
     for (int y = 0; y < kCanvasHeight; ++y) {
         for (int x = 0; x < kCanvasWidth; ++x) {
-            if (!inBar[index(x, y)]) continue;
+            if (inBar[index(x, y)] == 0) continue;
             int leftOf = x;
-            while (leftOf >= 0 && inBar[index(leftOf, y)])
+            while (leftOf >= 0 && inBar[index(leftOf, y)] != 0)
                 --leftOf;
             int rightOf = x;
-            while (rightOf < kCanvasWidth && inBar[index(rightOf, y)])
+            while (rightOf < kCanvasWidth && inBar[index(rightOf, y)] != 0)
                 ++rightOf;
             const bool both = lit.at(leftOf, y) && lit.at(rightOf, y);
             for (int run = x; run < rightOf; ++run)
-                frame.pixels[index(run, y)] = both ? before[index(leftOf, y)] : 0;
+                frame.pixels[index(run, y)] = both ? frame.pixels[index(leftOf, y)] : 0;
             x = rightOf - 1;
         }
     }
