@@ -74,16 +74,18 @@ class Lit {
 };
 
 // Whether beside the top edge, at column `x`, the edge stops: the pixel there is dark, belongs
-// to a taller shape beside (the year graph's pair shares a side), or is a line that runs on
-// past the top (a grid line at the bar's height) and not the rest of a wider fill.
-bool edgeStops(const Lit& lit, int x, int top) {
+// to a taller shape beside or to the bar found just before (the year graph's pair shares a
+// side, at any height), or is a line that runs on past the top (a grid line at the bar's
+// height) and not the rest of a wider fill.
+bool edgeStops(const Lit& lit, const std::vector<uint8_t>& inside, int x, int top) {
+    if (x >= 0 && x < kCanvasWidth && inside[index(x, top)] != 0) return true;
     return !lit.at(x, top) || lit.at(x, top - 1) || !lit.at(x, top + 1);
 }
 
 // The bar whose top edge starts at (`left`, `top`), the widest that fits: the edge lit across,
 // both sides lit down from it to a line it stands on, nothing lit just above its inside, and
 // the edge stopping at both ends.
-std::optional<Bar> barAt(const Lit& lit, int left, int top) {
+std::optional<Bar> barAt(const Lit& lit, const std::vector<uint8_t>& inside, int left, int top) {
     for (int width = std::min(kWidest, lit.right(left, top, kWidest)); width >= kNarrowest;
          --width) {
         const int right = left + width - 1;
@@ -91,7 +93,9 @@ std::optional<Bar> barAt(const Lit& lit, int left, int top) {
         bool clear = !(lit.at(left, top - 1) && lit.at(right, top - 1));
         for (int x = left + 1; x < right && clear; ++x)
             clear = !lit.at(x, top - 1);
-        if (!clear || !edgeStops(lit, left - 1, top) || !edgeStops(lit, right + 1, top)) continue;
+        if (!clear || !edgeStops(lit, inside, left - 1, top) ||
+            !edgeStops(lit, inside, right + 1, top))
+            continue;
         Bar bar;
         bar.left = left;
         bar.right = right;
@@ -131,7 +135,7 @@ std::vector<Bar> barsOf(const Frame& frame, const Lit& lit) {
     for (int y = 0; y < kCanvasHeight; ++y) {
         for (int x = 0; x < kCanvasWidth; ++x) {
             if (!lit.at(x, y) || inside[index(x, y)] != 0) continue;
-            auto bar = barAt(lit, x, y);
+            auto bar = barAt(lit, inside, x, y);
             if (!bar || inside[index(bar->right, y)] != 0) continue;
             bar->kind = kindOf(lit, *bar);
             bar->ink = frame.pixels[index(x, y)];
