@@ -3,12 +3,16 @@
 # entries, 2016 to 2025), beside the export of the same ten files and beside /bin/true and
 # cat over the same bytes, all in one run. The wall time is the mean of a batch of runs by the
 # clock around them; the peak memory is GNU time's maximum resident set of one run.
-# Usage: bench/report_figures.sh [build-dir] [rounds] [runs-a-batch]   (needs GNU time)
+# The start of a companion alone is its --version. With OTHER-build-dir, that build's export,
+# reports and start are measured in the same rounds.
+# Usage: bench/report_figures.sh [build-dir] [rounds] [runs-a-batch] [OTHER-build-dir]
+#   (needs GNU time)
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
 rounds=${2:-3}
 batch=${3:-20}
+other=${4:+$(cd "$4" && pwd)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -43,20 +47,25 @@ peak_kib() {
 line() {
   local label=$1
   shift
-  printf '%-30s %10s %10s\n' "$label" "$(mean_ms "$@")" "$(peak_kib "$@")"
+  printf '%-40s %10s %10s\n' "$label" "$(mean_ms "$@")" "$(peak_kib "$@")"
 }
 
 echo "entries: $(cat "$work"/*.DAT | wc -l) in $(ls "$work"/*.DAT | wc -l) files"
-printf '%-30s %10s %10s\n' "round: command" "ms" "peak KiB"
+printf '%-40s %10s %10s\n' "round: command" "ms" "peak KiB"
 cd "$work"
 for round in $(seq "$rounds"); do
   line "$round: /bin/true" /bin/true
   line "$round: cat of the ten files" cat $(for y in $years; do echo "$y.DAT"; done)
-  # shellcheck disable=SC2086
-  line "$round: export" "$build/stridemonitor-export" $years
-  for report in weeks months records load days eddington; do
-    line "$round: report $report" "$build/stridemonitor-report" "$report"
+  for dir in "$build" ${other:+"$other"}; do
+    tag=""
+    [ "$dir" = "$build" ] || tag=" (other)"
+    line "$round: report --version$tag" "$dir/stridemonitor-report" --version
+    # shellcheck disable=SC2086
+    line "$round: export$tag" "$dir/stridemonitor-export" $years
+    for report in weeks months records load days eddington; do
+      line "$round: report $report$tag" "$dir/stridemonitor-report" "$report"
+    done
+    line "$round: report --json weeks$tag" "$dir/stridemonitor-report" --json weeks
+    line "$round: report --goal 2000 months$tag" "$dir/stridemonitor-report" --goal 2000 months
   done
-  line "$round: report --json weeks" "$build/stridemonitor-report" --json weeks
-  line "$round: report --goal 2000 months" "$build/stridemonitor-report" --goal 2000 months
 done

@@ -3,7 +3,8 @@
 # `sleep 10`), the bytes the program writes to the terminal for the first screen, the menu,
 # moving the bar one row and a month graph (beside the bytes of the same screens as plain text,
 # and beside another build's bytes when one is given), and the time from start to the first
-# drawn screen (beside /bin/echo and `vim -u NONE`, started and watched the same way).
+# drawn screen (beside /bin/echo and `vim -u NONE`, started and watched the same way), and
+# beside each of the title, the menu and the graph the bytes of tmux's own redraw of it.
 # Usage: bench/terminal_figures.sh [PROGRAM [OTHER_PROGRAM]]   (default build/stridemonitor)
 set -euo pipefail
 program=$(realpath "${1:-build/stridemonitor}")
@@ -14,15 +15,37 @@ mkdir -p "$work/run"
 cp "$root/docs/shots/88.DAT" "$work/run/"
 socket="sm-figures-$$"
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 
-# The pane starts COMMAND... after a pause in which its output is piped to FILE.
+# tmux's own redraw of the pane: a client of the program's tmux attached in an 80 x 25 pane of a
+# second tmux, under xterm's description (which erases in the background colour), whose
+# bytes that pane's output hands on.
+outer="$socket-outer"
+outer_() { tmux -L "$outer" -f /dev/null "$@"; }
+trap 'tmux_ kill-server >/dev/null 2>&1 || true; outer_ kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+
+# The pane starts COMMAND... after a pause in which its output is piped to FILE, and the
+# client that redraws it is attached.
 start_piped() {
   local file=$1
   shift
   : >"$file"
   tmux_ new-session -d -x 80 -y 25 -c "$work/run" "sleep 0.5; exec $*"
+  tmux_ set -g status off
   tmux_ pipe-pane -O -t 0 "cat >>'$file'"
+  : >"$work/redraw"
+  outer_ new-session -d -x 80 -y 25 \
+    "env -u TMUX TERM=xterm-256color tmux -L '$socket' attach -t 0"
+  outer_ set -g status off
+  outer_ pipe-pane -O -t 0 "cat >>'$work/redraw'"
+}
+
+# The bytes tmux's client writes to redraw the whole screen as it stands.
+redraw() {
+  local before
+  before=$(bytes "$work/redraw")
+  tmux_ refresh-client
+  sleep 0.3
+  echo $(($(bytes "$work/redraw") - before))
 }
 
 wait_for() {
@@ -46,10 +69,12 @@ measure_bytes() {
   tmux_ send-keys -t 0 -l $'\e[<35;30;11M'
   sleep 0.3
   title=$(bytes "$work/out")
+  title_redraw=$(redraw)
   tmux_ send-keys -t 0 x
   wait_for "For coaching advice,"
   menu=$(($(bytes "$work/out") - title))
   menu_plain=$(plain)
+  menu_redraw=$(redraw)
   local before
   before=$(bytes "$work/out")
   tmux_ send-keys -t 0 -l $'\e[<35;30;12M'
@@ -66,15 +91,19 @@ measure_bytes() {
   wait_for "miles run this month"
   graph=$(($(bytes "$work/out") - before))
   graph_plain=$(plain)
+  graph_redraw=$(redraw)
 }
 
 if [ -n "$other" ]; then
   measure_bytes "$other"
   other_figures=("$title" "$menu" "$move" "$graph")
   tmux_ kill-server
-  sleep 0.2
+  outer_ kill-server >/dev/null 2>&1 || true
+  # A server told to end may still answer for a moment, as one going away.
+  sleep 0.5
 fi
 measure_bytes "$program"
+outer_ kill-server >/dev/null 2>&1 || true
 
 # Idle CPU: utime + stime of the program over 10 s at the menu, and of `sleep 10`.
 pid=$(tmux_ display-message -p -t 0 '#{pane_pid}')
@@ -136,10 +165,10 @@ tenths() { printf '%d.%d' $(($1 / 10)) $(($1 % 10)); }
 median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
 
 beside() { [ -n "$other" ] && echo " (the other build: $1)"; }
-echo "bytes written for the title:              $title$(beside "${other_figures[0]:-}")"
-echo "bytes written for the menu:               $menu (plain text of the screen: $menu_plain)$(beside "${other_figures[1]:-}")"
+echo "bytes written for the title:              $title (tmux's own redraw: $title_redraw)$(beside "${other_figures[0]:-}")"
+echo "bytes written for the menu:               $menu (plain text of the screen: $menu_plain; tmux's own redraw: $menu_redraw)$(beside "${other_figures[1]:-}")"
 echo "bytes written for the bar one row down:   $move (plain text of its two rows: $rows_plain)$(beside "${other_figures[2]:-}")"
-echo "bytes written for April's month graph:    $graph (plain text of the screen: $graph_plain)$(beside "${other_figures[3]:-}")"
+echo "bytes written for April's month graph:    $graph (plain text of the screen: $graph_plain; tmux's own redraw: $graph_redraw)$(beside "${other_figures[3]:-}")"
 echo "CPU while the menu waits, 10 s:           $((cpu1 - cpu0)) ticks (sleep 10: $((sleep_end - sleep_start)) ticks; $(getconf CLK_TCK) ticks a second)"
 echo "start to the first drawn screen, ms:      $(for t in "${program_times[@]}"; do tenths "$t"; echo -n ' '; done)(median $(tenths "$(median "${program_times[@]}")"))"
 echo "/bin/echo the same way, ms:               $(for t in "${floor_times[@]}"; do tenths "$t"; echo -n ' '; done)(median $(tenths "$(median "${floor_times[@]}")"))"

@@ -2,6 +2,7 @@
 #include "base/number_format.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -43,8 +44,9 @@ bool incrementDigits(std::string& digits) {
 // Rounding works on the exact decimal expansion of the single, not on a shorter shortest-form
 // string: a value such as 2.35f is 2.3499999..., and only the full expansion tells a genuine
 // 5 in the eighth digit from a 4 followed by nines. Every single's expansion is finite and
-// fits in 120 digits after the first.
-Decimal sevenDigits(float value) {
+// fits in 120 digits after the first. This is the slow way, taken only where the quick one
+// below cannot be sure.
+Decimal sevenDigitsExactly(float value) {
     Decimal decimal;
     decimal.negative = std::signbit(value);
     if (value == 0) return decimal;
@@ -72,6 +74,94 @@ Decimal sevenDigits(float value) {
         ++decimal.exponent;
     }
     decimal.digits.erase(decimal.digits.find_last_not_of('0') + 1);
+    return decimal;
+}
+
+// The powers of ten that a double holds exactly: 10^22 = 2^22 * 5^22, and 5^22 < 2^53.
+constexpr int kLastExactPower = 22;
+constexpr std::array<double, kLastExactPower + 1> kExactPowersOfTen = [] {
+    std::array<double, kLastExactPower + 1> powers{};
+    double power = 1;
+    for (double& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// value * 10^scale, rounded once: for |scale| up to kLastExactPower.
+double scaledByPowerOfTen(double value, int scale) {
+    const double power = kExactPowersOfTen[static_cast<std::size_t>(scale < 0 ? -scale : scale)];
+    return scale >= 0 ? value * power : value / power;
+}
+
+// The seven digits of a nonzero finite magnitude as one whole number from 10^6 to 10^7 - 1,
+// and the power of ten of the first: magnitude ~ digits * 10^(exponent - 6).
+struct SevenDigits {
+    std::uint32_t digits = 0;
+    int exponent = 0;
+};
+
+// The seven-digit rounding in double precision. The single, exact as a double, is scaled into
+// [10^6, 10^7) by one multiplication or division by an exact power of ten, so the scaled value
+// is off the exact one by at most half a unit in its last place, 2^-30 below 2^24. Rounding it
+// to a whole number then gives what the exact expansion gives, except where it lies that close
+// to a half: there it says nothing, and the expansion decides. (A value scaled a hair across
+// 10^6 or 10^7 rounds to the same digits on either side, so the decade needs no such care.)
+// Magnitudes whose power of ten a double does not hold exactly, below 10^-16 and from 10^29
+// on, also go the slow way; no run comes near them.
+std::optional<SevenDigits> sevenDigitsQuickly(double magnitude) {
+    // Far wider than the error above, and still hit by only a few singles in a million.
+    constexpr double kNearHalf = 0x1p-24;
+    // The exponent frexp would give, from the bits: every single is a normal double.
+    constexpr int kExponentBias = 1022;
+    const int binary =
+        static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7ff) - kExponentBias;
+    // floor((binary - 1) * log10(2)): the power of ten of the magnitude, or one below it.
+    int exponent = ((binary - 1) * 78913) >> 18;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int scale = kSignificantDigits - 1 - exponent;
+        if (scale > kLastExactPower || scale < -kLastExactPower) return std::nullopt;
+        const double scaled = scaledByPowerOfTen(magnitude, scale);
+        if (scaled >= 1e7) {
+            ++exponent;
+            continue;
+        }
+        if (scaled < 1e6) {
+            --exponent;
+            continue;
+        }
+        const double whole = std::floor(scaled);
+        // Exact, as whole <= scaled <= 2 * whole.
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) < kNearHalf) return std::nullopt;
+        auto digits = static_cast<std::uint32_t>(whole) + (fraction > 0.5 ? 1U : 0U);
+        if (digits == 10'000'000) {
+            digits = 1'000'000;
+            ++exponent;
+        }
+        return SevenDigits{digits, exponent};
+    }
+    return std::nullopt;
+}
+
+Decimal sevenDigits(float value) {
+    if (value == 0 || !std::isfinite(value)) return sevenDigitsExactly(value);
+    const auto quick = sevenDigitsQuickly(std::fabs(static_cast<double>(value)));
+    if (!quick) return sevenDigitsExactly(value);
+    Decimal decimal;
+    decimal.negative = std::signbit(value);
+    decimal.exponent = quick->exponent;
+    std::array<char, kSignificantDigits> text{};
+    std::uint32_t rest = quick->digits;
+    for (auto it = text.rbegin(); it != text.rend(); ++it) {
+        *it = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    }
+    std::size_t length = text.size();
+    while (text[length - 1] == '0')
+        --length;
+    decimal.digits.assign(text.data(), length);
     return decimal;
 }
 
@@ -114,6 +204,62 @@ Fixed toFixed(const Decimal& decimal, int decimals) {
     fixed.whole.erase(0, firstNonZero == std::string::npos ? fixed.whole.size() : firstNonZero);
     fixed.zero = digits.find_first_not_of('0') == std::string::npos;
     return fixed;
+}
+
+// The powers of ten of a 64-bit whole number, up to 10^18.
+constexpr int kLastWholePower = 18;
+constexpr std::array<std::uint64_t, kLastWholePower + 1> kWholePowersOfTen = [] {
+    std::array<std::uint64_t, kLastWholePower + 1> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+std::uint64_t wholePowerOfTen(int power) {
+    return kWholePowersOfTen[static_cast<std::size_t>(power)];
+}
+
+// value * 10^decimals rounded half away from zero on the seven-digit decimal of the value, as a
+// whole number of that magnitude, for a value the quick seven-digit rounding serves and up to
+// nine decimals. Nothing for anything else.
+std::optional<std::uint64_t> scaledQuickly(float value, int decimals) {
+    constexpr int kMostDecimals = 9;
+    if (value == 0 || !std::isfinite(value) || decimals < 0 || decimals > kMostDecimals)
+        return std::nullopt;
+    const auto quick = sevenDigitsQuickly(std::fabs(static_cast<double>(value)));
+    if (!quick) return std::nullopt;
+    // value ~ digits * 10^(exponent - 6), so value * 10^decimals ~ digits * 10^shift.
+    const int shift = quick->exponent - (kSignificantDigits - 1) + decimals;
+    // Up to 10^7 * 10^11: within a 64-bit whole.
+    constexpr int kLargestShift = 11;
+    if (shift > kLargestShift) return std::nullopt;
+    if (shift >= 0) return quick->digits * wholePowerOfTen(shift);
+    if (shift < -kSignificantDigits) return 0;  // seven digits this far down round to 0
+    const std::uint64_t unit = wholePowerOfTen(-shift);
+    return quick->digits / unit + ((quick->digits % unit) * 2 >= unit ? 1 : 0);
+}
+
+// toFixed(sevenDigits(value), decimals) from scaledQuickly, where it serves.
+std::optional<Fixed> fixedQuickly(float value, int decimals) {
+    const auto scaled = scaledQuickly(value, decimals);
+    if (!scaled) return std::nullopt;
+    Fixed fixed;
+    fixed.zero = *scaled == 0;
+    const std::uint64_t unit = wholePowerOfTen(decimals);
+    if (const std::uint64_t whole = *scaled / unit; whole > 0) fixed.whole = std::to_string(whole);
+    if (decimals > 0) {
+        fixed.fraction = std::to_string(*scaled % unit);
+        fixed.fraction.insert(0, static_cast<std::size_t>(decimals) - fixed.fraction.size(), '0');
+    }
+    return fixed;
+}
+
+Fixed fixedDigits(float value, int decimals) {
+    if (auto quick = fixedQuickly(value, decimals)) return std::move(*quick);
+    return toFixed(sevenDigits(value), decimals);
 }
 
 std::string nonFiniteForm(float value) {
@@ -184,7 +330,7 @@ Mask parseMask(std::string_view mask) {
 
 std::string numberInField(const MaskField& field, float value) {
     if (!std::isfinite(value)) return std::string(1, '%').append(nonFiniteForm(value));
-    const Fixed fixed = toFixed(sevenDigits(value), field.decimals);
+    const Fixed fixed = fixedDigits(value, field.decimals);
     // A value that rounds to zero shows no sign: "-0" would read as a different number.
     std::string whole = fixed.zero || !std::signbit(value) ? "" : "-";
     if (!fixed.whole.empty()) {
@@ -372,7 +518,21 @@ std::string maskedForm(std::string_view mask, const std::vector<MaskItem>& items
 
 std::string fixedForm(float value, int decimals) {
     if (!std::isfinite(value)) return nonFiniteForm(value);
-    const Fixed fixed = toFixed(sevenDigits(value), decimals);
+    if (const auto scaled = scaledQuickly(value, decimals)) {
+        // The digits from the last up, a point after `decimals` of them, at least one digit
+        // before it, and the sign of a value that does not round to zero.
+        std::array<char, 32> text{};
+        char* start = text.data() + text.size();
+        std::uint64_t rest = *scaled;
+        for (int written = 0; written <= decimals || rest > 0; ++written) {
+            if (written == decimals && decimals > 0) *--start = '.';
+            *--start = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        if (*scaled != 0 && std::signbit(value)) *--start = '-';
+        return std::string(start, text.data() + text.size());
+    }
+    const Fixed fixed = fixedDigits(value, decimals);
     std::string out = fixed.zero || !std::signbit(value) ? "" : "-";
     out += fixed.whole.empty() ? "0" : fixed.whole;
     if (decimals > 0) {
@@ -409,6 +569,30 @@ RealScan scanReal(std::string_view text) {
         scan.real = real;
     }
     return scan;
+}
+
+double printedValue(float value) {
+    // Whole numbers of up to seven digits print as they are (and -0 as 0).
+    if (std::fabs(value) < 1e7f && value == std::floor(value))
+        return static_cast<double>(value) + 0.0;
+    if (std::isfinite(value)) {
+        if (const auto quick = sevenDigitsQuickly(std::fabs(static_cast<double>(value)))) {
+            // Both operands exact, so the one rounding gives the double nearest the decimal,
+            // as a correctly rounding reader of the text would.
+            const int scale = quick->exponent - (kSignificantDigits - 1);
+            if (scale >= -kLastExactPower && scale <= kLastExactPower) {
+                const double magnitude =
+                    scaledByPowerOfTen(static_cast<double>(quick->digits), scale);
+                return std::signbit(value) ? -magnitude : magnitude;
+            }
+        }
+    }
+    const std::string text = realForm(value);
+    // The form is a sign position (a blank or "-"), the number, then one blank.
+    const std::size_t start = text.front() == ' ' ? 1 : 0;
+    double read = 0;
+    std::from_chars(text.data() + start, text.data() + text.size() - 1, read);
+    return read;
 }
 
 float asWritten(float value) {

@@ -24,6 +24,11 @@ std::string realForm(float value);
 // been written to a year file and read again. Applying it twice changes nothing more.
 float asWritten(float value);
 
+// The decimal that the real form of `value` prints, as the double nearest it: what a correctly
+// rounding reader gives for that text (0 for a zero of either sign, NaN and infinities as
+// they are), without the text. For sums of the numbers as the runner typed them.
+double printedValue(float value);
+
 // "6.21", "0.50", "-12.00", "10" for no decimals: the value to `decimals` places, rounded as
 // a mask rounds it (the decimal digits of its seven-significant-digit form, half away from
 // zero), with a 0 before the point of a value below 1 and no blanks, for tables that other

@@ -1,6 +1,9 @@
 // A year's entries as CSV rows.
 #include "export/export_csv.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 #include "base/number_format.h"
@@ -14,67 +17,66 @@ constexpr double kKmPerMile = 1.609344;
 
 // A whole number from 0 to 9 999 999 as the real form prints it, without the form's exact
 // decimal expansion: months, days, minutes and the parts of a pace almost always are one.
-bool smallWhole(Real value, std::string& text) {
+bool appendSmallWhole(std::string& out, Real value) {
     if (!(value >= 0 && value < 1e7f) || value != std::floor(value) || std::signbit(value))
         return false;
-    text = std::to_string(static_cast<long>(value));
+    std::array<char, 8> digits{};
+    const auto printed =
+        std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<long>(value));
+    out.append(digits.data(), printed.ptr);
     return true;
 }
 
 // A number as read, in the real form without its blanks, and with a 0 before a point that
 // starts it: " .5 " is 0.5, "-.5 " is -0.5.
-std::string plainNumber(Real value) {
-    if (std::string whole; smallWhole(value, whole)) return whole;
-    std::string text = realForm(value);
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-    // Built anew rather than inserted into: GCC 12 warns falsely on a short insert at -O3.
-    std::string shown;
+void appendPlainNumber(std::string& out, Real value) {
+    if (appendSmallWhole(out, value)) return;
+    const std::string text = realForm(value);
     std::string_view rest = text;
+    while (!rest.empty() && rest.back() == ' ')
+        rest.remove_suffix(1);
+    if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
     if (rest.starts_with('-')) {
-        shown += '-';
+        out += '-';
         rest.remove_prefix(1);
     }
-    if (rest.starts_with('.')) shown += '0';
-    shown += rest;
-    return shown;
+    if (rest.starts_with('.')) out += '0';
+    out += rest;
 }
 
 // "7:05": the pace split the program's way.
-std::string paceText(Real pace) {
+void appendPace(std::string& out, Real pace) {
     const PaceSplit split = splitPace(pace);
-    std::string minutes;
-    if (!smallWhole(split.minutes, minutes)) minutes = fixedForm(split.minutes, 0);
+    if (!appendSmallWhole(out, split.minutes)) out += fixedForm(split.minutes, 0);
+    out += ':';
     std::string seconds;
-    if (!smallWhole(split.seconds, seconds)) seconds = fixedForm(split.seconds, 0);
-    return minutes + ":" + (seconds.size() < 2 ? "0" : "") + seconds;
+    if (!appendSmallWhole(seconds, split.seconds)) seconds = fixedForm(split.seconds, 0);
+    if (seconds.size() < 2) out += '0';
+    out += seconds;
 }
 
 bool isLeap(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-// "2026-03-05" when the month and day make a real date of that year, else empty.
-std::string isoDateOf(Real month, Real day, std::string_view fullYearText) {
-    if (fullYearText.size() != 4) return {};
+// "2026-03-05" when the month and day make a real date of that year, else nothing.
+void appendIsoDate(std::string& out, Real month, Real day, std::string_view fullYearText) {
+    if (fullYearText.size() != 4) return;
     int year = 0;
     for (const char ch : fullYearText) {
-        if (ch < '0' || ch > '9') return {};
+        if (ch < '0' || ch > '9') return;
         year = year * 10 + (ch - '0');
     }
-    if (month != std::floor(month) || day != std::floor(day) || month < 1 || month > 12) return {};
+    if (month != std::floor(month) || day != std::floor(day) || month < 1 || month > 12) return;
     constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const int m = static_cast<int>(month);
     const int days = kDays[m - 1] + (m == 2 && isLeap(year) ? 1 : 0);
-    if (day < 1 || day > static_cast<Real>(days)) return {};
+    if (day < 1 || day > static_cast<Real>(days)) return;
     const int d = static_cast<int>(day);
-    std::string text(fullYearText);
-    text += m < 10 ? "-0" : "-";
-    text += std::to_string(m);
-    text += d < 10 ? "-0" : "-";
-    text += std::to_string(d);
-    return text;
+    const char text[] = {'-', static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10),
+                         '-', static_cast<char>('0' + d / 10), static_cast<char>('0' + d % 10)};
+    out += fullYearText;
+    out.append(text, sizeof text);
 }
 
 void octal(std::string& out, unsigned char byte) {
@@ -134,26 +136,58 @@ std::string csvField(std::string_view text) {
     return field;
 }
 
-std::string csvRow(const LogEntry& entry, std::string_view fullYearText) {
+namespace {
+
+// csvField(textCell(text)) added to `out`: a plain text (nothing a spreadsheet would take for a
+// formula, no control or C1 code, no comma, quote or blank at either end), as nearly every
+// kind and year is, as it is, without the two copies.
+void appendTextField(std::string& out, std::string_view text) {
+    const auto plain = [](unsigned char byte) {
+        return byte >= 0x20 && byte != 0x7F && byte != 0xC2 && byte != ',' && byte != '"';
+    };
+    const bool asItIs = !text.empty() && text.front() != ' ' && text.back() != ' ' &&
+                        std::string_view("=+-@").find(text.front()) == std::string_view::npos &&
+                        std::all_of(text.begin(), text.end(),
+                                    [&](char ch) { return plain(static_cast<unsigned char>(ch)); });
+    if (asItIs) {
+        out += text;
+    } else {
+        out += csvField(textCell(text));
+    }
+}
+
+}  // namespace
+
+void appendCsvRow(std::string& row, const LogEntry& entry, std::string_view fullYearText) {
     const auto km = static_cast<Real>(static_cast<double>(entry.miles) * kKmPerMile);
     const auto pacePerKm = static_cast<Real>(static_cast<double>(entry.pace) / kKmPerMile);
-    std::string row = isoDateOf(entry.month, entry.day, fullYearText);
-    for (const std::string& field : {
-             plainNumber(entry.month),
-             plainNumber(entry.day),
-             csvField(textCell(fullYearText)),
-             csvField(textCell(entry.kind)),
-             fixedForm(entry.miles, 2),
-             fixedForm(km, 2),
-             plainNumber(entry.minutes),
-             plainNumber(entry.seconds),
-             paceText(entry.pace),
-             paceText(pacePerKm),
-         }) {
-        row += ',';
-        row += field;
-    }
+    appendIsoDate(row, entry.month, entry.day, fullYearText);
+    row += ',';
+    appendPlainNumber(row, entry.month);
+    row += ',';
+    appendPlainNumber(row, entry.day);
+    row += ',';
+    appendTextField(row, fullYearText);
+    row += ',';
+    appendTextField(row, entry.kind);
+    row += ',';
+    row += fixedForm(entry.miles, 2);
+    row += ',';
+    row += fixedForm(km, 2);
+    row += ',';
+    appendPlainNumber(row, entry.minutes);
+    row += ',';
+    appendPlainNumber(row, entry.seconds);
+    row += ',';
+    appendPace(row, entry.pace);
+    row += ',';
+    appendPace(row, pacePerKm);
     row += "\r\n";
+}
+
+std::string csvRow(const LogEntry& entry, std::string_view fullYearText) {
+    std::string row;
+    appendCsvRow(row, entry, fullYearText);
     return row;
 }
 

@@ -14,6 +14,8 @@ std::string csvHeader();
 // One entry's row, line end included: `fullYearText` is the year of its file's name through
 // fullYear ("2026"), the entry's pace fields as the load worked them out.
 std::string csvRow(const LogEntry& entry, std::string_view fullYearText);
+// The same row added to the end of `row`, which a table of many rows grows without copies.
+void appendCsvRow(std::string& row, const LogEntry& entry, std::string_view fullYearText);
 
 // A cell of text (a kind) as a spreadsheet and a terminal take it safely: a text that starts,
 // after any blanks, with =, +, - or @ behind a ' (so that no spreadsheet reads it as a

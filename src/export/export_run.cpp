@@ -1,9 +1,11 @@
 // The exporter's work: each year file loaded as the year access loads it, then its rows.
 #include "export/export_run.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/failure.h"
 #include "companions/companion_programs.h"
@@ -17,17 +19,45 @@ namespace {
 
 constexpr std::string_view kProgram = "stridemonitor-export";
 
-// The rows of one year file, gathered as the load hands out its entries.
+// The rows of one year file, added to the table as the load hands out its entries.
 struct RowSink {
     std::string fullYearText;
-    std::string rows;
+    std::string& rows;
     LogEntry current;
     LogEntry& slot(int /*n*/) {
         current = LogEntry{};
         return current;
     }
-    void loaded(const LogEntry& entry) { rows += csvRow(entry, fullYearText); }
+    void loaded(const LogEntry& entry) { appendCsvRow(rows, entry, fullYearText); }
 };
+
+// Loads the year file `fileName` into the table's rows; a file that does not load leaves them
+// as they were.
+void addRows(std::string& table, const std::string& fileName, std::string fullYearText) {
+    const std::size_t before = table.size();
+    RowSink sink{std::move(fullYearText), table, {}};
+    try {
+        loadYearFileNamed(fileName, sink);
+    } catch (...) {
+        table.resize(before);
+        throw;
+    }
+}
+
+// A row takes about twice the bytes of its line: room for all the files' rows at once, rather
+// than the table copied each time it outgrows its room.
+void makeRoom(std::string& table, const std::vector<std::string>& fileNames) {
+    constexpr std::uintmax_t kRowBytesPerLineByte = 2;
+    constexpr std::uintmax_t kMostRoom = std::uintmax_t{256} * 1024 * 1024;
+    std::uintmax_t bytes = 0;
+    for (const std::string& name : fileNames) {
+        std::error_code sizeError;
+        const std::uintmax_t size = std::filesystem::file_size(name, sizeError);
+        if (!sizeError) bytes += size;
+    }
+    if (bytes * kRowBytesPerLineByte <= kMostRoom)
+        table.reserve(table.size() + static_cast<std::size_t>(bytes * kRowBytesPerLineByte));
+}
 
 bool writeAll(std::FILE* out, const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
@@ -51,11 +81,15 @@ int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
         // Every year file of the folder, as the report reads them; one that does not load is
         // named and the others go out. An empty one adds no row.
         std::set<std::string> inTwoFiles;
-        for (const auto& [year, names] : yearFilesHere()) {
+        const auto here = yearFilesHere();
+        std::vector<std::string> fileNames;
+        for (const auto& [year, names] : here)
+            fileNames.insert(fileNames.end(), names.begin(), names.end());
+        makeRoom(table, fileNames);
+        for (const auto& [year, names] : here) {
             for (const std::string& name : names) {
-                RowSink sink{std::to_string(year), {}, {}};
                 try {
-                    loadYearFileNamed(name, sink);
+                    addRows(table, name, std::to_string(year));
                 } catch (const YearInTwoFiles& two) {
                     // Said once for the two names of the year, which is left out.
                     if (inTwoFiles.insert(yearInTwoFilesText(two)).second)
@@ -65,25 +99,27 @@ int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
                 } catch (const Failure& failure) {
                     nameUnloaded(err, name, failure);
                     allLoaded = false;
-                    continue;
                 }
-                table += sink.rows;
             }
         }
     } else {
+        std::vector<YearArgument> named;
+        std::vector<std::string> fileNames;
         for (const std::string& year : command.years) {
-            const YearArgument named = yearArgument(year);
-            RowSink sink{fullYear(named.yearText), {}, {}};
+            named.push_back(yearArgument(year));
+            fileNames.push_back(named.back().fileName);
+        }
+        makeRoom(table, fileNames);
+        for (const YearArgument& file : named) {
             try {
-                loadYearFileNamed(named.fileName, sink);
+                addRows(table, file.fileName, fullYear(file.yearText));
             } catch (const YearInTwoFiles& two) {
                 nameYearInTwoFiles(err, two);
                 return 1;
             } catch (const Failure& failure) {
-                nameUnloaded(err, named.fileName, failure);
+                nameUnloaded(err, file.fileName, failure);
                 return 1;
             }
-            table += sink.rows;
         }
     }
     if (!writeAll(out, table)) {

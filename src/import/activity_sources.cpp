@@ -44,11 +44,17 @@ struct Planned {
     std::uint64_t size = 0;
 };
 
+// Written forward into a new string: inserting the commas into the digits in place draws a
+// false -Wrestrict from GCC 12 in a Release build.
 std::string grouped(std::size_t number) {
-    std::string digits = std::to_string(number);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
-    return digits;
+    const std::string digits = std::to_string(number);
+    std::string text;
+    text.reserve(digits.size() + digits.size() / 3);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text;
 }
 
 std::string counted(std::size_t number, const char* one, const char* many) {

@@ -51,6 +51,27 @@ bool addLapValue(const pugi::xml_node& lap, std::string_view name, std::size_t l
     return true;
 }
 
+// The distance is the laps' own, so a point that lost its position takes nothing from it; it
+// is still counted, as a GPX track's is, where the activity has positions elsewhere (the
+// watch lost its fix for a while). An activity with no position at all (a treadmill, an
+// indoor trainer) never had one to lose, and its points are not counted.
+void countPointsWithoutPosition(const std::vector<pugi::xml_node>& laps, Activity& activity) {
+    int without = 0;
+    bool anyPosition = false;
+    for (const pugi::xml_node& lap : laps) {
+        for (const pugi::xml_node& track : childElements(lap, "Track")) {
+            for (const pugi::xml_node& point : childElements(track, "Trackpoint")) {
+                if (childElement(point, "Position")) {
+                    anyPosition = true;
+                } else {
+                    ++without;
+                }
+            }
+        }
+    }
+    if (anyPosition) activity.pointsWithoutPosition = without;
+}
+
 Activity readActivity(const pugi::xml_node& node) {
     Activity activity;
     // The schema's sports are Running, Biking and Other; only a run, or a file that names no
@@ -72,6 +93,7 @@ Activity readActivity(const pugi::xml_node& node) {
             return activity;
         }
     }
+    countPointsWithoutPosition(laps, activity);
     return activity;
 }
 

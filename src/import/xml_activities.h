@@ -40,7 +40,9 @@ ActivityFile readGpx(std::string_view bytes);
 // Each `Activity` (in a multisport session too) is one activity ("activity 2" when the file
 // holds more than one). Its start is its `Id`, else its first lap's `StartTime`; its time the
 // sum of its laps' `TotalTimeSeconds`; its distance the sum of their `DistanceMeters`. A lap
-// without one of them adds nothing to that sum; one that cannot be read is a fault. An
+// without one of them adds nothing to that sum; one that cannot be read is a fault. Its
+// trackpoints without a `Position` are counted in `pointsWithoutPosition` where others have
+// one (none are counted for an activity of no position at all, as on a treadmill). An
 // activity whose `Sport` is Running says so in `namesRun`; one whose `Sport` is another names
 // it in `otherSport`. A file of no activity (courses, routes to follow) is passed over whole.
 ActivityFile readTcx(std::string_view bytes);

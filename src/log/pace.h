@@ -1,7 +1,9 @@
 // Pace: minutes per mile, and its split into whole minutes and seconds.
 #pragma once
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "base/numeric.h"
@@ -38,11 +40,34 @@ inline PaceSplit splitPace(Real pace) {
     return {static_cast<Real>(minutes), static_cast<Real>(seconds)};
 }
 
+namespace pace_detail {
+
+// The double quotients of the whole seconds 0 to 59 by 60, each the division's own result.
+inline constexpr std::array<double, 60> kMinutesOfWholeSeconds = [] {
+    std::array<double, 60> minutes{};
+    for (std::size_t second = 0; second < minutes.size(); ++second)
+        minutes[second] = static_cast<double>(second) / 60;
+    return minutes;
+}();
+
+}  // namespace pace_detail
+
+// seconds / 60 in double precision. The seconds of a run are nearly always a whole number
+// below 60, whose quotient is taken from a table: the two divisions of a pace, one waiting for
+// the other, were most of its time in a load. (-0 keeps its division, for the sign of a zero
+// time.)
+inline double minutesOf(Real seconds) {
+    if (seconds >= 0 && seconds < 60 && !std::signbit(seconds)) {
+        const auto whole = static_cast<std::uint32_t>(seconds);
+        if (static_cast<Real>(whole) == seconds) return pace_detail::kMinutesOfWholeSeconds[whole];
+    }
+    return static_cast<double>(seconds) / 60;
+}
+
 // pace = (seconds / 60 + minutes) / miles, worked out in double precision and stored as a
 // single: fails with 11 for 0 miles and with 6 beyond the single range.
 inline Real paceOf(const LogEntry& entry) {
-    const double time =
-        static_cast<double>(entry.seconds) / 60 + static_cast<double>(entry.minutes);
+    const double time = minutesOf(entry.seconds) + static_cast<double>(entry.minutes);
     return divide(time, entry.miles);
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 // The value a single was typed as: the decimal digits of its seven-significant-digit form.
 double typedValue(float value) {
-    return std::strtod(realForm(value).c_str(), nullptr);
+    return printedValue(value);
 }
 
 bool fourDigitYear(const std::string& text, int& year) {
@@ -116,14 +116,52 @@ std::optional<int> mondayOfWeek(IsoWeek week) {
     return monday;
 }
 
+namespace {
+
+// The digits of 0 to 9999 in four places, of 0 to 99 in two: a report writes a date or a week
+// on every row.
+void addFourDigits(std::string& out, int value) {
+    out += static_cast<char>('0' + value / 1000);
+    out += static_cast<char>('0' + value / 100 % 10);
+    out += static_cast<char>('0' + value / 10 % 10);
+    out += static_cast<char>('0' + value % 10);
+}
+
+void addTwoDigits(std::string& out, int value) {
+    out += static_cast<char>('0' + value / 10);
+    out += static_cast<char>('0' + value % 10);
+}
+
+bool fourDigitsHold(int year) {
+    return year >= 0 && year <= 9999;
+}
+
+}  // namespace
+
 std::string dateText(int dayNumber) {
     const CalendarDate date = dateOfDay(dayNumber);
+    if (fourDigitsHold(date.year)) {
+        std::string text;
+        addFourDigits(text, date.year);
+        text += '-';
+        addTwoDigits(text, date.month);
+        text += '-';
+        addTwoDigits(text, date.day);
+        return text;
+    }
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
     return text;
 }
 
 std::string weekText(IsoWeek week) {
+    if (fourDigitsHold(week.year) && week.week >= 0 && week.week <= 99) {
+        std::string text;
+        addFourDigits(text, week.year);
+        text += "-W";
+        addTwoDigits(text, week.week);
+        return text;
+    }
     char text[16];
     std::snprintf(text, sizeof text, "%04d-W%02d", week.year, week.week);
     return text;
@@ -215,8 +253,11 @@ RunLog readRunLog(const std::vector<std::string>& years) {
                 if (!read.contains(name)) load(name, std::to_string(near), false, false);
         }
     }
-    std::stable_sort(log.runs.begin(), log.runs.end(),
-                     [](const DatedRun& a, const DatedRun& b) { return a.day < b.day; });
+    // Year files in year order hold their runs by day nearly always; the sort of an ordered
+    // log, which would change nothing, still moves every run several times.
+    const auto byDay = [](const DatedRun& a, const DatedRun& b) { return a.day < b.day; };
+    if (!std::is_sorted(log.runs.begin(), log.runs.end(), byDay))
+        std::stable_sort(log.runs.begin(), log.runs.end(), byDay);
     return log;
 }
 

@@ -21,6 +21,14 @@ long long scaledWhole(double value, int places) {
     double scaled = value;
     for (int i = 0; i < places; ++i)
         scaled *= 10;
+    // Twelve significant digits move the value by at most half a unit of the twelfth, below
+    // 5e-12 of it, and reading them back by a unit in the last place more: a value farther than
+    // that from a half rounds as its digits do, without printing them.
+    const double magnitude = std::fabs(scaled);
+    if (magnitude < 0x1p52 &&
+        std::fabs(magnitude - std::floor(magnitude) - 0.5) > magnitude * 1e-11) {
+        return std::llround(scaled);
+    }
     char digits[40];
     std::snprintf(digits, sizeof digits, "%.12g", scaled);
     return std::llround(std::strtod(digits, nullptr));
@@ -145,13 +153,21 @@ std::string durationText(double seconds) {
     const long long hours = whole / 3600;
     const long long minutes = whole / 60 % 60;
     const long long rest = whole % 60;
-    char text[48];
+    // "1:05:09", "-5:09": written by hand, as a report writes hundreds of them.
+    const auto twoDigits = [](std::string& out, long long value) {
+        out += static_cast<char>('0' + value / 10);
+        out += static_cast<char>('0' + value % 10);
+    };
+    std::string text = negative ? "-" : "";
     if (hours > 0) {
-        std::snprintf(text, sizeof text, "%s%lld:%02lld:%02lld", negative ? "-" : "", hours,
-                      minutes, rest);
+        text += std::to_string(hours);
+        text += ':';
+        twoDigits(text, minutes);
     } else {
-        std::snprintf(text, sizeof text, "%s%lld:%02lld", negative ? "-" : "", minutes, rest);
+        text += std::to_string(minutes);
     }
+    text += ':';
+    twoDigits(text, rest);
     return text;
 }
 

@@ -66,8 +66,14 @@ ReportSection& sectionFor(ReportTable& table, int year) {
 
 std::map<int, Totals> weekTotals(const RunLog& log) {
     std::map<int, Totals> weeks;
-    for (const DatedRun& run : log.runs)
-        weeks[mondayOf(run.day)].add(run);
+    // The runs come sorted by day, so each week is the last one or a new last one.
+    auto week = weeks.end();
+    for (const DatedRun& run : log.runs) {
+        const int monday = mondayOf(run.day);
+        if (week == weeks.end() || week->first != monday)
+            week = weeks.try_emplace(weeks.lower_bound(monday), monday);
+        week->second.add(run);
+    }
     return weeks;
 }
 

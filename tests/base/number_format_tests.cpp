@@ -15,6 +15,7 @@
 #include <string>
 
 #include "base/reference_number_scan.h"
+#include "base/reference_real_form.h"
 
 namespace sm {
 namespace {
@@ -142,6 +143,98 @@ TEST(RealForm, keepsAValueTypedWithSixDigitsExactly) {
         ASSERT_EQ(std::bit_cast<uint32_t>(back), std::bit_cast<uint32_t>(value))
             << typed << " printed as " << text;
     }
+}
+
+// The fast real and fixed forms against the exact expansion they replaced, and the printed
+// value against reading the real form back; every single is compared once outside the tests
+// (bench/all_singles/real_form_check.cpp).
+testing::AssertionResult formsAsBefore(float value) {
+    const reference::Forms before = reference::forms(value);
+    const std::string& expected = before.real;
+    const std::string form = realForm(value);
+    if (form != expected) {
+        return testing::AssertionFailure()
+               << "bits " << std::hex << std::bit_cast<uint32_t>(value) << ": \"" << form
+               << "\" where before \"" << expected << "\"";
+    }
+    for (std::size_t decimals = 0; decimals < before.fixed.size(); ++decimals) {
+        const std::string fixed = fixedForm(value, static_cast<int>(decimals));
+        if (fixed != before.fixed[decimals]) {
+            return testing::AssertionFailure()
+                   << "bits " << std::hex << std::bit_cast<uint32_t>(value) << " to " << decimals
+                   << " places: \"" << fixed << "\" where before \"" << before.fixed[decimals]
+                   << "\"";
+        }
+    }
+    const double read = std::strtod(expected.c_str(), nullptr);
+    const double printed = printedValue(value);
+    if (std::bit_cast<uint64_t>(printed) != std::bit_cast<uint64_t>(read) &&
+        !(std::isnan(printed) && std::isnan(read))) {
+        return testing::AssertionFailure() << "\"" << expected << "\" printed as " << printed;
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST(RealForm, givesTheExactExpansionsDigitsWhereverTheQuickRoundingCouldDiffer) {
+    // Ties and near ties of the eighth digit: each tie n + 1/2 at seven digits, as the nearest
+    // single and the singles on either side, from the tiny to the huge, where the quick
+    // rounding must leave the decision to the expansion.
+    std::mt19937 random(28);
+    std::uniform_int_distribution<int> digits(1'000'000, 9'999'999);
+    for (int decade = -45; decade <= 38; ++decade) {
+        for (int i = 0; i < 100; ++i) {
+            const long double tie =
+                (static_cast<long double>(digits(random)) + 0.5L) * powl(10.0L, decade - 6);
+            if (tie > static_cast<long double>(FLT_MAX)) continue;
+            float value = static_cast<float>(tie);
+            for (int step = 0; step < 2; ++step)
+                value = std::nextafter(value, 0.0f);
+            for (int step = 0; step < 5; ++step) {
+                ASSERT_TRUE(formsAsBefore(value));
+                ASSERT_TRUE(formsAsBefore(-value));
+                value = std::nextafter(value, FLT_MAX);
+            }
+        }
+    }
+    // Every single from 1 to 1 + 2^-10: rounding their shortest texts instead of their
+    // expansions goes wrong on many of them (1.00000047683... reads "1.0000005").
+    for (uint32_t bits = 0x3f800000u; bits <= 0x3f802000u; ++bits)
+        ASSERT_TRUE(formsAsBefore(std::bit_cast<float>(bits)));
+    // Exact ties, the decades' edges, the ends of the range and what lies beyond the quick
+    // way's powers of ten.
+    const float edges[] = {1048576.5f,
+                           8388606.5f,
+                           16777215.0f,
+                           33554430.0f,
+                           999999.96875f,
+                           9999999.0f,
+                           1e7f,
+                           99999997952.0f,
+                           9.99999997e-7f,
+                           0.0000001f,
+                           1e-16f,
+                           1e-17f,
+                           1e28f,
+                           1e29f,
+                           1e30f,
+                           FLT_MAX,
+                           FLT_MIN,
+                           std::numeric_limits<float>::denorm_min(),
+                           0.0f,
+                           -0.0f,
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN()};
+    for (const float value : edges) {
+        EXPECT_TRUE(formsAsBefore(value));
+        EXPECT_TRUE(formsAsBefore(-value));
+    }
+}
+
+TEST(RealForm, givesTheExactExpansionsDigitsForASampleOfEverySingle) {
+    // Every 32749th bit pattern: all signs, decades, subnormals, NaNs and the two infinities.
+    for (uint64_t bits = 0; bits < (uint64_t{1} << 32); bits += 32749)
+        ASSERT_TRUE(formsAsBefore(std::bit_cast<float>(static_cast<uint32_t>(bits))));
 }
 
 TEST(MaskedForm, fillsFieldsWithItemsBetweenTheLiterals) {

@@ -205,6 +205,36 @@ std::string tcxOf(std::string_view activities) {
            std::string(activities) + "</Activities></TrainingCenterDatabase>";
 }
 
+// A lap's distance is the watch's own; a point that lost its fix is named, one of a
+// treadmill, which never had a position, is not.
+TEST(TcxReader, countsPointsWithoutAPositionWhereOthersHaveOne) {
+    const std::string fix =
+        "<Position><LatitudeDegrees>51</LatitudeDegrees>"
+        "<LongitudeDegrees>0</LongitudeDegrees></Position>";
+    const auto lapOf = [](const std::string& points) {
+        return "<Activity Sport=\"Running\"><Id>2026-03-05T07:00:00Z</Id><Lap "
+               "StartTime=\"2026-03-05T07:00:00Z\"><TotalTimeSeconds>600</TotalTimeSeconds>"
+               "<DistanceMeters>2000</DistanceMeters><Track>" +
+               points + "</Track></Lap></Activity>";
+    };
+    const std::string point = "<Trackpoint><Time>2026-03-05T07:00:00Z</Time>";
+    const struct {
+        std::string points;
+        int counted;
+    } cases[] = {
+        {point + fix + "</Trackpoint>" + point + "</Trackpoint>" + point + fix + "</Trackpoint>",
+         1},
+        {point + "</Trackpoint>" + point + "</Trackpoint>", 0},
+        {point + fix + "</Trackpoint>", 0},
+    };
+    for (const auto& c : cases) {
+        const ActivityFile file = readTcx(tcxOf(lapOf(c.points)));
+        ASSERT_EQ(file.activities.size(), 1u) << c.points;
+        EXPECT_EQ(file.activities[0].pointsWithoutPosition, c.counted) << c.points;
+        EXPECT_DOUBLE_EQ(file.activities[0].meters.value_or(0), 2000) << c.points;
+    }
+}
+
 TEST(TcxReader, namesWhatItCannotRead) {
     const XmlFaultCase cases[] = {
         {tcxOf("<Activity><Lap><TotalTimeSeconds>60</TotalTimeSeconds></Lap>"

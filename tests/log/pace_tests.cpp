@@ -54,6 +54,32 @@ TEST(DerivePace, givesMinutesPerMileAndItsSplit) {
     }
 }
 
+TEST(DerivePace, givesTheDoublesQuotientsBitForBitForEverySecondsField) {
+    // The seconds' quotient by 60 comes from a table for whole seconds below 60; every kind
+    // of seconds field, with minutes of both signs and zeros of both signs, gives the pace of
+    // the plain divisions.
+    const Real seconds[] = {0,     -0.0f, 1,   7,      29,    30,  59,   59.5f, 60,   61,
+                            0.25f, -1,    -30, 1e-30f, 1e30f, 120, 3599, 17.3f, 0.5f, 58.99f};
+    const Real minutes[] = {0, -0.0f, 1, 45, -3, 1e6f};
+    const Real miles[] = {1, 3.1f, 6.2f, -2, 26.2188f, 0.01f};
+    for (const Real second : seconds) {
+        for (const Real minute : minutes) {
+            for (const Real mile : miles) {
+                const double time = static_cast<double>(second) / 60 + static_cast<double>(minute);
+                const auto expected = static_cast<Real>(time / static_cast<double>(mile));
+                const Real pace = paceOf(run(mile, minute, second));
+                EXPECT_EQ(std::bit_cast<uint32_t>(pace), std::bit_cast<uint32_t>(expected))
+                    << second << " s, " << minute << " min, " << mile << " mi";
+            }
+        }
+    }
+    for (int whole = 0; whole < 60; ++whole) {
+        EXPECT_EQ(std::bit_cast<uint64_t>(minutesOf(static_cast<Real>(whole))),
+                  std::bit_cast<uint64_t>(static_cast<double>(whole) / 60))
+            << whole;
+    }
+}
+
 TEST(DerivePace, failsForNoDistanceAndForAPaceBeyondTheSingleRange) {
     EXPECT_EQ(paceFailure(run(0, 45, 30)), kDivisionByZero);
     EXPECT_EQ(paceFailure(run(-0.0f, 45, 30)), kDivisionByZero);

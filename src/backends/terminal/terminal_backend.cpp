@@ -32,6 +32,7 @@
 #include "backends/terminal/terminal_cell.h"
 #include "backends/terminal/terminal_colours.h"
 #include "backends/terminal/terminal_description.h"
+#include "backends/terminal/terminal_erase.h"
 #include "backends/terminal/terminal_restore.h"
 #include "backends/terminal/terminal_size.h"
 #include "backends/terminal/typed_bytes.h"
@@ -70,6 +71,13 @@ bool hasCapability(const char* name) {
     const char* value = tigetstr(name);
     const auto address = reinterpret_cast<std::uintptr_t>(value);
     return value != nullptr && address != UINTPTR_MAX && value[0] != '\0';
+}
+
+// tmux erases in the background colour (the rest of a line as a count of cells), though its
+// own descriptions leave the flag out; GNU screen, whose names tmux may also go by, does so
+// only when told to, so only tmux's names count.
+bool erasesInBackgroundColour(const char* term) {
+    return term != nullptr && std::strncmp(term, "tmux", 4) == 0;
 }
 
 std::string capability(const char* name) {
@@ -161,6 +169,9 @@ class TerminalBackend final : public Backend {
         // which only the exit empties, after everything has been given back.
         writeOut(keypadOn_.c_str());
         chooseColours();
+        eraseLine_ = capability("el");
+        erasesRests_ = colours_ != Colours::None && !eraseLine_.empty() && tigetflag("bce") <= 0 &&
+                       erasesInBackgroundColour(std::getenv("TERM"));
         // Terminals that report the mouse name its report in their description; the Linux
         // console names one but sends no motion in the SGR form.
         hasPointer_ = hasCapability("kmous") && !console;
@@ -235,6 +246,10 @@ class TerminalBackend final : public Backend {
     void chooseColours() {
         colours_ = Colours::None;
         if (!has_colors() || start_color() == ERR) return;
+        // Curses' own blank (pair 0) in the terminal's default colours, which every terminal
+        // erases in: curses' first clear is then one erase of the screen, not a screen of
+        // blanks. Every cell the program draws has a pair of its own.
+        use_default_colors();
         if (COLORS >= 0x1000000 && tigetflag("RGB") > 0) {
             colours_ = Colours::Direct;
         } else if (COLORS >= 256) {
@@ -325,6 +340,7 @@ class TerminalBackend final : public Backend {
             refresh();
             return;
         }
+        std::array<bool, kTextRows> changed{};
         for (int row = 1; row <= kTextRows; ++row) {
             for (int column = 1; column <= kTextColumns; ++column) {
                 const TerminalCell cell =
@@ -334,9 +350,15 @@ class TerminalBackend final : public Backend {
                 if (shownValid_ && was == cell) continue;
                 was = cell;
                 putCell(row, column, cell);
+                changed[static_cast<std::size_t>(row - 1)] = true;
             }
         }
         shownValid_ = true;
+        if (erasesRests_) {
+            for (int row = 1; row <= kTextRows; ++row) {
+                if (changed[static_cast<std::size_t>(row - 1)]) eraseBlankRest(row);
+            }
+        }
         if (const auto cursor = shownCursorCell(*frame_)) {
             move(origin_.row + cursor->row - 1, origin_.column + cursor->column - 1);
             curs_set(1);
@@ -344,6 +366,58 @@ class TerminalBackend final : public Backend {
             curs_set(0);
         }
         refresh();
+    }
+
+    // A row that ends in blanks of one colour gets them as one erase of the rest of the line,
+    // in that colour, where the terminal erases in the background colour and its description
+    // does not say so (tmux), so that curses, which would send every blank, need not: the
+    // erase goes through curses' own output, and curses is told that the screen now shows
+    // those blanks. Only where the grid reaches the terminal's right edge, as the erase does.
+    void eraseBlankRest(int row) {
+        const int y = origin_.row + row - 1;
+        const int last = origin_.column + kTextColumns - 1;
+        if (last != COLS - 1) return;
+        cchar_t blank;
+        if (mvwin_wch(stdscr, y, last, &blank) == ERR) return;
+        wchar_t glyph[CCHARW_MAX + 1] = {};
+        attr_t attributes = 0;
+        short shortPair = 0;
+        int pair = 0;
+        if (getcchar(&blank, glyph, &attributes, &shortPair, &pair) == ERR || glyph[0] != L' ' ||
+            glyph[1] != L'\0' || pair == 0)
+            return;
+        int first = last;
+        for (cchar_t cell; first > origin_.column; --first) {
+            if (mvwin_wch(stdscr, y, first - 1, &cell) == ERR || !sameCell(cell, blank)) break;
+        }
+        const int count = last - first + 1;
+        // Below this an erase with its cursor move and colour saves nothing.
+        constexpr int kShortestErase = 12;
+        if (count < kShortestErase) return;
+        bool shown = true;
+        for (int x = first; x <= last && shown; ++x) {
+            cchar_t cell;
+            shown = mvwin_wch(curscr, y, x, &cell) != ERR && sameCell(cell, blank);
+        }
+        if (shown) return;
+        sendEraseOfRest(screen_, y, first, attributes, pair, eraseLine_.c_str());
+        const std::vector<cchar_t> blanks(static_cast<std::size_t>(count), blank);
+        mvwadd_wchnstr(curscr, y, first, blanks.data(), count);
+    }
+
+    static bool sameCell(const cchar_t& a, const cchar_t& b) {
+        wchar_t glyphA[CCHARW_MAX + 1] = {};
+        wchar_t glyphB[CCHARW_MAX + 1] = {};
+        attr_t attributesA = 0;
+        attr_t attributesB = 0;
+        short shortA = 0;
+        short shortB = 0;
+        int pairA = 0;
+        int pairB = 0;
+        getcchar(&a, glyphA, &attributesA, &shortA, &pairA);
+        getcchar(&b, glyphB, &attributesB, &shortB, &pairB);
+        return glyphA[0] == glyphB[0] && glyphA[1] == glyphB[1] && attributesA == attributesB &&
+               pairA == pairB;
     }
 
     void showRequest() {
@@ -602,6 +676,8 @@ class TerminalBackend final : public Backend {
     std::map<uint64_t, int> pairs_;
     int nextPair_ = 1;
     int lastForeground_ = -1;
+    std::string eraseLine_;
+    bool erasesRests_ = false;
 
     std::unique_ptr<Frame> frame_;  // the last frame presented, drawn again after a resize
     std::array<TerminalCell, std::size_t{kTextRows} * kTextColumns> shown_{};

@@ -2,12 +2,13 @@
 # The program in a terminal, under a detached tmux session of its own: the screens as a user
 # sees them (compared with the expected captures), a click by an SGR mouse report, a terminal
 # too small until it is resized, the ASCII form under the C locale and on the Linux console,
-# terminals of 16 colours, of 8 and without colours, terminals the program cannot draw on, the
-# memory a huge terminal costs, bytes that are not UTF-8 typed as keys, and the ways out (E, the stop signals, a crash, a hang-up, an
-# error screen) each giving the terminal back as it was.
+# terminals of 16 colours, of 8 and without colours, blank rows sent as erases where the
+# terminal erases in the background colour, terminals the program cannot draw on, the memory a
+# huge terminal costs, bytes that are not UTF-8 typed as keys, and the ways out (E, the stop
+# signals, a crash, a hang-up, an error screen) each giving the terminal back as it was.
 # Usage: terminal_test.sh PROGRAM CASE
-#   CASE: screens, bars, resize, ascii, console, sixteen, eight, mono, refused, memory, ends,
-#         failure, bytes
+#   CASE: screens, bars, resize, ascii, console, sixteen, eight, mono, erases, refused, memory,
+#         ends, failure, bytes
 set -euo pipefail
 program=$(realpath "$1")
 case=$2
@@ -63,6 +64,8 @@ start() {
     "until [ -e '$work/go' ]; do [ -d '$work' ] || exit; sleep 0.02; done; ${prefix}env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LANG=$lang LC_ALL= '$program' $arguments; echo \$? >'$work/status'; until [ -e '$work/done' ] || [ ! -d '$work' ]; do sleep 0.02; done" \; \
     set-option remain-on-exit on >/dev/null
   modes >"$work/modes-before"
+  # With $piped set, every byte the program writes to the pane is kept in that file.
+  [ -z "${piped:-}" ] || tmux_ pipe-pane -O -t 0 "cat >>'$piped'"
   : >"$work/go"
   local shell tries=200
   shell=$(tmux_ display-message -p -t 0 '#{pane_pid}')
@@ -314,6 +317,30 @@ case $case in
     wait_text "For coaching advice,"
     tmux_ send-keys -t 0 E
     expect_restored 0
+    ;;
+  erases)
+    # A row's blank rest in a colour goes out as one erase where the terminal erases in the
+    # background colour (tmux, though its own descriptions do not say so), and as blanks where
+    # its description gives no sign of it (GNU screen's, which tmux also answers to): the same
+    # screens either way.
+    for term in tmux-256color screen-256color; do
+      piped="$work/$term.bytes"
+      : >"$piped"
+      start 80 25 C.UTF-8 "TERM=$term "
+      expect_screen title "TYPE ANY KEY TO CONTINUE"
+      tmux_ send-keys -t 0 x
+      expect_screen menu "STRIDEMONITOR Version 4.1"
+      tmux_ send-keys -t 0 E
+      expect_restored 0
+      tmux_ kill-server
+    done
+    piped=
+    erases=$(grep -o $'\e\\[K' "$work/tmux-256color.bytes" | wc -l)
+    [ "$erases" -ge 10 ] || fail "tmux was sent $erases erases of a row's rest"
+    ! grep -q $'\e\\[K' "$work/screen-256color.bytes" ||
+      fail "a terminal that may not erase in the background colour was sent an erase"
+    [ "$(stat -c %s "$work/tmux-256color.bytes")" -lt "$(stat -c %s "$work/screen-256color.bytes")" ] ||
+      fail "the erases did not make the screens shorter"
     ;;
   refused)
     # Terminals the program cannot draw on, when told to use the terminal: an unknown one, one
