@@ -1,7 +1,9 @@
 // The exporter's work: each year file loaded as the year access loads it, then its rows.
 #include "export/export_run.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -31,13 +33,13 @@ struct RowSink {
     void loaded(const LogEntry& entry) { appendCsvRow(rows, entry, fullYearText); }
 };
 
-// Loads the year file `fileName` into the table's rows; a file that does not load leaves them
-// as they were.
-void addRows(std::string& table, const std::string& fileName, std::string fullYearText) {
+// Loads the year file `fileName` into the table's rows, and gives the name it has on disk; a
+// file that does not load leaves them as they were.
+std::string addRows(std::string& table, const std::string& fileName, std::string fullYearText) {
     const std::size_t before = table.size();
     RowSink sink{std::move(fullYearText), table, {}};
     try {
-        loadYearFileNamed(fileName, sink);
+        return loadYearFileNamed(fileName, sink);
     } catch (...) {
         table.resize(before);
         throw;
@@ -110,9 +112,14 @@ int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
             fileNames.push_back(named.back().fileName);
         }
         makeRoom(table, fileNames);
+        // A file named twice ("88 88.DAT") goes out once: which file a name opens is known
+        // once it is open.
+        std::set<std::string> exported;
         for (const YearArgument& file : named) {
+            const std::size_t before = table.size();
             try {
-                addRows(table, file.fileName, fullYear(file.yearText));
+                if (!exported.insert(addRows(table, file.fileName, fullYear(file.yearText))).second)
+                    table.resize(before);
             } catch (const YearInTwoFiles& two) {
                 nameYearInTwoFiles(err, two);
                 return 1;
@@ -123,8 +130,9 @@ int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
         }
     }
     if (!writeAll(out, table)) {
-        std::fprintf(err, "%.*s: cannot write the table\n", static_cast<int>(kProgram.size()),
-                     kProgram.data());
+        // The system's reason says what to mend: a full disk, a device gone away.
+        std::fprintf(err, "%.*s: cannot write the table: %s\n", static_cast<int>(kProgram.size()),
+                     kProgram.data(), std::strerror(errno));
         return 1;
     }
     return allLoaded ? 0 : 1;

@@ -39,6 +39,16 @@ TEST(ExportProgram, writesTheRowsOfEachYearByteForByte) {
                            "2024-02-29,2,29,2024,\"R,x\",3.10,4.99,19,48,6:23,3:58\r\n");
 }
 
+// Rows twice would count twice in a spreadsheet's sums: a file goes out once, by whatever
+// names it is asked for, as the report counts it once.
+TEST(ExportProgram, aFileNamedTwiceGoesOutOnce) {
+    const auto folder = testing::scratchFolder("export");
+    testing::copyFixture("88.DAT", folder);
+    const auto run = runProgram(SM_EXPORT_PATH, "88 88.DAT 88 88.dat", folder);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.out, kHeader + k88Rows);
+}
+
 TEST(ExportProgram, withNoYearNamedEveryYearFileGoesOutAndEachThatDoesNotLoadIsNamed) {
     const auto folder = testing::scratchFolder("export");
     testing::copyFixture("88.DAT", folder);

@@ -470,6 +470,12 @@ TEST(ReportProgram, aBadCommandLineIsStatusTwo) {
         EXPECT_EQ(run.out, "") << c.arguments;
         EXPECT_TRUE(run.errors.starts_with(std::string("stridemonitor-report: ") + c.error + "\n"))
             << c.arguments << ": " << run.errors;
+        // The usage that follows names every option, --goal too, as the help does.
+        EXPECT_TRUE(
+            run.errors.ends_with("\nusage: stridemonitor-report [--dir FOLDER | --data] "
+                                 "[--km] [--csv | --json]\n"
+                                 "       [--goal DISTANCE] REPORT [YEAR...]\n"))
+            << c.arguments << ": " << run.errors;
     }
 }
 
@@ -480,8 +486,8 @@ TEST(ReportProgram, helpAndVersionEndAtOnceWithStatusZero) {
         const char* firstLine;
     } cases[] = {
         {"--help",
-         "Usage: stridemonitor-report [--dir FOLDER | --data] [--km] [--csv | --json] "
-         "REPORT [YEAR...]\n"},
+         "Usage: stridemonitor-report [--dir FOLDER | --data] [--km] [--csv | --json]\n"
+         "       [--goal DISTANCE] REPORT [YEAR...]\n"},
         {"-h", "Usage: stridemonitor-report"},
         {"weeks --dir missing --help --goal", "Usage: stridemonitor-report"},
         {"--version", "STRIDEMONITOR Version 4.1\n"},

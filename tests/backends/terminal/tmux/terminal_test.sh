@@ -218,6 +218,9 @@ case $case in
     wait_text "STRIDEMONITOR Version 4.1"
     tmux_ resize-window -t 0 -x 70 -y 25
     wait_text "this one is 70 × 25"
+    # A narrow one still shows its own size, the words going on over the next rows.
+    tmux_ resize-window -t 0 -x 40 -y 25
+    wait_text "25; this one is 40 × 25"
     tmux_ resize-window -t 0 -x 100 -y 29
     # Centred: 10 columns and 2 rows of margin.
     wait_text "STRIDEMONITOR Version 4.1"
