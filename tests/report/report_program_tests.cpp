@@ -408,12 +408,20 @@ TEST(ReportProgram, withNoYearNamedEachYearThatLoadsIsReportedAndEachOtherNamed)
                               "comma and six numbers.\n" +
                               kUndated25 + kUndated26);
 
-    // With years named, one read beside them that does not load ends the report: 26's year
-    // after, for its last week.
+    // With a year named, one read only beside it that does not load is named and left out,
+    // as a file not there: 26's year after, for its last week.
     const auto named = runProgram(SM_REPORT_PATH, "load 26", folder);
+    std::filesystem::rename(folder / "27.DAT", folder / "27.bad");
+    const auto without = runProgram(SM_REPORT_PATH, "load 26", folder);
     EXPECT_EQ(named.exitCode, 1);
-    EXPECT_EQ(named.out, "");
-    EXPECT_EQ(named.errors, year27);
+    EXPECT_EQ(named.out, without.out);
+    EXPECT_NE(named.out, "");
+    EXPECT_EQ(named.errors, year27 + kUndated26);
+
+    // A year named that does not load still ends the report.
+    const auto asked = runProgram(SM_REPORT_PATH, "load 28", folder);
+    EXPECT_EQ(asked.exitCode, 1);
+    EXPECT_EQ(asked.out, "");
 }
 
 TEST(ReportProgram, anEmptyYearFileIsPassedOverUnlessNamed) {
