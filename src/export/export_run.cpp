@@ -1,6 +1,7 @@
 // The exporter's work: each year file loaded as the year access loads it, then its rows.
 #include "export/export_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -65,6 +66,11 @@ bool writeAll(std::FILE* out, const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
 }
 
+bool isFourDigitYear(const std::string& text) {
+    return text.size() == 4 &&
+           std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
 void nameUnloaded(std::FILE* err, const std::string& fileName, const Failure& failure) {
     std::fprintf(err, "%s\n", companionFailureLine(kProgram, failure, fileName).c_str());
 }
@@ -118,8 +124,20 @@ int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
         for (const YearArgument& file : named) {
             const std::size_t before = table.size();
             try {
-                if (!exported.insert(addRows(table, file.fileName, fullYear(file.yearText))).second)
+                const std::string fullYearText = fullYear(file.yearText);
+                const std::string onDisk = addRows(table, file.fileName, fullYearText);
+                if (!isFourDigitYear(fullYearText)) {
+                    // No date could be written for its runs: named once and left out, as the
+                    // report leaves it out.
                     table.resize(before);
+                    std::fprintf(
+                        err,
+                        "%.*s: %s is left out: its name gives no year, as 26.DAT or 2026.DAT "
+                        "does.\n",
+                        static_cast<int>(kProgram.size()), kProgram.data(), onDisk.c_str());
+                    continue;
+                }
+                if (!exported.insert(onDisk).second) table.resize(before);
             } catch (const YearInTwoFiles& two) {
                 nameYearInTwoFiles(err, two);
                 return 1;
