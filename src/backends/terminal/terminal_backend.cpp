@@ -11,6 +11,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <chrono>
@@ -23,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +36,7 @@
 #include "backends/terminal/terminal_description.h"
 #include "backends/terminal/terminal_erase.h"
 #include "backends/terminal/terminal_restore.h"
+#include "backends/terminal/terminal_rows.h"
 #include "backends/terminal/terminal_size.h"
 #include "backends/terminal/typed_bytes.h"
 #include "screen/cp437.h"
@@ -172,6 +175,7 @@ class TerminalBackend final : public Backend {
         eraseLine_ = capability("el");
         erasesRests_ = colours_ != Colours::None && !eraseLine_.empty() && tigetflag("bce") <= 0 &&
                        erasesInBackgroundColour(std::getenv("TERM"));
+        chooseRowWriting();
         // Terminals that report the mouse name its report in their description; the Linux
         // console names one but sends no motion in the SGR form.
         hasPointer_ = hasCapability("kmous") && !console;
@@ -265,6 +269,114 @@ class TerminalBackend final : public Backend {
         }
     }
 
+    // Rows are written here rather than by curses where there are colours: curses sends both
+    // colours at every change of either, and blanks in the middle of a row one by one. A
+    // terminal that scrolls on its last cell (automatic margins without the delayed wrap)
+    // stays with curses, which knows how to fill that cell.
+    void chooseRowWriting() {
+        const bool scrollsOnLastCell = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+        ownRows_ = colours_ != Colours::None && !scrollsOnLastCell && hasCapability("cup");
+        if (!ownRows_) return;
+        const std::string cup = capability("cup");
+        const std::string hpa = capability("hpa");
+        const std::string cuf = capability("cuf");
+        const std::string setaf = capability("setaf");
+        const std::string setab = capability("setab");
+        const auto with = [](const std::string& code, int value) {
+            return std::string(tiparm(code.c_str(), value));
+        };
+        codes_.moveTo = [cup](int row, int column) {
+            return std::string(tiparm(cup.c_str(), row, column));
+        };
+        if (!hpa.empty())
+            codes_.moveToColumn = [hpa, with](int column) { return with(hpa, column); };
+        if (!cuf.empty()) codes_.moveRight = [cuf, with](int count) { return with(cuf, count); };
+        codes_.foreground = [setaf, with](int colour) { return with(setaf, colour); };
+        codes_.background = [setab, with](int colour) { return with(setab, colour); };
+        codes_.bold = capability("bold");
+        codes_.normal = capability("sgr0");
+        const bool erases = tigetflag("bce") > 0 || erasesRests_;
+        if (erases) {
+            codes_.eraseLine = eraseLine_;
+            // tmux erases a count of cells too, though its descriptions do not say so.
+            std::string ech = capability("ech");
+            if (ech.empty() && erasesRests_) ech = "\033[%p1%dX";
+            if (!ech.empty())
+                codes_.eraseCharacters = [ech, with](int count) { return with(ech, count); };
+        }
+        codes_.glyph = [](std::string& out, char32_t glyph) {
+            char bytes[MB_LEN_MAX];
+            std::mbstate_t state{};
+            const std::size_t size = std::wcrtomb(bytes, static_cast<wchar_t>(glyph), &state);
+            if (size == static_cast<std::size_t>(-1)) {
+                out.push_back('?');
+            } else {
+                out.append(bytes, size);
+            }
+        };
+        cursorOn_ = capability("cnorm");
+        cursorOff_ = capability("civis");
+    }
+
+    ShownCell shownCell(const TerminalCell& cell) const {
+        ShownCell shown;
+        // A glyph the locale cannot show as one cell would shift the rest of the row.
+        shown.glyph = wcwidth(static_cast<wchar_t>(cell.glyph)) == 1 ? cell.glyph : U'?';
+        shown.foreground = terminalColour(cell.foreground);
+        shown.background = terminalColour(cell.background);
+        shown.bold = colours_ == Colours::Eight && eightColour(cell.foreground).bold;
+        return shown;
+    }
+
+    // The cursor shown or hidden by its own codes, as curses' record of it is not kept here.
+    void showCursor(std::string& out, bool on) {
+        if (cursorKnown_ && cursorShown_ == on) return;
+        out += on ? cursorOn_ : cursorOff_;
+        cursorShown_ = on;
+        cursorKnown_ = true;
+    }
+
+    void drawOwnRows(bool whole) {
+        if (whole || !shownValid_) {
+            // Curses clears the screen in the default colours (one erase) and so knows nothing
+            // of what is on it but that; from here the terminal is at a place not known, in
+            // the default colours.
+            erase();
+            clearok(curscr, TRUE);
+            refresh();
+            pen_ = Pen{};
+            cursorKnown_ = false;
+            rowsShown_.fill(ShownCell{});
+            shownValid_ = true;
+        }
+        std::string out;
+        const bool edge = origin_.column + kTextColumns == columns_;
+        std::array<ShownCell, kTextColumns> now{};
+        for (int row = 1; row <= kTextRows; ++row) {
+            for (int column = 1; column <= kTextColumns; ++column) {
+                now[static_cast<std::size_t>(column - 1)] = shownCell(
+                    terminalCell(*frame_, row, column, utf8_, colours_ != Colours::Eight));
+            }
+            const std::span<ShownCell> was(
+                rowsShown_.data() + static_cast<std::size_t>(row - 1) * kTextColumns, kTextColumns);
+            writeRow(out, origin_.row + row - 1, origin_.column, was, now, edge, codes_, pen_);
+            std::copy(now.begin(), now.end(), was.begin());
+        }
+        if (const auto cursor = shownCursorCell(*frame_)) {
+            const int y = origin_.row + cursor->row - 1;
+            const int x = origin_.column + cursor->column - 1;
+            if (pen_.row != y || pen_.column != x) {
+                out += codes_.moveTo(y, x);
+                pen_.row = y;
+                pen_.column = x;
+            }
+            showCursor(out, true);
+        } else {
+            showCursor(out, false);
+        }
+        writeOut(out.c_str());
+    }
+
     int terminalColour(uint8_t colour) const {
         const Rgb rgb = kPalette[colour & 15u];
         switch (colours_) {
@@ -332,6 +444,10 @@ class TerminalBackend final : public Backend {
 
     void draw(bool whole) {
         if (small_) return;
+        if (ownRows_ && frame_) {
+            drawOwnRows(whole);
+            return;
+        }
         if (whole) {
             erase();
             shownValid_ = false;
@@ -423,6 +539,14 @@ class TerminalBackend final : public Backend {
     void showRequest() {
         erase();
         curs_set(0);
+        if (ownRows_) {
+            // Curses knows nothing of the rows written here: it clears the screen again.
+            clearok(curscr, TRUE);
+            std::string off;
+            showCursor(off, false);
+            writeOut(off.c_str());
+            shownValid_ = false;
+        }
         const auto line = decodeUtf8(sizeRequest(columns_, rows_, utf8_));
         std::wstring text;
         if (line) {
@@ -499,6 +623,7 @@ class TerminalBackend final : public Backend {
         endwin();
         writeOut(keypadOff_.c_str());
         kill(getpid(), SIGSTOP);
+        cursorKnown_ = false;
         refresh();
         writeOut(keypadOn_.c_str());
         if (hasPointer_) writeOut(kMouseOn);
@@ -678,6 +803,14 @@ class TerminalBackend final : public Backend {
     int lastForeground_ = -1;
     std::string eraseLine_;
     bool erasesRests_ = false;
+    bool ownRows_ = false;
+    TerminalCodes codes_;
+    Pen pen_;
+    std::string cursorOn_;
+    std::string cursorOff_;
+    bool cursorShown_ = false;
+    bool cursorKnown_ = false;
+    std::array<ShownCell, std::size_t{kTextRows} * kTextColumns> rowsShown_{};
 
     std::unique_ptr<Frame> frame_;  // the last frame presented, drawn again after a resize
     std::array<TerminalCell, std::size_t{kTextRows} * kTextColumns> shown_{};
