@@ -76,7 +76,10 @@ class RowWriter {
 
   private:
     bool changed(int i) const {
-        return !(was_[static_cast<std::size_t>(i)] == now_[static_cast<std::size_t>(i)]);
+        const ShownCell& was = was_[static_cast<std::size_t>(i)];
+        const ShownCell& now = cell(i);
+        if (blank(was) && blank(now)) return was.background != now.background;
+        return !(was == now);
     }
     const ShownCell& cell(int i) const { return now_[static_cast<std::size_t>(i)]; }
 
@@ -90,8 +93,12 @@ class RowWriter {
             if (changed(end - 1)) changedEnd = end;
         }
         const int count = changedEnd - i;
-        const std::size_t cost =
-            codes_.eraseCharacters(count).size() + moveCost(first_ + i, first_ + changedEnd);
+        // The erase leaves the cursor where it was: a move past it, if more is written after.
+        bool more = limit < static_cast<int>(now_.size());
+        for (int k = changedEnd; k < limit && !more; ++k)
+            more = changed(k);
+        const std::size_t cost = codes_.eraseCharacters(count).size() +
+                                 (more ? moveCost(first_ + i, first_ + changedEnd) : 0);
         return cost < static_cast<std::size_t>(count) ? changedEnd : i;
     }
 

@@ -49,8 +49,8 @@ struct TerminalCodes {
 
 // Appends to `out` what brings the row at terminal row `row`, whose first cell is at terminal
 // column `firstColumn`, from `was` to `now` (the same length), keeping `pen` up to date.
-// `reachesRightEdge`: the row's last cell is the terminal's last column, so the terminal waits
-// to wrap after it and an erase of the line's rest ends there.
+// A blank counts as its background alone. `reachesRightEdge`: the row's last cell is the terminal's
+// last column, so the terminal waits to wrap after it and an erase of the line's rest ends there.
 void writeRow(std::string& out, int row, int firstColumn, std::span<const ShownCell> was,
               std::span<const ShownCell> now, bool reachesRightEdge, const TerminalCodes& codes,
               Pen& pen);
