@@ -89,6 +89,10 @@ TEST(TerminalRows, writesTheFewestChangesForARow) {
          cells("ab          ", "aaaaaaaaaaaa"), true, false, unknown, "<3,0>{f1}{b9}ab{X10}"},
         {"bold goes off only with everything else", cleared, cells("AbA", "AbA"), false, false,
          unknown, "<3,0>{bold}{f1}{b9}A{0}{f2}{b9}b{bold}{f1}A"},
+        {"a blank whose foreground alone differs shows the same and is left", cells("a b", "aaa"),
+         cells("a b", "aba"), true, true, unknown, ""},
+        {"a blank on another background is written in it, the foreground kept",
+         cells("a bc", "aaaa"), cells("a bc", "aaaa", "9199"), false, false, atStart, "a{b1} "},
         {"after the terminal's last column the cursor is not known", cells("abcd", "aaaa"),
          cells("abcx", "aaaa"), false, true, Pen{3, 3, 1, 9, false}, "x"},
     };
