@@ -40,10 +40,20 @@ cp "$here"/tests/fuzz/corpus/* "$corpus/year_file"/ 2>/dev/null || true
 "$here/build-fuzz/make_fit_seeds" "$corpus/fit_reader"
 "$here/build-fuzz/make_archive_seeds" "$corpus/archive_sources"
 cp "$here"/tests/files/*.gpx "$here"/tests/files/*.tcx "$here"/tests/files/*.csv "$corpus/activity_text"/
-# The time is shared between the fuzzers, so the step takes as long as it did with one.
+# The time is shared between the fuzzers, so the step takes as long as it did with one. A
+# fuzzer that fails shows all it said, and the input it failed on is kept in
+# build-fuzz/artifacts, so the fault can be looked at after the run.
+mkdir -p "$here/build-fuzz/artifacts"
 for target in year_file fit_reader activity_text archive_sources; do
-  "$here/build-fuzz/${target}_fuzz" -max_total_time=$((fuzzSeconds / 4 > 0 ? fuzzSeconds / 4 : 1)) \
-    -max_len=4096 -timeout=10 -print_final_stats=1 "$corpus/$target" 2>&1 | tail -n 4
+  if ! "$here/build-fuzz/${target}_fuzz" -max_total_time=$((fuzzSeconds / 4 > 0 ? fuzzSeconds / 4 : 1)) \
+    -max_len=4096 -timeout=10 -print_final_stats=1 -artifact_prefix="$here/build-fuzz/artifacts/${target}-" \
+    "$corpus/$target" >"$corpus/$target.log" 2>&1; then
+    echo "FAILED: ${target}_fuzz; what it said:"
+    grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)' "$corpus/$target.log" | tail -n 80
+    ls -l "$here/build-fuzz/artifacts"
+    exit 1
+  fi
+  tail -n 4 "$corpus/$target.log"
 done
 
 echo "== the window under the sanitizers"

@@ -17,16 +17,22 @@
 
 namespace {
 
-// The frame the month graph of a June of one run a day shows, as the terminal is handed it.
-std::unique_ptr<sm::Frame> monthGraphFrame() {
+// The frame the month graph of a June of one run a day shows, as the terminal is handed it, in
+// colour or on the 2-colour canvas (outlines and hatching).
+std::unique_ptr<sm::Frame> monthGraphFrame(bool twoColour = false) {
     sm::HeadlessBackend headless({.pointer = false});
     sm::installBackend(&headless);
     sm::resetScreen();
     sm::resetInput();
     sm::resetTrainingLog();
-    sm::setDisplayMode(sm::DisplayMode::Color);
-    sm::colorMode = sm::kTrue;
-    sm::setColors(7, 1);
+    if (twoColour) {
+        sm::setDisplayMode(sm::DisplayMode::Mono);
+        sm::colorMode = sm::kFalse;
+    } else {
+        sm::setDisplayMode(sm::DisplayMode::Color);
+        sm::colorMode = sm::kTrue;
+        sm::setColors(7, 1);
+    }
     for (int day = 1; day <= 31; ++day) {
         sm::LogEntry& run = sm::trainingLog.slots[static_cast<std::size_t>(day)];
         run.kind.assign(1, 'T');
@@ -87,5 +93,27 @@ void monthGraphBarsAndCells(benchmark::State& state) {
     }
 }
 BENCHMARK(monthGraphBarsAndCells)->Unit(benchmark::kMicrosecond);
+
+// On the 2-colour canvas the bars are found by their outlines; the floor is again the cells.
+void monthGraphTwoColourCellsAlone(benchmark::State& state) {
+    const auto graph = monthGraphFrame(true);
+    auto frame = std::make_unique<sm::Frame>();
+    for (auto _ : state) {
+        *frame = *graph;
+        benchmark::DoNotOptimize(cellsOf(*frame));
+    }
+}
+BENCHMARK(monthGraphTwoColourCellsAlone)->Unit(benchmark::kMicrosecond);
+
+void monthGraphTwoColourBarsAndCells(benchmark::State& state) {
+    const auto graph = monthGraphFrame(true);
+    auto frame = std::make_unique<sm::Frame>();
+    for (auto _ : state) {
+        *frame = *graph;
+        sm::alignBarsToCells(*frame);
+        benchmark::DoNotOptimize(cellsOf(*frame));
+    }
+}
+BENCHMARK(monthGraphTwoColourBarsAndCells)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

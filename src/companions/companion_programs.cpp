@@ -132,14 +132,14 @@ std::string companionFailureLine(std::string_view program, const Failure& failur
     return line + cp437TextToUtf8(failureSentence(named));
 }
 
-bool usableFolder(const std::string& folder, std::string& error) {
+bool usableFolder(const std::string& folder, std::string& error, bool writing) {
     struct stat status {};
     int problem = 0;
     if (::stat(folder.c_str(), &status) == 0) {
         // A name that is there but no folder gets the words the system has for one.
-        problem = !S_ISDIR(status.st_mode)                     ? ENOTDIR
-                  : ::access(folder.c_str(), R_OK | X_OK) != 0 ? errno
-                                                               : 0;
+        problem = !S_ISDIR(status.st_mode)                                            ? ENOTDIR
+                  : ::access(folder.c_str(), R_OK | X_OK | (writing ? W_OK : 0)) != 0 ? errno
+                                                                                      : 0;
     } else {
         problem = errno;
     }

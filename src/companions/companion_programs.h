@@ -58,9 +58,10 @@ struct Failure;
 std::string companionFailureLine(std::string_view program, const Failure& failure,
                                  std::string_view asked);
 
-// Whether a companion can read year files in `folder`; false with the system's reason in
-// `error` ("cannot use the folder missing: No such file or directory").
-bool usableFolder(const std::string& folder, std::string& error);
+// Whether a companion can read year files in `folder`, and write them there too when
+// `writing`; false with the system's reason in `error` ("cannot use the folder missing: No
+// such file or directory").
+bool usableFolder(const std::string& folder, std::string& error, bool writing = false);
 
 // The year files of the current folder by their full year, each year's names in order: every
 // name of two or four digits and .DAT in any case ("26.DAT", "2026.dat").

@@ -1,7 +1,10 @@
 // The exporter's work: each year file loaded as the year access loads it, then its rows.
 #include "export/export_run.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -31,13 +34,13 @@ struct RowSink {
     void loaded(const LogEntry& entry) { appendCsvRow(rows, entry, fullYearText); }
 };
 
-// Loads the year file `fileName` into the table's rows; a file that does not load leaves them
-// as they were.
-void addRows(std::string& table, const std::string& fileName, std::string fullYearText) {
+// Loads the year file `fileName` into the table's rows, and gives the name it has on disk; a
+// file that does not load leaves them as they were.
+std::string addRows(std::string& table, const std::string& fileName, std::string fullYearText) {
     const std::size_t before = table.size();
     RowSink sink{std::move(fullYearText), table, {}};
     try {
-        loadYearFileNamed(fileName, sink);
+        return loadYearFileNamed(fileName, sink);
     } catch (...) {
         table.resize(before);
         throw;
@@ -61,6 +64,11 @@ void makeRoom(std::string& table, const std::vector<std::string>& fileNames) {
 
 bool writeAll(std::FILE* out, const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
+}
+
+bool isFourDigitYear(const std::string& text) {
+    return text.size() == 4 &&
+           std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
 void nameUnloaded(std::FILE* err, const std::string& fileName, const Failure& failure) {
@@ -110,9 +118,26 @@ int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
             fileNames.push_back(named.back().fileName);
         }
         makeRoom(table, fileNames);
+        // A file named twice ("88 88.DAT") goes out once: which file a name opens is known
+        // once it is open.
+        std::set<std::string> exported;
         for (const YearArgument& file : named) {
+            const std::size_t before = table.size();
             try {
-                addRows(table, file.fileName, fullYear(file.yearText));
+                const std::string fullYearText = fullYear(file.yearText);
+                const std::string onDisk = addRows(table, file.fileName, fullYearText);
+                if (!isFourDigitYear(fullYearText)) {
+                    // No date could be written for its runs: named once and left out, as the
+                    // report leaves it out.
+                    table.resize(before);
+                    std::fprintf(
+                        err,
+                        "%.*s: %s is left out: its name gives no year, as 26.DAT or 2026.DAT "
+                        "does.\n",
+                        static_cast<int>(kProgram.size()), kProgram.data(), onDisk.c_str());
+                    continue;
+                }
+                if (!exported.insert(onDisk).second) table.resize(before);
             } catch (const YearInTwoFiles& two) {
                 nameYearInTwoFiles(err, two);
                 return 1;
@@ -123,8 +148,9 @@ int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
         }
     }
     if (!writeAll(out, table)) {
-        std::fprintf(err, "%.*s: cannot write the table\n", static_cast<int>(kProgram.size()),
-                     kProgram.data());
+        // The system's reason says what to mend: a full disk, a device gone away.
+        std::fprintf(err, "%.*s: cannot write the table: %s\n", static_cast<int>(kProgram.size()),
+                     kProgram.data(), std::strerror(errno));
         return 1;
     }
     return allLoaded ? 0 : 1;

@@ -75,14 +75,18 @@ Activity readTrack(const pugi::xml_node& track) {
 
             const pugi::xml_node timeNode = childElement(point, "time");
             if (!timeNode) continue;
-            const auto time = parseIsoInstant(trimmed(timeNode.text().get()));
+            const auto timeText = trimmed(timeNode.text().get());
+            const auto time = parseIsoInstant(timeText);
             if (!time) {
                 activity.fault = pointName(pointNumber, segmentNumber) + ": bad time";
                 return activity;
             }
             if (!firstTime) firstTime = time;
             lastTime = time;
-            if (!activity.startUtc) activity.startUtc = static_cast<int64_t>(std::floor(*time));
+            if (!activity.startUtc) {
+                activity.startUtc = static_cast<int64_t>(std::floor(*time));
+                activity.utcOffsetSeconds = isoZoneOffset(timeText);
+            }
         }
         if (firstTime) {
             if (*lastTime < *firstTime) {

@@ -622,17 +622,18 @@ class Importer {
 
     // The check of one run, against the record, the runs before it and the year as they
     // stand.
+    // `rowsBefore`: the rows alike in day, miles and time decided before this one.
     Verdict check(const Activity& activity, const ImportedEntry& imported, const YearState& year,
-                  RecordLine& recorded) {
+                  RecordLine& recorded, int rowsBefore = 0) {
         const RunKey key = keyOf(imported.entry);
         if (!activity.startUtc) {
-            // A table's row has no start: its month, day, miles and time alone decide.
+            // A table's row has no start: its month, day, miles and time alone decide, and each
+            // alike entry stands for one row, so that two runs of one loop in a day stay two.
             const auto found = year.runs.find({key.hundredths, key.seconds});
             if (found == year.runs.end()) return Verdict::Add;
             const int day = dayOfYear(year.fullYear, key.month, key.day);
-            const bool there =
-                std::find(found->second.begin(), found->second.end(), day) != found->second.end();
-            return there ? Verdict::InYear : Verdict::Add;
+            const auto alike = std::count(found->second.begin(), found->second.end(), day);
+            return alike > rowsBefore ? Verdict::InYear : Verdict::Add;
         }
         bool known = false;
         forEachRecordLine([&](const RecordLine& line) {
@@ -667,9 +668,17 @@ class Importer {
         batch.recorded.assign(runs.size(), RecordLine{});
         batch.refused.assign(runs.size(), std::string());
         batch.entries.clear();
+        std::map<std::tuple<double, double, int>, int> rowsSeen;  // by miles, time and day
         for (std::size_t i = 0; i < runs.size(); ++i) {
             const ReadActivity& item = *runs[i];
-            const Verdict verdict = check(item.activity, item.imported, year, batch.recorded[i]);
+            int* rowsBefore = nullptr;
+            if (!item.activity.startUtc) {
+                const RunKey key = keyOf(item.imported.entry);
+                rowsBefore = &rowsSeen[{key.hundredths, key.seconds,
+                                        dayOfYear(year.fullYear, key.month, key.day)}];
+            }
+            const Verdict verdict = check(item.activity, item.imported, year, batch.recorded[i],
+                                          rowsBefore ? (*rowsBefore)++ : 0);
             batch.verdicts[i] = verdict;
             if (verdict == Verdict::Recorded) continue;
             if (verdict == Verdict::Add) {
@@ -892,8 +901,13 @@ class Importer {
                     batch.refused.assign(live.size(), std::string());
                     batch.recorded.assign(live.size(), RecordLine{});
                 }
+                // A run skipped as the twin of one this batch was to add is not in the year
+                // either: checked again against the year as it stands, it is refused too.
                 for (std::size_t i = 0; i < live.size(); ++i) {
-                    if (batch.verdicts[i] == Verdict::Add && batch.refused[i].empty())
+                    if (!batch.refused[i].empty()) continue;
+                    RecordLine unused;
+                    if (batch.verdicts[i] == Verdict::Add ||
+                        check(live[i]->activity, live[i]->imported, year, unused) == Verdict::Add)
                         batch.refused[i] = fault;
                 }
             }

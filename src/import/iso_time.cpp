@@ -126,6 +126,21 @@ std::optional<double> parseIsoInstant(std::string_view text) {
     return static_cast<double>(seconds) + fraction;
 }
 
+std::optional<int64_t> isoZoneOffset(std::string_view text) {
+    if (!parseIsoInstant(text)) return std::nullopt;
+    // The time holds no sign, so one after it starts the zone.
+    const std::size_t sign = text.find_first_of("+-", 16);
+    if (sign == std::string_view::npos) return std::nullopt;
+    std::string_view zone = text.substr(sign + 1);
+    const int hours = (zone[0] - '0') * 10 + (zone[1] - '0');
+    zone.remove_prefix(2);
+    if (!zone.empty() && zone.front() == ':') zone.remove_prefix(1);
+    const int minutes = zone.empty() ? 0 : (zone[0] - '0') * 10 + (zone[1] - '0');
+    if (hours == 0 && minutes == 0 && text[sign] == '-') return std::nullopt;
+    const int64_t seconds = (int64_t{hours} * 60 + minutes) * 60;
+    return text[sign] == '-' ? -seconds : seconds;
+}
+
 std::optional<CivilDate> parseIsoDateOrDateTime(std::string_view text) {
     if (text.size() == 10) return parseIsoDate(text);
     if (!parseIsoInstant(text)) return std::nullopt;

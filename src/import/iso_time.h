@@ -24,6 +24,11 @@ std::optional<CivilDate> parseIsoDate(std::string_view text);
 // fraction is kept, so that spans between two instants keep it too.
 std::optional<double> parseIsoInstant(std::string_view text);
 
+// The offset from UTC, in seconds, that an instant is written in: -18000 for
+// "2026-03-05T18:30:00-05:00". Nothing when it says no local time: Z, no zone, or -00:00
+// (which says the offset is not known), and for a text that is no instant.
+std::optional<int64_t> isoZoneOffset(std::string_view text);
+
 // The date written at the head of a date or a date-time, as it is written (no time zone is
 // applied): "2026-03-05" and "2026-03-05T23:30:00-05:00" both give 2026-03-05. The rest of a
 // date-time must still be a valid instant.

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,11 +38,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     command->folder = folder;
-    std::error_code folderError;
-    if (!std::filesystem::is_directory(command->folder, folderError) ||
-        ::access(command->folder.c_str(), R_OK | W_OK | X_OK) != 0) {
-        std::fprintf(stderr, "stridemonitor-import: cannot use the folder %s\n",
-                     command->folder.c_str());
+    if (std::string why; !sm::usableFolder(command->folder, why, true)) {
+        std::fprintf(stderr, "stridemonitor-import: %s\n", why.c_str());
         return 2;
     }
     tzset();

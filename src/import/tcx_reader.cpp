@@ -82,10 +82,16 @@ Activity readActivity(const pugi::xml_node& node) {
     }
     activity.namesRun = sport && !trimmed(sport.value()).empty() && activity.otherSport.empty();
     const pugi::xml_node id = childElement(node, "Id");
-    if (id) activity.startUtc = instantOf(id.text().get());
+    // The start's own offset, where its text gives one, dates the run where it was run.
+    if (id) {
+        activity.startUtc = instantOf(id.text().get());
+        activity.utcOffsetSeconds = isoZoneOffset(trimmed(id.text().get()));
+    }
     const auto laps = childElements(node, "Lap");
     if (!activity.startUtc && !laps.empty()) {
-        activity.startUtc = instantOf(laps.front().attribute("StartTime").value());
+        const char* start = laps.front().attribute("StartTime").value();
+        activity.startUtc = instantOf(start);
+        activity.utcOffsetSeconds = isoZoneOffset(trimmed(start));
     }
     for (std::size_t i = 0; i < laps.size(); ++i) {
         if (!addLapValue(laps[i], "TotalTimeSeconds", i + 1, activity.seconds, activity) ||

@@ -23,7 +23,8 @@ std::string askYearFileName() {
         clearScreen();
         if (!yearQuestionNotice.empty()) {
             setCursor(6, 1);
-            printText(yearQuestionNotice, Ending::NewLine);
+            // A notice that needs two rows (a year in two files) is broken between words.
+            printWrapped(yearQuestionNotice);
         }
         setCursor(8, 1);
         do {

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     if (!command) {
         std::fprintf(stderr,
                      "stridemonitor-report: %s\nusage: stridemonitor-report [--dir FOLDER | "
-                     "--data] [--km] [--csv | --json] REPORT [YEAR...]\n",
+                     "--data] [--km] [--csv | --json]\n       [--goal DISTANCE] REPORT [YEAR...]\n",
                      error.c_str());
         return 2;
     }

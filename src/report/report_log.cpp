@@ -249,8 +249,17 @@ RunLog readRunLog(const std::vector<std::string>& years) {
         for (const int near : {year - 2, year - 1, year + 1}) {
             const auto found = here.find(near);
             if (found == here.end() || shown.contains(near)) continue;
-            for (const std::string& name : found->second)
-                if (!read.contains(name)) load(name, std::to_string(near), false, false);
+            for (const std::string& name : found->second) {
+                if (read.contains(name)) continue;
+                // A neighbour only fills the columns beside the year asked for: one that does
+                // not load is named and left out, as a file not there, and the year goes on.
+                try {
+                    load(name, std::to_string(near), false, false);
+                } catch (const UnloadedYear& unloaded) {
+                    read.insert(name);
+                    log.unloaded.push_back(unloaded);
+                }
+            }
         }
     }
     // Year files in year order hold their runs by day nearly always; the sort of an ordered

@@ -1,8 +1,10 @@
 // The report program's work.
 #include "report/report_run.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "base/failure.h"
 #include "log/year_file_access.h"
@@ -97,8 +99,8 @@ std::optional<ReportCommand> parseReportCommand(std::span<const std::string> arg
 }
 
 std::string_view reportHelpText() {
-    return "Usage: stridemonitor-report [--dir FOLDER | --data] [--km] [--csv | --json] REPORT "
-           "[YEAR...]\n"
+    return "Usage: stridemonitor-report [--dir FOLDER | --data] [--km] [--csv | --json]\n"
+           "       [--goal DISTANCE] REPORT [YEAR...]\n"
            "Prints a report over year files: an aligned table, or CSV, or JSON. YEAR is a\n"
            "year as the year question takes it (26, 1988) or a year file's name (26.DAT);\n"
            "with none, every year file of the folder.\n"
@@ -175,8 +177,9 @@ int runReport(const ReportCommand& command, CalendarDate today, std::FILE* out, 
                              : command.form == ReportForm::Json ? jsonReport(table)
                                                                 : textReport(table);
     if (!writeAll(out, text)) {
-        std::fprintf(err, "%.*s: cannot write the report\n", static_cast<int>(kProgram.size()),
-                     kProgram.data());
+        // The system's reason says what to mend: a full disk, a device gone away.
+        std::fprintf(err, "%.*s: cannot write the report: %s\n", static_cast<int>(kProgram.size()),
+                     kProgram.data(), std::strerror(errno));
         return 1;
     }
     // A year that did not load is a fault the runner has to mend, even with the rest shown.

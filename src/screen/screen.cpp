@@ -231,6 +231,20 @@ void printText(std::string_view text, Ending ending) {
     finish(ending);
 }
 
+void printWrapped(std::string_view text) {
+    while (!text.empty()) {
+        std::size_t cut = text.size();
+        if (cut > static_cast<std::size_t>(kTextColumns)) {
+            cut = text.rfind(' ', kTextColumns);
+            if (cut == std::string_view::npos || cut == 0) cut = kTextColumns;
+        }
+        printText(text.substr(0, cut), Ending::NewLine);
+        text.remove_prefix(cut);
+        while (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
+    }
+}
+
 void printWhole(long long value, Ending ending) {
     printText(wholeForm(value), ending);
 }

@@ -47,6 +47,10 @@ enum class Ending { Stay, NewLine, NextZone };
 
 // Texts are code page 437 bytes.
 void printText(std::string_view text, Ending ending = Ending::Stay);
+// Prints a text from column 1 of the cursor's row on, each row ending in a new line, broken at
+// blanks so that no word is split at the screen's edge; a word longer than a row is split
+// where the row ends.
+void printWrapped(std::string_view text);
 void printWhole(long long value, Ending ending = Ending::Stay);
 void printReal(float value, Ending ending = Ending::Stay);
 void printMasked(std::string_view mask, const std::vector<MaskItem>& items,

@@ -18,22 +18,6 @@ namespace {
 constexpr int kSentenceRow = 9;
 constexpr int kPromptRow = 11;
 
-// Prints a text from column 1 of the cursor's row on, broken at blanks so that no word is
-// split at the screen's edge; a word longer than a row is split where the row ends.
-void printWrapped(std::string_view text) {
-    while (!text.empty()) {
-        std::size_t cut = text.size();
-        if (cut > static_cast<std::size_t>(kTextColumns)) {
-            cut = text.rfind(' ', kTextColumns);
-            if (cut == std::string_view::npos || cut == 0) cut = kTextColumns;
-        }
-        printText(text.substr(0, cut), Ending::NewLine);
-        text.remove_prefix(cut);
-        while (!text.empty() && text.front() == ' ')
-            text.remove_prefix(1);
-    }
-}
-
 }  // namespace
 
 void showGeneralErrorScreen(const Failure& failure) {

@@ -1,8 +1,10 @@
 // The export and the report name a year file that does not load, or a folder they cannot use,
 // in the program's own words, the same line from both, and write nothing on standard output.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -78,6 +80,36 @@ TEST(CompanionErrors, eachIsTheProgramsSentence) {
                 << name << " " << arguments;
             EXPECT_EQ(run.out, "") << name << " " << arguments;
         }
+    }
+}
+
+// The importer names a folder it cannot use in the same words; it writes there too.
+TEST(CompanionErrors, theImporterGivesTheFoldersReason) {
+    const auto folder = faultyYears();
+    for (const auto& [options, error] :
+         {std::pair{"--dir missing", "cannot use the folder missing: No such file or directory"},
+          std::pair{"--dir not-a-folder", "cannot use the folder not-a-folder: Not a directory"}}) {
+        const auto run = runProgram(SM_IMPORT_PATH, std::string(options) + " x.gpx", folder);
+        EXPECT_EQ(run.exitCode, 2) << options;
+        EXPECT_EQ(run.errors, std::string("stridemonitor-import: ") + error + "\n") << options;
+        EXPECT_EQ(run.out, "") << options;
+    }
+}
+
+// Standard output on a full disk: the status says it failed, and the line says why.
+TEST(CompanionErrors, anOutputThatCannotBeWrittenGivesTheSystemsReason) {
+    const auto folder = faultyYears();
+    const std::filesystem::path err = folder / ".err.txt";
+    for (const auto& [program, name, arguments] :
+         {std::tuple{SM_EXPORT_PATH, "stridemonitor-export", "88"},
+          std::tuple{SM_REPORT_PATH, "stridemonitor-report", "weeks 88"}}) {
+        const std::string command = "cd '" + folder.string() + "' && '" + program + "' " +
+                                    arguments + " > /dev/full 2> '" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << name;
+        const std::string what = std::string(name) == "stridemonitor-export" ? "table" : "report";
+        EXPECT_EQ(testing::fileBytes(err),
+                  std::string(name) + ": cannot write the " + what + ": No space left on device\n");
     }
 }
 

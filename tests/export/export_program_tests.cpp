@@ -39,6 +39,29 @@ TEST(ExportProgram, writesTheRowsOfEachYearByteForByte) {
                            "2024-02-29,2,29,2024,\"R,x\",3.10,4.99,19,48,6:23,3:58\r\n");
 }
 
+// Rows twice would count twice in a spreadsheet's sums: a file goes out once, by whatever
+// names it is asked for, as the report counts it once.
+TEST(ExportProgram, aFileNamedTwiceGoesOutOnce) {
+    const auto folder = testing::scratchFolder("export");
+    testing::copyFixture("88.DAT", folder);
+    const auto run = runProgram(SM_EXPORT_PATH, "88 88.DAT 88 88.dat", folder);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.out, kHeader + k88Rows);
+}
+
+// A file whose name gives no year has no date to write for its runs.
+TEST(ExportProgram, aFileNamedThatGivesNoYearIsNamedAndLeftOut) {
+    const auto folder = testing::scratchFolder("export");
+    testing::copyFixture("88.DAT", folder);
+    testing::copyFixture("88.DAT", folder, "88B.DAT");
+    const auto run = runProgram(SM_EXPORT_PATH, "88B 88", folder);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.out, kHeader + k88Rows);
+    EXPECT_EQ(run.errors,
+              "stridemonitor-export: 88B.DAT is left out: its name gives no year, as "
+              "26.DAT or 2026.DAT does.\n");
+}
+
 TEST(ExportProgram, withNoYearNamedEveryYearFileGoesOutAndEachThatDoesNotLoadIsNamed) {
     const auto folder = testing::scratchFolder("export");
     testing::copyFixture("88.DAT", folder);

@@ -55,6 +55,27 @@ TEST(IsoInstant, readsZonesFractionsAndRejectsTheRest) {
     }
 }
 
+TEST(IsoZone, givesTheOffsetWrittenAndNothingForUtcOrAnOffsetNotKnown) {
+    const struct {
+        std::string_view text;
+        std::optional<int64_t> offset;
+    } cases[] = {
+        {"2026-03-05T18:30:00-05:00", -5 * 3600},
+        {"2026-03-05T08:30:00+0100", 3600},
+        {"2026-03-05T09:30:00.5+02", 2 * 3600},
+        {"2026-03-05T13:00:00+05:30", 5 * 3600 + 1800},
+        {"2026-03-05T07:30:00+00:00", 0},
+        {"2026-03-05T07:30:00-00:00", std::nullopt},
+        {"2026-03-05T07:30:00Z", std::nullopt},
+        {"2026-03-05T07:30:00", std::nullopt},
+        {"2026-03-05T07:30:00+01:00x", std::nullopt},
+        {"2026-03-05", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isoZoneOffset(c.text), c.offset) << c.text;
+    }
+}
+
 struct DateCase {
     std::string_view text;
     std::optional<CivilDate> date;

@@ -3,6 +3,7 @@
 // where the run was run, UTF-16 files, names that hold control characters, and a full disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -424,6 +425,37 @@ TEST_F(WatchFolder, twoAlikeRunsOnOneDayAreTwoEntries) {
         << withoutRecord.out;
 }
 
+// A table's rows have no start: each entry of the year alike in day, miles and time stands for
+// one row, so two alike rows (two runs of one loop in a day, as an export of them reads) are
+// two entries, and a year that holds one of them takes the other.
+TEST_F(WatchFolder, twoAlikeRowsOfATableAreTwoEntries) {
+    const std::string row = "2026-03-05,6.21,45,30\n";
+    write("runs.csv", "date,miles,minutes,seconds\n" + row + row);
+    const struct {
+        const char* yearBefore;
+        const char* summary;
+        int entriesAfter;
+    } cases[] = {
+        {"", "2 added, 0 skipped, 0 passed over, 0 refused\n", 2},
+        {"T, 3  5 26 6.21  45  30 \r\n", "1 added, 1 skipped, 0 passed over, 0 refused\n", 2},
+        {"T, 3  5 26 6.21  45  30 \r\nR, 3  5 26 6.21  45  30 \r\n",
+         "0 added, 2 skipped, 0 passed over, 0 refused\n", 2},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(years);
+        fs::create_directory(years);
+        writeFile(years / "26.DAT", c.yearBefore);
+        const Result run = import({"runs.csv"});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_TRUE(run.out.ends_with(c.summary)) << c.yearBefore << "\n" << run.out;
+        const std::string year = fileBytes(years / "26.DAT");
+        EXPECT_EQ(std::count(year.begin(), year.end(), '\n'), c.entriesAfter) << year;
+        const Result again = import({"runs.csv"});
+        EXPECT_TRUE(again.out.ends_with("0 added, 2 skipped, 0 passed over, 0 refused\n"))
+            << again.out;
+    }
+}
+
 // A record line stands for an entry only while its year file holds it: a year file deleted
 // to start it again takes its runs again.
 TEST_F(WatchFolder, aRecordedRunWhoseEntryIsGoneGoesInAgain) {
@@ -460,6 +492,58 @@ TEST_F(WatchFolder, aFitFileGivesTheDayWhereTheRunWasRun) {
         useTimeZone(c.tz);
         const Result run = import({"a.fit"}, true);
         EXPECT_EQ(run.out.substr(0, 20), std::string("would add ") + c.day) << c.tz;
+    }
+}
+
+// A phone's GPX or TCX that writes its times with their offset says where it was run as a
+// watch's FIT file does; a time in UTC (Z, or -00:00 for an offset not known) leaves it to TZ.
+TEST_F(WatchFolder, aGpxOrTcxTimeWithItsOffsetGivesTheDayWhereTheRunWasRun) {
+    const auto gpx = [](const std::string& start, const std::string& end) {
+        return gpxFile("<trk><trkseg><trkpt lat=\"40\" lon=\"-74\"><time>" + start +
+                       "</time></trkpt><trkpt lat=\"40.01\" lon=\"-74\"><time>" + end +
+                       "</time></trkpt></trkseg></trk>");
+    };
+    const auto tcx = [](const std::string& start) {
+        return "<TrainingCenterDatabase "
+               "xmlns=\"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\"><Activities>"
+               "<Activity Sport=\"Running\"><Id>" +
+               start + "</Id><Lap StartTime=\"" + start +
+               "\"><TotalTimeSeconds>1800</TotalTimeSeconds><DistanceMeters>5000</DistanceMeters>"
+               "</Lap></Activity></Activities></TrainingCenterDatabase>";
+    };
+    // Each is 23:30 UTC on March 5, a day that is March 6 in Tokyo.
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* tz;
+        const char* day;
+    } cases[] = {
+        {"a.gpx", gpx("2026-03-05T18:30:00-05:00", "2026-03-05T18:36:00-05:00"), "JST-9",
+         "2026-03-05"},
+        {"a.gpx", gpx("2026-03-05T18:30:00-05:00", "2026-03-05T18:36:00-05:00"), "UTC0",
+         "2026-03-05"},
+        {"a.gpx", gpx("2026-03-06T01:30:00+0200", "2026-03-06T01:36:00+0200"), "UTC0",
+         "2026-03-06"},
+        {"a.gpx", gpx("2026-03-05T23:30:00Z", "2026-03-05T23:36:00Z"), "JST-9", "2026-03-06"},
+        {"a.gpx", gpx("2026-03-05T23:30:00Z", "2026-03-05T23:36:00Z"), "UTC0", "2026-03-05"},
+        {"a.gpx", gpx("2026-03-05T23:30:00-00:00", "2026-03-05T23:36:00-00:00"), "JST-9",
+         "2026-03-06"},
+        {"a.tcx", tcx("2026-03-05T18:30:00-05:00"), "JST-9", "2026-03-05"},
+        {"a.tcx", tcx("2026-03-06T08:30:00+09:00"), "EST5EDT,M3.2.0,M11.1.0", "2026-03-06"},
+        {"a.tcx", tcx("2026-03-05T23:30:00Z"), "JST-9", "2026-03-06"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(years);
+        fs::create_directory(years);
+        fs::remove(folder / "a.gpx");
+        fs::remove(folder / "a.tcx");
+        write(c.name, c.bytes);
+        useTimeZone(c.tz);
+        const Result run = import({c.name}, true);
+        EXPECT_EQ(run.out.substr(0, 20), std::string("would add ") + c.day)
+            << c.tz << "\n"
+            << c.bytes << "\n"
+            << run.out << run.errors;
     }
 }
 
@@ -534,6 +618,43 @@ TEST_F(WatchFolder, aFullDiskLeavesNoNewFileBehind) {
     EXPECT_EQ(again.status, 0) << again.errors;
     EXPECT_EQ(recordLines().size(), 2u);
     EXPECT_EQ(fileBytes(years / "26.DAT"), "T, 3  7 26 3.11  25  0 \r\n");
+}
+
+// The twin of a run that the full disk kept out is not in the year either: it is refused with
+// it, never said to be "already in" the file, and the next import adds one of them.
+TEST_F(WatchFolder, theTwinOfARunTheFullDiskKeptOutIsRefusedWithIt) {
+    const struct {
+        const char* name;
+        const char* yearBefore;  // nullptr: no year file yet
+        FileFault fault;
+    } cases[] = {
+        {"a new year file", nullptr, {FileOp::Write, ENOSPC, 0, 2}},
+        {"a year file there", "T, 1  1 26 3  30  0 \r\n", {FileOp::Write, ENOSPC, 1}},
+    };
+    write("a.fit", sessionsFit({session(1772884800, 1500, 5000)}));
+    write("b.gpx", gpxFile(gpxTrack(1772884800 + 30, 5010, 1498)));
+    for (const auto& c : cases) {
+        fs::remove_all(years);
+        fs::create_directory(years);
+        if (c.yearBefore) writeFile(years / "26.DAT", c.yearBefore);
+        injectFileFault(c.fault);
+        const Result full = import({"a.fit", "b.gpx"});
+        clearFileFaults();
+        EXPECT_EQ(full.status, 1) << c.name;
+        EXPECT_EQ(full.out, "0 added, 0 skipped, 0 passed over, 2 refused\n") << c.name;
+        EXPECT_EQ(full.errors,
+                  "stridemonitor-import: a.fit: year file 26.DAT: disk full\n"
+                  "stridemonitor-import: b.gpx: year file 26.DAT: disk full\n")
+            << c.name;
+        const Result again = import({"a.fit", "b.gpx"});
+        EXPECT_EQ(again.status, 0) << c.name << again.errors;
+        EXPECT_TRUE(again.out.ends_with("1 added, 1 skipped, 0 passed over, 0 refused\n"))
+            << c.name << "\n"
+            << again.out;
+        EXPECT_EQ(fileBytes(years / "26.DAT"),
+                  std::string(c.yearBefore ? c.yearBefore : "") + "T, 3  7 26 3.11  25  0 \r\n")
+            << c.name;
+    }
 }
 
 TEST_F(WatchFolder, aYearLockedPastTheWaitIsRefusedOnceForTheRestOfTheImport) {

@@ -122,10 +122,12 @@ TEST_F(YearQuestion, aYearInTwoFilesIsRefusedUntilJoined) {
             std::string("key x\nkey ") + choice + "\nline 2026\nshot asked\nkey Escape\nkey E\n",
             folder, {.pointer = false});
         ASSERT_EQ(run.exitCode, 0) << choice << run.errors;
-        EXPECT_EQ(run.row("asked", 6) + run.row("asked", 7).substr(0, 11),
-                  "26.DAT and 2026.DAT hold one year: join them (cat 2026.DAT >> 26.DAT), then re"
-                  "move 2026.DAT")
+        // Broken between words, not at the screen's edge.
+        EXPECT_EQ(run.row("asked", 6),
+                  "26.DAT and 2026.DAT hold one year: join them (cat 2026.DAT >> 26.DAT), then"
+                  "     ")
             << choice;
+        EXPECT_EQ(run.row("asked", 7).substr(0, 16), "remove 2026.DAT ") << choice;
         EXPECT_EQ(run.row("asked", 8).substr(0, 55),
                   "Enter the last two digits of the year of new data (YR) ")
             << choice;

@@ -408,12 +408,20 @@ TEST(ReportProgram, withNoYearNamedEachYearThatLoadsIsReportedAndEachOtherNamed)
                               "comma and six numbers.\n" +
                               kUndated25 + kUndated26);
 
-    // With years named, one read beside them that does not load ends the report: 26's year
-    // after, for its last week.
+    // With a year named, one read only beside it that does not load is named and left out,
+    // as a file not there: 26's year after, for its last week.
     const auto named = runProgram(SM_REPORT_PATH, "load 26", folder);
+    std::filesystem::rename(folder / "27.DAT", folder / "27.bad");
+    const auto without = runProgram(SM_REPORT_PATH, "load 26", folder);
     EXPECT_EQ(named.exitCode, 1);
-    EXPECT_EQ(named.out, "");
-    EXPECT_EQ(named.errors, year27);
+    EXPECT_EQ(named.out, without.out);
+    EXPECT_NE(named.out, "");
+    EXPECT_EQ(named.errors, year27 + kUndated26);
+
+    // A year named that does not load still ends the report.
+    const auto asked = runProgram(SM_REPORT_PATH, "load 28", folder);
+    EXPECT_EQ(asked.exitCode, 1);
+    EXPECT_EQ(asked.out, "");
 }
 
 TEST(ReportProgram, anEmptyYearFileIsPassedOverUnlessNamed) {
@@ -470,6 +478,12 @@ TEST(ReportProgram, aBadCommandLineIsStatusTwo) {
         EXPECT_EQ(run.out, "") << c.arguments;
         EXPECT_TRUE(run.errors.starts_with(std::string("stridemonitor-report: ") + c.error + "\n"))
             << c.arguments << ": " << run.errors;
+        // The usage that follows names every option, --goal too, as the help does.
+        EXPECT_TRUE(
+            run.errors.ends_with("\nusage: stridemonitor-report [--dir FOLDER | --data] "
+                                 "[--km] [--csv | --json]\n"
+                                 "       [--goal DISTANCE] REPORT [YEAR...]\n"))
+            << c.arguments << ": " << run.errors;
     }
 }
 
@@ -480,8 +494,8 @@ TEST(ReportProgram, helpAndVersionEndAtOnceWithStatusZero) {
         const char* firstLine;
     } cases[] = {
         {"--help",
-         "Usage: stridemonitor-report [--dir FOLDER | --data] [--km] [--csv | --json] "
-         "REPORT [YEAR...]\n"},
+         "Usage: stridemonitor-report [--dir FOLDER | --data] [--km] [--csv | --json]\n"
+         "       [--goal DISTANCE] REPORT [YEAR...]\n"},
         {"-h", "Usage: stridemonitor-report"},
         {"weeks --dir missing --help --goal", "Usage: stridemonitor-report"},
         {"--version", "STRIDEMONITOR Version 4.1\n"},

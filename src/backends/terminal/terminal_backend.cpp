@@ -515,13 +515,17 @@ class TerminalBackend final : public Backend {
             writeOut(off.c_str());
             shownValid_ = false;
         }
-        const auto line = decodeUtf8(sizeRequest(columns_, rows_, utf8_));
-        std::wstring text;
-        if (line) {
-            for (const char32_t ch : *line)
-                text.push_back(static_cast<wchar_t>(ch));
+        const std::vector<std::string> lines = sizeRequestLines(columns_, rows_, utf8_);
+        for (std::size_t row = 0; row < lines.size() && std::cmp_less(row, rows_); ++row) {
+            const auto line = decodeUtf8(lines[row]);
+            std::wstring text;
+            if (line) {
+                for (const char32_t ch : *line)
+                    text.push_back(static_cast<wchar_t>(ch));
+            }
+            mvaddnwstr(static_cast<int>(row), 0, text.c_str(),
+                       std::min(static_cast<int>(text.size()), columns_));
         }
-        mvaddnwstr(0, 0, text.c_str(), std::min(static_cast<int>(text.size()), columns_));
         refresh();
     }
 

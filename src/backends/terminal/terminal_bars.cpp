@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "backends/terminal/terminal_two_colour_bars.h"
+
 namespace sm {
 
 namespace {
@@ -118,13 +120,14 @@ std::vector<Bar> barsOf(const Shown& shown, int screen) {
     return bars;
 }
 
-// The column of cells that holds most of the bar's width; the left one on a tie.
-int columnOf(const Bar& bar) {
-    int best = bar.left / kCell;
+}  // namespace
+
+int barColumn(int left, int right) {
+    int best = left / kCell;
     int bestWidth = 0;
-    for (int column = bar.left / kCell; column <= bar.right / kCell; ++column) {
-        const int width = std::min(bar.right, column * kCell + kCell - 1) -
-                          std::max(bar.left, column * kCell) + 1;
+    for (int column = left / kCell; column <= right / kCell; ++column) {
+        const int width =
+            std::min(right, column * kCell + kCell - 1) - std::max(left, column * kCell) + 1;
         if (width > bestWidth) {
             best = column;
             bestWidth = width;
@@ -133,12 +136,13 @@ int columnOf(const Bar& bar) {
     return best;
 }
 
-}  // namespace
-
 void alignBarsToCells(Frame& frame) {
     // On the 2-colour canvas most bars are outlines, and a filled one (the year graph's pace)
-    // shares its side with the outline beside it, which moving it would take away: its bars
-    // stay as drawn.
+    // shares its side with the outline beside it: there they are found by their shapes.
+    if (frame.mode == DisplayMode::Mono) {
+        alignTwoColourBarsToCells(frame);
+        return;
+    }
     if (frame.mode != DisplayMode::Color) return;
     const Shown shown(frame);
     const int screen = Shown::shownColour(frame, 0);
@@ -161,7 +165,7 @@ void alignBarsToCells(Frame& frame) {
     };
 
     for (const Bar& bar : bars) {
-        const int first = columnOf(bar) * kCell;
+        const int first = barColumn(bar.left, bar.right) * kCell;
         const int last = first + kCell - 1;
         const uint8_t own = before[Shown::index(bar.left, bar.top)];
         for (int y = bar.top; y <= bar.bottom; ++y) {

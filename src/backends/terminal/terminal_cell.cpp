@@ -670,6 +670,16 @@ std::optional<TerminalCell> shapedCell(const CellView& cell, uint8_t screen, boo
 
 }  // namespace
 
+bool shadeLit(Shade shade, int x, int y) {
+    switch (shade) {
+        case Shade::Medium:
+            return (x + y) % 2 == 0;
+        case Shade::Light:
+            return x % 2 == 0 && y % 2 == 0;
+    }
+    return false;
+}
+
 char asciiForm(uint8_t code) {
     if (code == 0) return ' ';
     if (code >= 32 && code < 127) return static_cast<char>(code);
@@ -692,6 +702,62 @@ bool bandGoesOn(const Frame& frame, int row, int column, uint8_t colour) {
         }
     }
     return 2 * count >= kCellWidth * kCellHeight;
+}
+
+// Lit rows of a 2-colour cell, as a mask of 8 bits per row.
+std::array<unsigned, kSide> litRows(const CellPixels& shown) {
+    std::array<unsigned, kSide> rows{};
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            if (shown[place(x, y)] != 0) rows[static_cast<std::size_t>(y)] |= 1u << x;
+        }
+    }
+    return rows;
+}
+
+constexpr unsigned kFullRow = (1u << kSide) - 1;
+// Thin lines that may cross a bar's cell and go under it.
+constexpr int kLinesUnder = 2;
+
+// The shade pattern that a cell of the 2-colour canvas shows, if any: every row is the
+// pattern's, or lit across (a line drawn across the bar, which goes under its shade), and at
+// most two are lit across.
+std::optional<Shade> shadeOf(const CellPixels& shown) {
+    const std::array<unsigned, kSide> rows = litRows(shown);
+    for (const Shade shade : {Shade::Medium, Shade::Light}) {
+        int across = 0;
+        bool same = true;
+        for (int y = 0; y < kSide && same; ++y) {
+            unsigned pattern = 0;
+            for (int x = 0; x < kSide; ++x)
+                pattern |= shadeLit(shade, x, y) ? 1u << x : 0u;
+            const unsigned row = rows[static_cast<std::size_t>(y)];
+            if (row == kFullRow && pattern != kFullRow) {
+                ++across;
+            } else {
+                same = row == pattern;
+            }
+        }
+        if (same && across <= kLinesUnder) return shade;
+    }
+    return std::nullopt;
+}
+
+// The top of a bar on the 2-colour canvas under a thin line or two drawn just above it: the
+// rows from some row down lit across, two or more, the row above them dark, and at most two
+// rows above that with anything lit. The lines go under the bar's top, whose eighths count.
+std::optional<int> barTopUnderLines(const CellPixels& shown) {
+    const std::array<unsigned, kSide> rows = litRows(shown);
+    int top = kSide;
+    while (top > 0 && rows[static_cast<std::size_t>(top - 1)] == kFullRow)
+        --top;
+    if (top > kSide - 2 || top < 2 || rows[static_cast<std::size_t>(top - 1)] != 0)
+        return std::nullopt;
+    int lines = 0;
+    for (int y = 0; y < top - 1; ++y)
+        lines += rows[static_cast<std::size_t>(y)] != 0 ? 1 : 0;
+    if (lines == 0 || lines > kLinesUnder) return std::nullopt;
+    return kSide - top;
 }
 
 }  // namespace
@@ -729,6 +795,15 @@ TerminalCell terminalCell(const Frame& frame, int row, int column, bool utf8,
         return cell;
     }
 
+    if (frame.mode == DisplayMode::Mono) {
+        if (const auto shade = shadeOf(shown)) {
+            const bool medium = *shade == Shade::Medium;
+            return {utf8 ? (medium ? U'▒' : U'░') : static_cast<char32_t>(medium ? ':' : '.'), 15,
+                    0};
+        }
+        if (const auto eighths = barTopUnderLines(shown); eighths && utf8)
+            return {static_cast<char32_t>(0x2580 + *eighths), 15, 0};
+    }
     const uint8_t screen = shownIndex(frame, 0);
     const int distinct = distinctColours(countColours(shown));
     if (distinct == 1 && shown[0] != screen) {

@@ -19,6 +19,7 @@ struct TerminalCell {
 // The cell at `row`, `column` (1-based) of the frame, the first form that fits:
 // - a printed cell shows its character in the colour of the glyph's pixels on the colour of
 //   the others, as the canvas now stands, whatever was drawn over it later;
+// - a cell of the 2-colour canvas that is exactly a shade pattern (below) shows its shade;
 // - a cell whose drawn pixels are lines through it shows the box-drawing character of those
 //   lines (double where two parallel lines run through it, dashed where the line is dashed
 //   along the row or column); a line that stops short of a label beside it keeps the gap;
@@ -34,6 +35,12 @@ struct TerminalCell {
 // background. Every glyph is printable: never a control character.
 TerminalCell terminalCell(const Frame& frame, int row, int column, bool utf8,
                           bool brightBackgrounds = true);
+
+// The two shade patterns of the 2-colour canvas, lit by a pixel's place in its cell (0 to 7 each
+// way). The bars laid onto columns paint them; a cell of the 2-colour canvas that shows exactly
+// one of them is its shade character ('▒' or '░'; ':' or '.' without UTF-8), white on black.
+enum class Shade { Medium, Light };
+bool shadeLit(Shade shade, int x, int y);
 
 // The nearest ASCII form of a code page 437 code, '?' where it has none; code 0 is a blank.
 char asciiForm(uint8_t code);

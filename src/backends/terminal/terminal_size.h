@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "backends/terminal/sgr_mouse.h"
 
@@ -25,5 +26,9 @@ GridOrigin centredOrigin(int columns, int rows);
 // The one line a terminal too small for the grid shows; with `utf8` false the sign between
 // the numbers is an 'x'.
 std::string sizeRequest(int columns, int rows, bool utf8);
+
+// That line word by word over as many rows as a terminal `columns` wide needs, so that a narrow
+// one still shows its own size; a word wider than the terminal is cut where it ends.
+std::vector<std::string> sizeRequestLines(int columns, int rows, bool utf8);
 
 }  // namespace sm

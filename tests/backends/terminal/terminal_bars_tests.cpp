@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "backends/terminal/terminal_cell.h"
+#include "screen/screen.h"
+#include "support/headless_fixture.h"
 
 namespace sm {
 namespace {
@@ -163,18 +166,168 @@ TEST(TerminalBars, otherDrawingsStayAsDrawn) {
     }
 }
 
-// On the 2-colour canvas the year graph's filled pace bar shares its last column with the
-// side of the outlined miles bar beside it: the frame stays as drawn, both sides kept.
-TEST(TerminalBars, theTwoColourCanvasStaysAsDrawn) {
-    auto frame = colourFrame();
-    frame->mode = DisplayMode::Mono;
-    fill(*frame, 45, 170, 550, 170, 1);
-    fill(*frame, 150, 60, 160, 170, 1);
-    fill(*frame, 160, 100, 170, 100, 1);
-    fill(*frame, 170, 100, 170, 170, 1);
-    const auto before = frame->pixels;
+// The 2-colour canvas, drawn as the graphs draw it: filled bars, outlines, and outlines with
+// diagonal strokes 4 pixels apart, over the axes, crossed by the dashed quarter lines and the
+// average line.
+enum class Style { Filled, Outline, Hatched };
+
+struct TwoColourBar {
+    Style style;
+    int left;
+    int width;
+    int top;
+    int column;         // 1-based, of the cells it is drawn in
+    char32_t topGlyph;  // the cell of its top, by eighths
+    char32_t body;      // each whole cell below, UTF-8
+    char body8;         // and without it
+};
+
+void drawTwoColour(const TwoColourBar& bar) {
+    const int right = bar.left + bar.width - 1;
+    if (bar.style == Style::Filled) {
+        fillBox(bar.left, 170, right, bar.top);
+        return;
+    }
+    drawBox(bar.left, 170, right, bar.top);
+    if (bar.style == Style::Hatched) {
+        for (int stroke = bar.top; stroke <= 167; stroke += 4)
+            drawLine(bar.left, stroke, right, stroke + 4);
+    }
+}
+
+struct TwoColourCase {
+    const char* name;
+    std::vector<TwoColourBar> bars;  // in drawing order
+};
+
+const TwoColourCase kTwoColour[] = {
+    {"outlineAtACellsLeft", {{Style::Outline, 64, 6, 68, 9, U'▄', U'░', '.'}}},
+    {"hatchedFourOfSixInTheLeftCell", {{Style::Hatched, 100, 6, 66, 13, U'▆', U'▒', ':'}}},
+    {"hatchedFourOfSixInTheRightCell", {{Style::Hatched, 118, 6, 71, 16, U'▁', U'▒', ':'}}},
+    {"filledHalfAndHalfGoesLeft", {{Style::Filled, 61, 6, 64, 8, U'█', U'█', '#'}}},
+    // The top on the dashed quarter line, which runs on past both sides of it.
+    {"hatchedTopOnAQuarterLine", {{Style::Hatched, 82, 6, 85, 11, U'▃', U'▒', ':'}}},
+    {"outlineTopOnAQuarterLine", {{Style::Outline, 154, 6, 85, 20, U'▃', U'░', '.'}}},
+    // The quarter line just above the top, in the cell of the top, goes under it.
+    {"outlineTopUnderAQuarterLine", {{Style::Outline, 64, 6, 44, 9, U'▄', U'░', '.'}}},
+    // The year graph's pair: the outline, drawn after the filled bar, shares its last column.
+    {"pairFilledTaller",
+     {{Style::Filled, 150, 11, 60, 20, U'▄', U'█', '#'},
+      {Style::Outline, 160, 11, 100, 21, U'▄', U'░', '.'}}},
+    {"pairOfOneHeight",
+     {{Style::Filled, 150, 11, 84, 20, U'▄', U'█', '#'},
+      {Style::Outline, 160, 11, 84, 21, U'▄', U'░', '.'}}},
+    {"pairOutlineTaller",
+     {{Style::Filled, 150, 11, 100, 20, U'▄', U'█', '#'},
+      {Style::Outline, 160, 11, 60, 21, U'▄', U'░', '.'}}},
+};
+
+// NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for.
+void PrintTo(const TwoColourCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+bool isBraille(char32_t glyph) {
+    return glyph >= 0x2800 && glyph <= 0x28ff;
+}
+
+class TwoColourBarsTest : public testing::HeadlessTest,
+                          public ::testing::WithParamInterface<TwoColourCase> {
+  protected:
+    void SetUp() override { useBackend({}, DisplayMode::Mono); }
+};
+
+TEST_P(TwoColourBarsTest, eachBarIsOneColumnOfItsShadeUnderATopByEighths) {
+    const TwoColourCase& c = GetParam();
+    drawLine(50, 0, 50, 170);
+    drawLine(45, 170, 620, 170);
+    for (const TwoColourBar& bar : c.bars)
+        drawTwoColour(bar);
+    drawLine(50, 90, 610, 90);
+    for (int x0 = 45; x0 <= 612; x0 += 21) {
+        for (const double y : {42.5, 85.0, 127.5})
+            drawLine(x0, y, x0 + 10, y);
+    }
+    auto frame = std::make_unique<Frame>(currentFrame());
     alignBarsToCells(*frame);
-    EXPECT_EQ(frame->pixels, before);
+
+    std::vector<int> columns;
+    for (const TwoColourBar& bar : c.bars) {
+        columns.push_back(bar.column);
+        const int topRow = bar.top / 8 + 1;
+        EXPECT_EQ(static_cast<uint32_t>(terminalCell(*frame, topRow, bar.column, true).glyph),
+                  static_cast<uint32_t>(bar.topGlyph))
+            << bar.column;
+        // A lit cell beside another mostly lit one is the same light as a band: a reversed
+        // blank.
+        const TerminalCell band{U' ', 15, 15};
+        for (int row = topRow + 1; row <= 21; ++row) {
+            for (const bool utf8 : {true, false}) {
+                const TerminalCell cell = terminalCell(*frame, row, bar.column, utf8);
+                const TerminalCell body{utf8 ? bar.body : static_cast<char32_t>(bar.body8), 15, 0};
+                EXPECT_TRUE(cell == body || (bar.style == Style::Filled && cell == band))
+                    << bar.column << "," << row << "," << utf8 << ": "
+                    << static_cast<uint32_t>(cell.glyph);
+            }
+        }
+    }
+    // Beside the bars, only the lines: no shade, block or braille is left of a bar outside its
+    // column, and the axis runs on under the shades.
+    for (int row = 1; row <= 22; ++row) {
+        for (int column = 7; column <= 24; ++column) {
+            if (std::find(columns.begin(), columns.end(), column) != columns.end()) continue;
+            const char32_t glyph = terminalCell(*frame, row, column, true).glyph;
+            EXPECT_FALSE(isBraille(glyph) || (glyph >= U'▀' && glyph <= U'▓'))
+                << row << "," << column << ": " << static_cast<uint32_t>(glyph);
+        }
+    }
+    for (const TwoColourBar& bar : c.bars) {
+        if (bar.style != Style::Filled) {
+            EXPECT_EQ(static_cast<uint32_t>(terminalCell(*frame, 22, bar.column, true).glyph),
+                      static_cast<uint32_t>(U'─'));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TwoColourBarsTest, ::testing::ValuesIn(kTwoColour),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+class TwoColourShapesTest : public testing::HeadlessTest {};
+
+// Shapes of the 2-colour canvas that are no bars: they stay as drawn.
+TEST_F(TwoColourShapesTest, otherShapesStayAsDrawn) {
+    struct Case {
+        const char* name;
+        void (*paint)();
+    };
+    const Case cases[] = {
+        // A box of double lines (the coaching advice's): its sides are two lines 2 apart
+        // joined at the top, and end in the box's corners, not on a line beyond them.
+        {"a double-lined box",
+         [] {
+             drawBox(16, 12, 220, 180);
+             drawBox(18, 14, 218, 178);
+         }},
+        {"a vertical line on a line",
+         [] {
+             drawLine(45, 170, 620, 170);
+             drawLine(80, 20, 80, 170);
+         }},
+        {"an outline wider than a bar",
+         [] {
+             drawLine(45, 170, 620, 170);
+             drawBox(60, 170, 80, 40);
+         }},
+        {"an outline standing on nothing", [] { drawBox(64, 150, 69, 60); }},
+    };
+    for (const Case& c : cases) {
+        useBackend({}, DisplayMode::Mono);
+        c.paint();
+        auto frame = std::make_unique<Frame>(currentFrame());
+        const auto before = frame->pixels;
+        alignBarsToCells(*frame);
+        EXPECT_EQ(frame->pixels, before) << c.name;
+    }
 }
 
 }  // namespace

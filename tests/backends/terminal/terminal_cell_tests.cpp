@@ -98,6 +98,18 @@ constexpr Pixels kAxisUnderFeet{"dddddd00", "dddddd00", "ddddd777", "00000000",
 // Hatching (a diagonal) and a shape of no line nor block stay braille.
 constexpr Pixels kDiagonal{"70000000", "07000000", "00700000", "00070000",
                            "00007000", "00000700", "00000070", "00000007"};
+// The 2-colour canvas's shade patterns, as its bars are drawn in a column: alone, under a line
+// drawn across, and a bar's top under a dashed line just above it.
+constexpr Pixels kLightShade{"10101010", "00000000", "10101010", "00000000",
+                             "10101010", "00000000", "10101010", "00000000"};
+constexpr Pixels kMediumShade{"10101010", "01010101", "10101010", "01010101",
+                              "10101010", "01010101", "10101010", "01010101"};
+constexpr Pixels kMediumShadeUnderLine{"10101010", "01010101", "11111111", "01010101",
+                                       "10101010", "01010101", "10101010", "01010101"};
+constexpr Pixels kMediumShadeUnderThreeLines{"11111111", "01010101", "11111111", "01010101",
+                                             "11111111", "01010101", "10101010", "01010101"};
+constexpr Pixels kBarTopUnderDash{"00000000", "00111111", "00000000", "00000000",
+                                  "11111111", "11111111", "11111111", "11111111"};
 
 using Mode = DisplayMode;
 const CellCase kCases[] = {
@@ -156,6 +168,15 @@ const CellCase kCases[] = {
     {"mixedStaysBrailleEight", Mode::Color, 0, kTwoInks, -1, 0, 0, true, U'⣉', 3, 0, false},
     {"diagonalStaysBraille", Mode::Mono, 0, kDiagonal, -1, 0, 0, true, U'⢣', 15, 0},
     {"onePixelLightsItsDot", Mode::Mono, 0, kDot, -1, 0, 0, true, U'⢀', 15, 0},
+    // Shades: only on the 2-colour canvas, and only the whole pattern (a line or two across).
+    {"lightShadeMono", Mode::Mono, 0, kLightShade, -1, 0, 0, true, U'░', 15, 0},
+    {"mediumShadeMono", Mode::Mono, 0, kMediumShade, -1, 0, 0, true, U'▒', 15, 0},
+    {"mediumShadeAscii", Mode::Mono, 0, kMediumShade, -1, 0, 0, false, U':', 15, 0},
+    {"lightShadeAscii", Mode::Mono, 0, kLightShade, -1, 0, 0, false, U'.', 15, 0},
+    {"shadeUnderALineMono", Mode::Mono, 0, kMediumShadeUnderLine, -1, 0, 0, true, U'▒', 15, 0},
+    {"threeLinesAreNoShade", Mode::Mono, 0, kMediumShadeUnderThreeLines, -1, 0, 0, true, U'⣿', 0,
+     15},
+    {"barTopUnderADashMono", Mode::Mono, 0, kBarTopUnderDash, -1, 0, 0, true, U'▄', 15, 0},
     // Without UTF-8: lines as '-', '|' and '+', the rest by how many pixels differ from the
     // screen's background.
     {"asciiLine", Mode::Color, 0, kLine, -1, 0, 0, false, U'-', 4, 0},

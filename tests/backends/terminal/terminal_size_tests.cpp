@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace sm {
 namespace {
 
@@ -11,6 +14,24 @@ TEST(TerminalSize, requestLine) {
               "STRIDEMONITOR needs a terminal of 80 \u00D7 25; this one is 80 \u00D7 24");
     EXPECT_EQ(sizeRequest(132, 10, false),
               "STRIDEMONITOR needs a terminal of 80 x 25; this one is 132 x 10");
+}
+
+// A terminal narrower than the line takes it word by word over as many rows as it needs.
+TEST(TerminalSize, requestLinesFitTheWidth) {
+    const struct {
+        int columns;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {80, {"STRIDEMONITOR needs a terminal of 80 \u00D7 25; this one is 80 \u00D7 24"}},
+        {40, {"STRIDEMONITOR needs a terminal of 80 \u00D7", "25; this one is 40 \u00D7 24"}},
+        {20, {"STRIDEMONITOR needs", "a terminal of 80 \u00D7", "25; this one is 20 \u00D7", "24"}},
+        // A word wider than the terminal is cut where the terminal ends.
+        {8,
+         {"STRIDEMO", "needs a", "terminal", "of 80 \u00D7", "25; this", "one is 8", "\u00D7 24"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sizeRequestLines(c.columns, 24, true), c.lines) << c.columns;
+    }
 }
 
 TEST(TerminalSize, fitsAndCentres) {

@@ -218,6 +218,9 @@ case $case in
     wait_text "STRIDEMONITOR Version 4.1"
     tmux_ resize-window -t 0 -x 70 -y 25
     wait_text "this one is 70 × 25"
+    # A narrow one still shows its own size, the words going on over the next rows.
+    tmux_ resize-window -t 0 -x 40 -y 25
+    wait_text "25; this one is 40 × 25"
     tmux_ resize-window -t 0 -x 100 -y 29
     # Centred: 10 columns and 2 rows of margin.
     wait_text "STRIDEMONITOR Version 4.1"
@@ -401,6 +404,23 @@ case $case in
     expect_screen menu_mono "For coaching advice,"
     ! tmux_ capture-pane -p -e -t 0 | grep -q $'\e\\[[0-9;]*[34][0-9]m' ||
       fail "colours were sent to a terminal that has none"
+    # April of 1990 on the 2-colour canvas: each bar one column, filled, outlined (light
+    # shade) or hatched (medium shade) below its top by eighths, with the screen between.
+    cp "$here/../../../files/terminal_90.DAT" "$work/run/90.DAT"
+    tmux_ send-keys -t 0 G
+    wait_text "Enter the last two digits of the year"
+    tmux_ send-keys -t 0 9 0 Enter
+    wait_text "ENTER THE MONTH TO BE GRAPHED"
+    tmux_ send-keys -t 0 4 Enter
+    expect_screen month_bars_mono "miles run this month"
+    row=$(perl -CSD -ne 'print substr($_, 7, 18) if $. == 21' "$work/screen.txt")
+    [ "$row" = " ░ ▒ █  ░ ▒ ░ █  ▒" ] || fail "the bars are not one column each: '$row'"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
+    tmux_ send-keys -t 0 M
+    expect_screen year_bars_mono "JAN  FEB"
+    tmux_ send-keys -t 0 x
+    wait_text "For coaching advice,"
     tmux_ send-keys -t 0 E
     expect_restored 0 stays
     ;;
