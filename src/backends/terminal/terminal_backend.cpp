@@ -313,6 +313,14 @@ class TerminalBackend final : public Backend {
                 out.append(bytes, size);
             }
         };
+        // A repeat of the character before (REP), where the description names one; only for
+        // characters of one byte, as it repeats the byte its code is given.
+        if (const std::string rep = capability("rep"); !rep.empty()) {
+            codes_.repeat = [rep, text](char32_t glyph, int count) {
+                if (glyph < 0x20 || glyph >= 0x7f) return std::string{};
+                return text(tiparm(rep.c_str(), static_cast<int>(glyph), count));
+            };
+        }
         clearScreen_ = capability("clear");
         cursorOn_ = capability("cnorm");
         cursorOff_ = capability("civis");

@@ -64,8 +64,7 @@ class RowWriter {
                 }
             }
             moveTo(i);
-            put(i);
-            ++i;
+            i += putRun(i, tail);
         }
         if (tail < n) {
             moveTo(tail);
@@ -188,6 +187,32 @@ class RowWriter {
             out_ += codes_.background(shown.background);
             pen_.background = shown.background;
         }
+    }
+
+    // Writes cell `i`, or the run of cells like it from `i` (before `limit`) as one repeat
+    // where that is shorter; gives the number of cells written.
+    int putRun(int i, int limit) {
+        if (codes_.repeat) {
+            int end = i + 1;
+            while (end < limit && cell(end) == cell(i))
+                ++end;
+            const int count = end - i;
+            if (count > 1) {
+                std::string one;
+                codes_.glyph(one, cell(i).glyph);
+                const std::string repeated = codes_.repeat(cell(i).glyph, count);
+                if (!repeated.empty() &&
+                    repeated.size() < one.size() * static_cast<std::size_t>(count)) {
+                    setPen(cell(i));
+                    out_ += repeated;
+                    const bool last = edge_ && end == static_cast<int>(now_.size());
+                    pen_.column = last ? -1 : first_ + end;
+                    return count;
+                }
+            }
+        }
+        put(i);
+        return 1;
     }
 
     void put(int i) {

@@ -43,6 +43,8 @@ struct TerminalCodes {
     // Erases, only where they erase in the background colour in force.
     std::function<std::string(int count)> eraseCharacters;  // leaves the cursor where it is
     std::string eraseLine;                                  // to the right edge
+    // `count` times the glyph, where the terminal can repeat it (empty where it cannot).
+    std::function<std::string(char32_t glyph, int count)> repeat;
     // The glyph in the terminal's encoding.
     std::function<void(std::string&, char32_t)> glyph;
 };

@@ -108,6 +108,30 @@ TEST(TerminalRows, writesTheFewestChangesForARow) {
     }
 }
 
+TEST(TerminalRows, aRunOfOneGlyphIsOneRepeatWhereThatIsShorter) {
+    TerminalCodes codes = wordCodes(true);
+    codes.repeat = [](char32_t glyph, int count) {
+        return std::string(1, static_cast<char>(glyph)) + "{R" + std::to_string(count - 1) + "}";
+    };
+    const std::vector<ShownCell> cleared(12, ShownCell{});
+    struct Case {
+        std::vector<ShownCell> now;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Six dashes in six bytes or fewer; a change of colour ends the run.
+        {cells("+------+ab", "aaaaaaaaab"), "<3,0>{f1}{b9}+-{R5}+a{f2}b"},
+        {cells("+---+", "aaaaa"), "<3,0>{f1}{b9}+---+"},
+        {cells("+---bbbb", "aaaaaaba"), "<3,0>{f1}{b9}+---bb{f2}b{f1}b"},
+    };
+    for (const Case& c : cases) {
+        Pen pen;
+        std::string out;
+        writeRow(out, 3, 0, std::span(cleared).first(c.now.size()), c.now, false, codes, pen);
+        EXPECT_EQ(out, c.expected);
+    }
+}
+
 // What the bytes do, played on a row of cells that erases in the background in force: the
 // result is what the row is to show, whatever it showed before.
 TEST(TerminalRows, theBytesBringTheRowToWhatItShows) {
