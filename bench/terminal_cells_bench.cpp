@@ -1,13 +1,18 @@
 // What the terminal's cells cost for one frame: the month graph of 31 runs laid onto columns of
 // cells (its bars found and moved), beside the floor of the cells alone, the 2000 glyphs every
-// frame the terminal shows is turned into.
+// frame the terminal shows is turned into; and what writing those cells out as a terminal's
+// rows costs beside them.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
+#include <string>
 
 #include "backends/headless/headless_backend.h"
 #include "backends/terminal/terminal_bars.h"
 #include "backends/terminal/terminal_cell.h"
+#include "backends/terminal/terminal_colours.h"
+#include "backends/terminal/terminal_rows.h"
 #include "log/pace.h"
 #include "log/training_log.h"
 #include "reports/month_graph.h"
@@ -115,5 +120,62 @@ void monthGraphTwoColourBarsAndCells(benchmark::State& state) {
     }
 }
 BENCHMARK(monthGraphTwoColourBarsAndCells)->Unit(benchmark::kMicrosecond);
+
+// xterm's codes for 256 colours, written out as the terminal's description gives them.
+sm::TerminalCodes xtermCodes() {
+    sm::TerminalCodes codes;
+    const auto number = [](const char* before, int n, const char* after) {
+        return before + std::to_string(n) + after;
+    };
+    codes.moveTo = [](int row, int column) {
+        return "\033[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+    };
+    codes.moveToColumn = [number](int column) { return number("\033[", column + 1, "G"); };
+    codes.moveRight = [number](int count) { return number("\033[", count, "C"); };
+    codes.foreground = [number](int colour) { return number("\033[38;5;", colour, "m"); };
+    codes.background = [number](int colour) { return number("\033[48;5;", colour, "m"); };
+    codes.bold = "\033[1m";
+    codes.normal = "\033[m";
+    codes.eraseCharacters = [number](int count) { return number("\033[", count, "X"); };
+    codes.eraseLine = "\033[K";
+    codes.glyph = [](std::string& out, char32_t glyph) {
+        if (glyph < 0x80) {
+            out.push_back(static_cast<char>(glyph));
+        } else {
+            out.append({static_cast<char>(0xe0 | (glyph >> 12)),
+                        static_cast<char>(0x80 | ((glyph >> 6) & 0x3f)),
+                        static_cast<char>(0x80 | (glyph & 0x3f))});
+        }
+    };
+    return codes;
+}
+
+// The cells as the terminal's rows, written over a cleared screen: what a new screen costs.
+void monthGraphCellsWrittenOut(benchmark::State& state) {
+    const auto graph = monthGraphFrame();
+    const sm::TerminalCodes codes = xtermCodes();
+    auto frame = std::make_unique<sm::Frame>();
+    const std::array<sm::ShownCell, sm::kTextColumns> cleared{};
+    std::array<sm::ShownCell, sm::kTextColumns> row{};
+    std::string out;
+    for (auto _ : state) {
+        *frame = *graph;
+        sm::alignBarsToCells(*frame);
+        out.clear();
+        sm::Pen pen;
+        for (int y = 1; y <= sm::kTextRows; ++y) {
+            for (int x = 1; x <= sm::kTextColumns; ++x) {
+                const sm::TerminalCell cell = sm::terminalCell(*frame, y, x, true);
+                row[static_cast<std::size_t>(x - 1)] = {
+                    cell.glyph, sm::nearestOf256(sm::kPalette[cell.foreground & 15u]),
+                    sm::nearestOf256(sm::kPalette[cell.background & 15u]), false};
+            }
+            sm::writeRow(out, y - 1, 0, cleared, row, true, codes, pen);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(monthGraphCellsWrittenOut)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

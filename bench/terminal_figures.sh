@@ -6,8 +6,10 @@
 # drawn screen (beside /bin/echo and `vim -u NONE`, started and watched the same way), and
 # beside each of the title, the menu and the graph the bytes of tmux's own redraw of it.
 # Usage: bench/terminal_figures.sh [PROGRAM [OTHER_PROGRAM]]   (default build/stridemonitor)
+#   SM_FIGURES_LANG sets the locale the program runs in (C.UTF-8 unless given; C for ASCII).
 set -euo pipefail
 program=$(realpath "${1:-build/stridemonitor}")
+lang=${SM_FIGURES_LANG:-C.UTF-8}
 other=${2:+$(realpath "$2")}
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -62,9 +64,10 @@ bytes() { stat -c %s "$1"; }
 plain() { tmux_ capture-pane -p -t 0 | wc -c; }
 
 # Bytes of PROGRAM: the title, then the menu, then the pointer one row down over the menu,
-# then April's month graph; sets title, menu, move, graph and their plain-text floors.
+# then April's month graph, then the year's graph; sets title, menu, move, graph, year and their
+# plain-text floors.
 measure_bytes() {
-  start_piped "$work/out" "env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 '$1'"
+  start_piped "$work/out" "env -u DISPLAY -u WAYLAND_DISPLAY LANG=$lang '$1'"
   wait_for "TYPE ANY KEY TO CONTINUE"
   tmux_ send-keys -t 0 -l $'\e[<35;30;11M'
   sleep 0.3
@@ -92,11 +95,19 @@ measure_bytes() {
   graph=$(($(bytes "$work/out") - before))
   graph_plain=$(plain)
   graph_redraw=$(redraw)
+  tmux_ send-keys -t 0 x
+  wait_for "For coaching advice,"
+  before=$(bytes "$work/out")
+  tmux_ send-keys -t 0 M
+  wait_for "JAN  FEB"
+  year=$(($(bytes "$work/out") - before))
+  year_plain=$(plain)
+  year_redraw=$(redraw)
 }
 
 if [ -n "$other" ]; then
   measure_bytes "$other"
-  other_figures=("$title" "$menu" "$move" "$graph")
+  other_figures=("$title" "$menu" "$move" "$graph" "$year")
   tmux_ kill-server
   outer_ kill-server >/dev/null 2>&1 || true
   # A server told to end may still answer for a moment, as one going away.
@@ -169,6 +180,7 @@ echo "bytes written for the title:              $title (tmux's own redraw: $titl
 echo "bytes written for the menu:               $menu (plain text of the screen: $menu_plain; tmux's own redraw: $menu_redraw)$(beside "${other_figures[1]:-}")"
 echo "bytes written for the bar one row down:   $move (plain text of its two rows: $rows_plain)$(beside "${other_figures[2]:-}")"
 echo "bytes written for April's month graph:    $graph (plain text of the screen: $graph_plain; tmux's own redraw: $graph_redraw)$(beside "${other_figures[3]:-}")"
+echo "bytes written for the year's graph:       $year (plain text of the screen: $year_plain; tmux's own redraw: $year_redraw)$(beside "${other_figures[4]:-}")"
 echo "CPU while the menu waits, 10 s:           $((cpu1 - cpu0)) ticks (sleep 10: $((sleep_end - sleep_start)) ticks; $(getconf CLK_TCK) ticks a second)"
 echo "start to the first drawn screen, ms:      $(for t in "${program_times[@]}"; do tenths "$t"; echo -n ' '; done)(median $(tenths "$(median "${program_times[@]}")"))"
 echo "/bin/echo the same way, ms:               $(for t in "${floor_times[@]}"; do tenths "$t"; echo -n ' '; done)(median $(tenths "$(median "${floor_times[@]}")"))"

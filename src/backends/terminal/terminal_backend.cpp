@@ -11,6 +11,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <chrono>
@@ -23,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,8 +34,8 @@
 #include "backends/terminal/terminal_cell.h"
 #include "backends/terminal/terminal_colours.h"
 #include "backends/terminal/terminal_description.h"
-#include "backends/terminal/terminal_erase.h"
 #include "backends/terminal/terminal_restore.h"
+#include "backends/terminal/terminal_rows.h"
 #include "backends/terminal/terminal_size.h"
 #include "backends/terminal/typed_bytes.h"
 #include "screen/cp437.h"
@@ -169,9 +171,7 @@ class TerminalBackend final : public Backend {
         // which only the exit empties, after everything has been given back.
         writeOut(keypadOn_.c_str());
         chooseColours();
-        eraseLine_ = capability("el");
-        erasesRests_ = colours_ != Colours::None && !eraseLine_.empty() && tigetflag("bce") <= 0 &&
-                       erasesInBackgroundColour(std::getenv("TERM"));
+        chooseRowWriting();
         // Terminals that report the mouse name its report in their description; the Linux
         // console names one but sends no motion in the SGR form.
         hasPointer_ = hasCapability("kmous") && !console;
@@ -265,6 +265,153 @@ class TerminalBackend final : public Backend {
         }
     }
 
+    // Rows are written here rather than by curses where there are colours: curses sends both
+    // colours at every change of either, and blanks in the middle of a row one by one. A
+    // terminal that scrolls on its last cell (automatic margins without the delayed wrap)
+    // stays with curses, which knows how to fill that cell.
+    void chooseRowWriting() {
+        const bool scrollsOnLastCell = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+        ownRows_ = colours_ != Colours::None && !scrollsOnLastCell && hasCapability("cup") &&
+                   hasCapability("setaf") && hasCapability("setab");
+        if (!ownRows_) return;
+        const std::string cup = capability("cup");
+        const std::string hpa = capability("hpa");
+        const std::string cuf = capability("cuf");
+        const std::string setaf = capability("setaf");
+        const std::string setab = capability("setab");
+        // tiparm gives nothing for a code it cannot expand.
+        const auto text = [](const char* code) { return std::string(code != nullptr ? code : ""); };
+        const auto with = [text](const std::string& code, int value) {
+            return text(tiparm(code.c_str(), value));
+        };
+        codes_.moveTo = [cup, text](int row, int column) {
+            return text(tiparm(cup.c_str(), row, column));
+        };
+        if (!hpa.empty())
+            codes_.moveToColumn = [hpa, with](int column) { return with(hpa, column); };
+        if (!cuf.empty()) codes_.moveRight = [cuf, with](int count) { return with(cuf, count); };
+        codes_.foreground = [setaf, with](int colour) { return with(setaf, colour); };
+        codes_.background = [setab, with](int colour) { return with(setab, colour); };
+        codes_.bold = capability("bold");
+        codes_.normal = capability("sgr0");
+        const bool tmux = erasesInBackgroundColour(std::getenv("TERM"));
+        if (tigetflag("bce") > 0 || tmux) {
+            codes_.eraseLine = capability("el");
+            // tmux erases a count of cells too, though its descriptions do not say so.
+            std::string ech = capability("ech");
+            if (ech.empty() && tmux) ech = "\033[%p1%dX";
+            if (!ech.empty())
+                codes_.eraseCharacters = [ech, with](int count) { return with(ech, count); };
+        }
+        codes_.glyph = [](std::string& out, char32_t glyph) {
+            char bytes[MB_LEN_MAX];
+            std::mbstate_t state{};
+            const std::size_t size = std::wcrtomb(bytes, static_cast<wchar_t>(glyph), &state);
+            if (size == static_cast<std::size_t>(-1)) {
+                out.push_back('?');
+            } else {
+                out.append(bytes, size);
+            }
+        };
+        // A repeat of the character before (REP), where the description names one; only for
+        // characters of one byte, as it repeats the byte its code is given.
+        if (const std::string rep = capability("rep"); !rep.empty()) {
+            codes_.repeat = [rep, text](char32_t glyph, int count) {
+                if (glyph < 0x20 || glyph >= 0x7f) return std::string{};
+                return text(tiparm(rep.c_str(), static_cast<int>(glyph), count));
+            };
+        }
+        clearScreen_ = capability("clear");
+        cursorOn_ = capability("cnorm");
+        cursorOff_ = capability("civis");
+    }
+
+    ShownCell shownCell(const TerminalCell& cell) const {
+        ShownCell shown;
+        // A glyph the locale cannot show as one cell would shift the rest of the row.
+        shown.glyph = wcwidth(static_cast<wchar_t>(cell.glyph)) == 1 ? cell.glyph : U'?';
+        shown.foreground = terminalColour(cell.foreground);
+        shown.background = terminalColour(cell.background);
+        shown.bold = colours_ == Colours::Eight && eightColour(cell.foreground).bold;
+        return shown;
+    }
+
+    // The cursor shown or hidden by its own codes, as curses' record of it is not kept here.
+    void showCursor(std::string& out, bool on) {
+        if (cursorKnown_ && cursorShown_ == on) return;
+        out += on ? cursorOn_ : cursorOff_;
+        cursorShown_ = on;
+        cursorKnown_ = true;
+    }
+
+    void drawOwnRows(bool whole) {
+        std::array<ShownCell, std::size_t{kTextRows} * kTextColumns> now{};
+        for (int row = 1; row <= kTextRows; ++row) {
+            for (int column = 1; column <= kTextColumns; ++column) {
+                now[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)] = shownCell(
+                    terminalCell(*frame_, row, column, utf8_, colours_ != Colours::Eight));
+            }
+        }
+        std::string out;
+        if (whole || !shownValid_) clearFor(now, out);
+        const bool edge = origin_.column + kTextColumns == columns_;
+        for (int row = 0; row < kTextRows; ++row) {
+            const auto first = static_cast<std::size_t>(row) * kTextColumns;
+            const std::span<ShownCell> was(rowsShown_.data() + first, kTextColumns);
+            const std::span<const ShownCell> wanted(now.data() + first, kTextColumns);
+            writeRow(out, origin_.row + row, origin_.column, was, wanted, edge, codes_, pen_);
+            std::copy(wanted.begin(), wanted.end(), was.begin());
+        }
+        if (const auto cursor = shownCursorCell(*frame_)) {
+            const int y = origin_.row + cursor->row - 1;
+            const int x = origin_.column + cursor->column - 1;
+            if (pen_.row != y || pen_.column != x) {
+                out += codes_.moveTo(y, x);
+                pen_.row = y;
+                pen_.column = x;
+            }
+            showCursor(out, true);
+        } else {
+            showCursor(out, false);
+        }
+        writeOut(out.c_str());
+    }
+
+    // Curses clears the screen in the default colours (one erase) and so knows nothing of what
+    // is on it but that; from here the cursor is at a place not known, and the colours are set
+    // to the default once, whatever curses left. Where the terminal erases in the background
+    // colour, the screen is then cleared again in the background most of `now`'s blanks show,
+    // so that only what stands on it is written.
+    void clearFor(const std::array<ShownCell, std::size_t{kTextRows} * kTextColumns>& now,
+                  std::string& out) {
+        erase();
+        clearok(curscr, TRUE);
+        refresh();
+        out += codes_.normal;
+        pen_ = Pen{};
+        cursorKnown_ = false;
+        rowsShown_.fill(ShownCell{});
+        shownValid_ = true;
+        if (clearScreen_.empty() || codes_.eraseLine.empty()) return;
+        // Where the grid fills the terminal: else the clear would colour the margins too.
+        if (origin_.column != 0 || origin_.row != 0 || columns_ != kTextColumns ||
+            rows_ != kTextRows)
+            return;
+        std::map<int, int> blanks;
+        for (const ShownCell& cell : now) {
+            if (cell.glyph == U' ') ++blanks[cell.background];
+        }
+        const auto most = std::max_element(blanks.begin(), blanks.end(),
+                                           [](auto& a, auto& b) { return a.second < b.second; });
+        if (most == blanks.end() || most->first < 0) return;
+        out += codes_.background(most->first);
+        out += clearScreen_;
+        pen_.background = most->first;
+        pen_.row = 0;
+        pen_.column = 0;
+        rowsShown_.fill(ShownCell{U' ', -1, most->first});
+    }
+
     int terminalColour(uint8_t colour) const {
         const Rgb rgb = kPalette[colour & 15u];
         switch (colours_) {
@@ -332,6 +479,10 @@ class TerminalBackend final : public Backend {
 
     void draw(bool whole) {
         if (small_) return;
+        if (ownRows_ && frame_) {
+            drawOwnRows(whole);
+            return;
+        }
         if (whole) {
             erase();
             shownValid_ = false;
@@ -340,7 +491,6 @@ class TerminalBackend final : public Backend {
             refresh();
             return;
         }
-        std::array<bool, kTextRows> changed{};
         for (int row = 1; row <= kTextRows; ++row) {
             for (int column = 1; column <= kTextColumns; ++column) {
                 const TerminalCell cell =
@@ -350,15 +500,9 @@ class TerminalBackend final : public Backend {
                 if (shownValid_ && was == cell) continue;
                 was = cell;
                 putCell(row, column, cell);
-                changed[static_cast<std::size_t>(row - 1)] = true;
             }
         }
         shownValid_ = true;
-        if (erasesRests_) {
-            for (int row = 1; row <= kTextRows; ++row) {
-                if (changed[static_cast<std::size_t>(row - 1)]) eraseBlankRest(row);
-            }
-        }
         if (const auto cursor = shownCursorCell(*frame_)) {
             move(origin_.row + cursor->row - 1, origin_.column + cursor->column - 1);
             curs_set(1);
@@ -368,61 +512,17 @@ class TerminalBackend final : public Backend {
         refresh();
     }
 
-    // A row that ends in blanks of one colour gets them as one erase of the rest of the line,
-    // in that colour, where the terminal erases in the background colour and its description
-    // does not say so (tmux), so that curses, which would send every blank, need not: the
-    // erase goes through curses' own output, and curses is told that the screen now shows
-    // those blanks. Only where the grid reaches the terminal's right edge, as the erase does.
-    void eraseBlankRest(int row) {
-        const int y = origin_.row + row - 1;
-        const int last = origin_.column + kTextColumns - 1;
-        if (last != COLS - 1) return;
-        cchar_t blank;
-        if (mvwin_wch(stdscr, y, last, &blank) == ERR) return;
-        wchar_t glyph[CCHARW_MAX + 1] = {};
-        attr_t attributes = 0;
-        short shortPair = 0;
-        int pair = 0;
-        if (getcchar(&blank, glyph, &attributes, &shortPair, &pair) == ERR || glyph[0] != L' ' ||
-            glyph[1] != L'\0' || pair == 0)
-            return;
-        int first = last;
-        for (cchar_t cell; first > origin_.column; --first) {
-            if (mvwin_wch(stdscr, y, first - 1, &cell) == ERR || !sameCell(cell, blank)) break;
-        }
-        const int count = last - first + 1;
-        // Below this an erase with its cursor move and colour saves nothing.
-        constexpr int kShortestErase = 12;
-        if (count < kShortestErase) return;
-        bool shown = true;
-        for (int x = first; x <= last && shown; ++x) {
-            cchar_t cell;
-            shown = mvwin_wch(curscr, y, x, &cell) != ERR && sameCell(cell, blank);
-        }
-        if (shown) return;
-        sendEraseOfRest(screen_, y, first, attributes, pair, eraseLine_.c_str());
-        const std::vector<cchar_t> blanks(static_cast<std::size_t>(count), blank);
-        mvwadd_wchnstr(curscr, y, first, blanks.data(), count);
-    }
-
-    static bool sameCell(const cchar_t& a, const cchar_t& b) {
-        wchar_t glyphA[CCHARW_MAX + 1] = {};
-        wchar_t glyphB[CCHARW_MAX + 1] = {};
-        attr_t attributesA = 0;
-        attr_t attributesB = 0;
-        short shortA = 0;
-        short shortB = 0;
-        int pairA = 0;
-        int pairB = 0;
-        getcchar(&a, glyphA, &attributesA, &shortA, &pairA);
-        getcchar(&b, glyphB, &attributesB, &shortB, &pairB);
-        return glyphA[0] == glyphB[0] && glyphA[1] == glyphB[1] && attributesA == attributesB &&
-               pairA == pairB;
-    }
-
     void showRequest() {
         erase();
         curs_set(0);
+        if (ownRows_) {
+            // Curses knows nothing of the rows written here: it clears the screen again.
+            clearok(curscr, TRUE);
+            std::string off;
+            showCursor(off, false);
+            writeOut(off.c_str());
+            shownValid_ = false;
+        }
         const std::vector<std::string> lines = sizeRequestLines(columns_, rows_, utf8_);
         for (std::size_t row = 0; row < lines.size() && std::cmp_less(row, rows_); ++row) {
             const auto line = decodeUtf8(lines[row]);
@@ -503,6 +603,7 @@ class TerminalBackend final : public Backend {
         endwin();
         writeOut(keypadOff_.c_str());
         kill(getpid(), SIGSTOP);
+        cursorKnown_ = false;
         refresh();
         writeOut(keypadOn_.c_str());
         if (hasPointer_) writeOut(kMouseOn);
@@ -680,8 +781,15 @@ class TerminalBackend final : public Backend {
     std::map<uint64_t, int> pairs_;
     int nextPair_ = 1;
     int lastForeground_ = -1;
-    std::string eraseLine_;
-    bool erasesRests_ = false;
+    bool ownRows_ = false;
+    TerminalCodes codes_;
+    Pen pen_;
+    std::string clearScreen_;
+    std::string cursorOn_;
+    std::string cursorOff_;
+    bool cursorShown_ = false;
+    bool cursorKnown_ = false;
+    std::array<ShownCell, std::size_t{kTextRows} * kTextColumns> rowsShown_{};
 
     std::unique_ptr<Frame> frame_;  // the last frame presented, drawn again after a resize
     std::array<TerminalCell, std::size_t{kTextRows} * kTextColumns> shown_{};
