@@ -102,8 +102,12 @@ inline const char* scanShortRealFrom(const char* first, const char* last, float&
         fractionDigits = at - fractionStart;
         count += fractionDigits;
     }
-    if (count == 0 || count > kExactDigits) return nullptr;
-    if (more(at) && (*at | 0x20) == 'e') return nullptr;  // E or e: an exponent may follow
+    // None, or too many: one comparison for both bounds.
+    if (static_cast<std::size_t>(count - 1) >= static_cast<std::size_t>(kExactDigits))
+        return nullptr;
+    // E or e: an exponent may follow. Over stopped text the caller refuses it, as it refuses
+    // any byte after a number that ends none, which spares a test of every number.
+    if (Bounded && more(at) && (*at | 0x20) == 'e') return nullptr;
     float value = static_cast<float>(digits);
     if (fractionDigits > 0) value /= kPowersOfTen[fractionDigits];
     real = negative ? -value : value;
@@ -121,7 +125,9 @@ inline const char* scanShortReal(const char* first, const char* last, float& rea
 }
 
 // The same over text that ends in a byte that is no digit, sign, point, E or e (a reader's
-// buffer closed by a 0), which saves a bound test at every byte.
+// buffer closed by a 0), which saves a bound test at every byte. The byte at the end it gives
+// is not looked at: the caller refuses an E or e there, as it refuses every byte that ends no
+// number.
 inline const char* scanShortRealStopped(const char* first, float& real) {
     return number_format_detail::scanShortRealFrom<false>(first, nullptr, real);
 }

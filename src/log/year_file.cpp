@@ -396,12 +396,6 @@ struct QuickPlace {
     int numberLine;
 };
 
-// As many digits as a single holds exactly, and the powers of ten it holds exactly: see
-// scanShortRealFrom.
-constexpr std::size_t kQuickDigits = 7;
-constexpr std::array<float, kQuickDigits + 1> kQuickPowersOfTen = {
-    1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000};
-
 // One number field of the quick reading, with what parts it from the next: false for
 // anything the field-by-field reading must decide. Inline into each of the six calls, so the
 // numbers stay in registers rather than going through memory.
@@ -430,29 +424,10 @@ constexpr std::array<float, kQuickDigits + 1> kQuickPowersOfTen = {
         if (!byteIs(*at, kStartsNumber)) return false;
     }
     place.numberLine = place.line;
-    // scanShortRealStopped's steps, written out so that they share their checks with the
-    // field's: an E after the digits is refused below as a byte that ends no number, and the
-    // two bounds of the count are one comparison. The byte at the end is a 0 or a Ctrl-Z,
-    // which stops every run.
-    bool negative = false;
-    if (isSign(*at)) negative = *at++ == '-';
-    const char* const wholeStart = at;
-    std::uint32_t digits = 0;
-    for (unsigned digit; (digit = static_cast<unsigned char>(*at) - 48U) < 10; ++at)
-        digits = digits * 10 + digit;
-    std::ptrdiff_t count = at - wholeStart;
-    std::ptrdiff_t fractionDigits = 0;
-    if (*at == '.') {
-        const char* const fractionStart = ++at;
-        for (unsigned digit; (digit = static_cast<unsigned char>(*at) - 48U) < 10; ++at)
-            digits = digits * 10 + digit;
-        fractionDigits = at - fractionStart;
-        count += fractionDigits;
-    }
-    if (static_cast<std::size_t>(count - 1) >= kQuickDigits) return false;  // none, or too many
-    float value = static_cast<float>(digits);
-    if (fractionDigits > 0) value /= kQuickPowersOfTen[static_cast<std::size_t>(fractionDigits)];
-    number = negative ? -value : value;
+    // The byte at the end is a 0 or a Ctrl-Z, which stops a number; an E after the digits is
+    // refused below as a byte that ends no number.
+    at = scanShortRealStopped(at, number);
+    if (at == nullptr) return false;
     if (*at == ' ') {
         do {
             ++at;
