@@ -105,6 +105,22 @@ expect_screen() {
   diff -u "$expected/$1.txt" "$work/screen.txt" || fail "the $1 differs from $expected/$1.txt"
 }
 
+# Past the title to the menu.
+to_menu() {
+  wait_text "TYPE ANY KEY TO CONTINUE"
+  tmux_ send-keys -t 0 x
+  wait_text "For coaching advice,"
+}
+
+# The menu's KEY, then DIGITS... and Enter at the year question.
+ask_year() {
+  local key=$1
+  shift
+  tmux_ send-keys -t 0 "$key"
+  wait_text "Enter the last two digits of the year"
+  tmux_ send-keys -t 0 "$@" Enter
+}
+
 wait_dead() {
   local tries=200
   while [ "$tries" -gt 0 ]; do
@@ -177,12 +193,8 @@ case $case in
     # column, with the screen between.
     cp "$here/../../../files/terminal_90.DAT" "$work/run/90.DAT"
     start 80 25 C.UTF-8
-    wait_text "TYPE ANY KEY TO CONTINUE"
-    tmux_ send-keys -t 0 x
-    wait_text "For coaching advice,"
-    tmux_ send-keys -t 0 G
-    wait_text "Enter the last two digits of the year"
-    tmux_ send-keys -t 0 9 0 Enter
+    to_menu
+    ask_year G 9 0
     wait_text "MONTH TO BE GRAPHED"
     tmux_ send-keys -t 0 4
     expect_screen month_bars "miles run this month"
@@ -239,9 +251,7 @@ case $case in
     # The bar is a band of its yellow behind the letters, as in the window, not a row of marks.
     tmux_ capture-pane -p -e -t 0 | sed -n 11p | grep -q '48;5;227m    .*38;5;63mTo' ||
       fail "the bar is not a yellow band under LANG=C"
-    tmux_ send-keys -t 0 G
-    wait_text "Enter the last two digits of the year"
-    tmux_ send-keys -t 0 8 8 Enter
+    ask_year G 8 8
     wait_text "MONTH TO BE GRAPHED"
     tmux_ send-keys -t 0 3
     expect_screen month_graph_ascii "miles run this month"
@@ -257,9 +267,7 @@ case $case in
     tmux_ send-keys -t 0 x
     # No mouse there either: no bar until a key moves it.
     expect_screen menu_console "STRIDEMONITOR Version 4.1"
-    tmux_ send-keys -t 0 G
-    wait_text "Enter the last two digits of the year"
-    tmux_ send-keys -t 0 8 8 Enter
+    ask_year G 8 8
     wait_text "ENTER THE MONTH TO BE GRAPHED"
     tmux_ send-keys -t 0 3 Enter
     expect_screen month_graph_ascii "miles run this month"
@@ -276,12 +284,8 @@ case $case in
     printf 'sm-16color|16 colours,\n\tcolors#16, pairs#256, use=xterm-256color,\n' >"$work/sm16.ti"
     tic -x -o "$work/terminfo" "$work/sm16.ti"
     start 80 25 C.UTF-8 "TERMINFO='$work/terminfo' TERM=sm-16color "
-    wait_text "TYPE ANY KEY TO CONTINUE"
-    tmux_ send-keys -t 0 x
-    wait_text "For coaching advice,"
-    tmux_ send-keys -t 0 G
-    wait_text "Enter the last two digits of the year"
-    tmux_ send-keys -t 0 8 8 Enter
+    to_menu
+    ask_year G 8 8
     wait_text "MONTH TO BE GRAPHED"
     tmux_ send-keys -t 0 3
     expect_screen month_graph_16 "miles run this month"
@@ -303,12 +307,8 @@ case $case in
     # graph's bright classes (yellow, light magenta) stay foregrounds, never a background that
     # would show them dark.
     start 80 25 C.UTF-8 "TERM=xterm "
-    wait_text "TYPE ANY KEY TO CONTINUE"
-    tmux_ send-keys -t 0 x
-    wait_text "For coaching advice,"
-    tmux_ send-keys -t 0 G
-    wait_text "Enter the last two digits of the year"
-    tmux_ send-keys -t 0 8 8 Enter
+    to_menu
+    ask_year G 8 8
     wait_text "MONTH TO BE GRAPHED"
     tmux_ send-keys -t 0 3
     expect_screen month_graph_8 "miles run this month"
@@ -407,9 +407,7 @@ case $case in
     # April of 1990 on the 2-colour canvas: each bar one column, filled, outlined (light
     # shade) or hatched (medium shade) below its top by eighths, with the screen between.
     cp "$here/../../../files/terminal_90.DAT" "$work/run/90.DAT"
-    tmux_ send-keys -t 0 G
-    wait_text "Enter the last two digits of the year"
-    tmux_ send-keys -t 0 9 0 Enter
+    ask_year G 9 0
     wait_text "ENTER THE MONTH TO BE GRAPHED"
     tmux_ send-keys -t 0 4 Enter
     expect_screen month_bars_mono "miles run this month"
@@ -429,18 +427,14 @@ case $case in
     # a hang-up that leaves the terminal there.
     for signal in TERM HUP; do
       start 80 25 C.UTF-8
-      wait_text "TYPE ANY KEY TO CONTINUE"
-      tmux_ send-keys -t 0 x
-      wait_text "For coaching advice,"
+      to_menu
       kill -"$signal" "$pid"
       expect_restored 0
       tmux_ kill-server
     done
     # A crash (here a SIGSEGV from outside) still gives the terminal back before the end.
     start 80 25 C.UTF-8
-    wait_text "TYPE ANY KEY TO CONTINUE"
-    tmux_ send-keys -t 0 x
-    wait_text "For coaching advice,"
+    to_menu
     kill -SEGV "$pid"
     expect_restored 139
     tmux_ kill-server
@@ -460,12 +454,8 @@ case $case in
     # that it neither lands in the middle of the screen nor vanishes with it.
     cp "$here/../../../files/reader_bad_number.DAT" "$work/run/88.DAT"
     start 80 25 C.UTF-8
-    wait_text "TYPE ANY KEY TO CONTINUE"
-    tmux_ send-keys -t 0 x
-    wait_text "For coaching advice,"
-    tmux_ send-keys -t 0 T
-    wait_text "Enter the last two digits of the year"
-    tmux_ send-keys -t 0 8 8 Enter
+    to_menu
+    ask_year T 8 8
     wait_text "ERROR IN OPERATION, READ MANUAL"
     ! grep -qF "stridemonitor: error" "$work/screen.txt" || fail "the message came on the screen"
     tmux_ send-keys -t 0 x
@@ -481,9 +471,7 @@ case $case in
     high=$(printf '%x ' $(seq 128 255))
     for lang in C.UTF-8 C; do
       start 80 25 "$lang"
-      wait_text "TYPE ANY KEY TO CONTINUE"
-      tmux_ send-keys -t 0 x
-      wait_text "For coaching advice,"
+      to_menu
       # 0xE9 alone, then the rest (behind it, 0x80 0x81 would end a UTF-8 sequence).
       tmux_ send-keys -t 0 -H e9
       sleep 0.3
