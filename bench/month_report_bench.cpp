@@ -6,7 +6,7 @@
 #include <string>
 
 #include "backends/headless/headless_backend.h"
-#include "log/pace.h"
+#include "june_runs.h"
 #include "log/training_log.h"
 #include "reports/month_graph.h"
 #include "reports/month_picker.h"
@@ -29,19 +29,7 @@ struct MonthOnHeadless {
         sm::setDisplayMode(sm::DisplayMode::Color);
         sm::colorMode = sm::kTrue;
         sm::setColors(7, 1);
-        for (int day = 1; day <= 31; ++day) {
-            sm::LogEntry& run = sm::trainingLog.slots[static_cast<std::size_t>(day)];
-            run.kind.assign(1, 'T');
-            run.month = 6;
-            run.day = static_cast<sm::Real>(day);
-            run.year = 88;
-            run.miles = static_cast<sm::Real>(day % 13 + 1);
-            run.minutes = static_cast<sm::Real>(run.miles * 7 + static_cast<sm::Real>(day % 5));
-            run.seconds = static_cast<sm::Real>(day % 60);
-            sm::derivePace(run);
-        }
-        sm::entryCount = 32;
-        sm::yearFileName = "88.DAT";
+        sm::bench::loadJuneRuns();
     }
     ~MonthOnHeadless() { sm::installBackend(nullptr); }
 
