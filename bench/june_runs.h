@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "log/pace.h"
-#include "log/training_log.h"
+#include "data/pace.h"
+#include "data/training_log.h"
 
 namespace sm::bench {
 

@@ -7,7 +7,7 @@
 
 #include "backends/headless/headless_backend.h"
 #include "june_runs.h"
-#include "log/training_log.h"
+#include "data/training_log.h"
 #include "reports/month_graph.h"
 #include "reports/month_picker.h"
 #include "reports/month_table.h"

@@ -14,7 +14,7 @@
 #include "backends/terminal/terminal_colours.h"
 #include "backends/terminal/terminal_rows.h"
 #include "june_runs.h"
-#include "log/training_log.h"
+#include "data/training_log.h"
 #include "reports/month_graph.h"
 #include "screen/backend.h"
 #include "screen/input.h"

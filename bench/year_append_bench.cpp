@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "log/log_entry.h"
-#include "log/year_file.h"
-#include "log/year_file_access.h"
+#include "data/log_entry.h"
+#include "data/year_file.h"
+#include "data/year_file_access.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 
 #include "base/failure.h"
 #include "base/file_io.h"
-#include "log/log_entry.h"
-#include "log/pace.h"
-#include "log/training_log.h"
-#include "log/year_file.h"
-#include "log/year_file_access.h"
-#include "log/year_load.h"
+#include "data/log_entry.h"
+#include "data/pace.h"
+#include "data/training_log.h"
+#include "data/year_file.h"
+#include "data/year_file_access.h"
+#include "data/year_load.h"
 #include "plain_load_floor.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "backends/headless/headless_backend.h"
-#include "log/pace.h"
-#include "log/training_log.h"
+#include "data/pace.h"
+#include "data/training_log.h"
 #include "reports/race_table.h"
 #include "reports/report_frame.h"
 #include "reports/year_graph.h"

@@ -6,7 +6,7 @@
 #   -p  a build configured with -DSM_TESTS=ON (default: build); clang-tidy reads its
 #       compile_commands.json, so the program, the tools and the tests are all checked
 #   -j  clang-tidy runs in parallel (default: the number of processors)
-#   -x  a path relative to the repository, a folder, or a pattern such as 'src/log/year_file.*'
+#   -x  a path relative to the repository, a folder, or a pattern such as 'src/data/year_file.*'
 #       (repeatable; SM_CHECK_EXCLUDE may hold more, blank-separated): findings in those files
 #       are still printed, but do not fail the check. Meant for files someone else is
 #       reworking at the moment, never for CI.

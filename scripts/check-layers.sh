@@ -7,25 +7,28 @@ set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
-# The rooms each room may use besides itself. A backend uses the screen layer's seam and pure
-# helpers; the shell alone chooses a backend; the report companion writes its CSV as the export
-# does; the tools sit on top.
+# The rooms each room may use besides itself. The runner's data (the year file, its reader and
+# writer, the entry rules) stands on the ground floor and draws nothing, so the companions use
+# it without the screen layer; a backend uses the screen layer's seam and pure helpers; the
+# shell alone chooses a backend; the report companion writes its CSV as the export does; the
+# tools sit on top.
 declare -A mayUse=(
   [base]=""
+  [data]="base"
   [screen]="base"
   [backends/headless]="base screen"
   [backends/terminal]="base screen"
   [backends/x11]="base screen"
   [backends/sdl]="base screen"
-  [log]="base screen"
-  [reports]="base screen log"
-  [coaching]="base screen log reports"
-  [companions]="base screen log"
-  [import]="base screen log companions"
-  [export]="base screen log companions"
-  [report]="base screen log companions export"
-  [shell]="base screen log reports coaching companions backends backends/headless backends/terminal backends/x11 backends/sdl"
-  [tools/replay]="base screen log reports coaching shell backends/headless replay"
+  [log_screens]="base data screen"
+  [reports]="base data screen log_screens"
+  [coaching]="base data screen log_screens reports"
+  [companions]="base data"
+  [import]="base data companions"
+  [export]="base data companions"
+  [report_command]="base data companions export"
+  [shell]="base data screen log_screens reports coaching companions backends backends/headless backends/terminal backends/x11 backends/sdl"
+  [tools/replay]="base data screen log_screens reports coaching shell backends/headless replay"
   [tools/icon]="base screen"
 )
 

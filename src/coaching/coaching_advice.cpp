@@ -19,7 +19,7 @@
 
 #include "base/failure.h"
 #include "base/numeric.h"
-#include "log/year_question.h"
+#include "log_screens/year_question.h"
 #include "screen/input.h"
 #include "screen/screen.h"
 

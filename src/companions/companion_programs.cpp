@@ -12,8 +12,8 @@
 
 #include "base/data_folder.h"
 #include "base/failure.h"
-#include "log/full_year.h"
-#include "screen/cp437.h"
+#include "data/full_year.h"
+#include "base/cp437.h"
 
 namespace sm {
 

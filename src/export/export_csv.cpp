@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "base/number_format.h"
-#include "log/pace.h"
+#include "data/pace.h"
 
 namespace sm {
 

@@ -13,8 +13,8 @@
 #include "base/failure.h"
 #include "companions/companion_programs.h"
 #include "export/export_csv.h"
-#include "log/full_year.h"
-#include "log/year_load.h"
+#include "data/full_year.h"
+#include "data/year_load.h"
 
 namespace sm {
 

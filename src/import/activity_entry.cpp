@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "base/numeric.h"
-#include "log/entry_rules.h"
+#include "data/entry_rules.h"
 
 namespace sm {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "import/activity.h"
-#include "log/log_entry.h"
+#include "data/log_entry.h"
 
 namespace sm {
 

@@ -19,7 +19,7 @@
 #include "base/file_io.h"
 #include "import/field_text.h"
 #include "import/iso_time.h"
-#include "log/year_file_access.h"
+#include "data/year_file_access.h"
 
 namespace sm {
 

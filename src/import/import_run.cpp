@@ -18,22 +18,22 @@
 #include <tuple>
 #include <utility>
 
+#include "base/cp437.h"
 #include "base/failure.h"
 #include "base/file_io.h"
 #include "base/number_format.h"
 #include "base/numeric.h"
 #include "companions/companion_programs.h"
+#include "data/full_year.h"
+#include "data/year_file.h"
+#include "data/year_file_access.h"
+#include "data/year_load.h"
 #include "import/activity_entry.h"
 #include "import/activity_sources.h"
 #include "import/import_record.h"
 #include "import/iso_time.h"
 #include "import/shown_text.h"
 #include "import/xml_activities.h"
-#include "log/full_year.h"
-#include "log/year_file.h"
-#include "log/year_file_access.h"
-#include "log/year_load.h"
-#include "screen/cp437.h"
 
 namespace sm {
 
@@ -1051,18 +1051,10 @@ int runImport(const ImportCommand& command, std::span<const ActivityFormat> form
         names.push_back({fs::absolute(name, error).string(), name});
     }
     const InFolder inFolder(command.folder);
-    // No screen to ask at: a year file locked past the wait refuses the activity.
-    setYearFileLockTimeout(LockTimeout::GiveUp);
-    int status = 1;
-    try {
-        Importer importer(command, formats, streams);
-        status = importer.run(names);
-    } catch (...) {
-        setYearFileLockTimeout(LockTimeout::AskAtScreen);
-        throw;
-    }
-    setYearFileLockTimeout(LockTimeout::AskAtScreen);
-    return status;
+    // No screen to ask at, so no hook is installed: a year file locked past the wait refuses
+    // the activity.
+    Importer importer(command, formats, streams);
+    return importer.run(names);
 }
 
 }  // namespace sm

@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "base/failure.h"
-#include "log/training_log.h"
+#include "data/training_log.h"
 #include "reports/graph_axes.h"
 #include "reports/month_picker.h"
 #include "reports/report_frame.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "base/failure.h"
-#include "log/year_question.h"
+#include "log_screens/year_question.h"
 #include "reports/report_frame.h"
 #include "screen/input.h"
 #include "screen/screen.h"

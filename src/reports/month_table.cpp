@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "base/failure.h"
-#include "log/training_log.h"
+#include "data/training_log.h"
 #include "reports/month_picker.h"
 #include "reports/report_frame.h"
 #include "reports/report_math.h"

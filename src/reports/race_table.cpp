@@ -13,7 +13,7 @@
 #include <cstddef>
 
 #include "base/failure.h"
-#include "log/training_log.h"
+#include "data/training_log.h"
 #include "reports/report_frame.h"
 #include "reports/report_math.h"
 #include "reports/report_row.h"

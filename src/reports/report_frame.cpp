@@ -1,7 +1,7 @@
 // The start of a report, the prompt to continue, and the paged two-column table layout.
 #include "reports/report_frame.h"
 
-#include "log/year_access.h"
+#include "log_screens/year_access.h"
 #include "reports/report_row.h"
 #include "screen/input.h"
 #include "screen/screen.h"

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "base/numeric.h"
-#include "log/log_entry.h"
-#include "log/pace.h"
-#include "log/training_log.h"
+#include "data/log_entry.h"
+#include "data/pace.h"
+#include "data/training_log.h"
 
 namespace sm {
 

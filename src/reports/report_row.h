@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/numeric.h"
-#include "log/log_entry.h"
+#include "data/log_entry.h"
 
 namespace sm {
 

@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "base/failure.h"
-#include "log/full_year.h"
-#include "log/training_log.h"
+#include "data/full_year.h"
+#include "data/training_log.h"
 #include "reports/graph_axes.h"
 #include "reports/report_frame.h"
 #include "reports/report_math.h"

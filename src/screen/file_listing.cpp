@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/file_pattern.h"
-#include "screen/cp437.h"
+#include "base/cp437.h"
 #include "screen/screen.h"
 
 namespace sm {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/cp437.h"
+#include "base/cp437.h"
 #include "screen/input.h"
 #include "screen/screen.h"
 #include "shell/program_end.h"

@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "base/failure.h"
-#include "log/training_log.h"
+#include "data/training_log.h"
+#include "data/year_file_access.h"
+#include "log_screens/file_recovery.h"
 #include "screen/input.h"
 #include "screen/screen.h"
 #include "shell/banner.h"
@@ -77,6 +79,16 @@ void showTitle() {
     }
 }
 
+// The in-use screen answers a lock held past the wait while the program runs, and only then:
+// a companion in the same process (the tests run both) gives the step up instead.
+class InUseScreenWhileRunning {
+  public:
+    InUseScreenWhileRunning() { setYearFileLockHeldHook(showFileInUseScreen); }
+    ~InUseScreenWhileRunning() { setYearFileLockHeldHook(nullptr); }
+    InUseScreenWhileRunning(const InUseScreenWhileRunning&) = delete;
+    InUseScreenWhileRunning& operator=(const InUseScreenWhileRunning&) = delete;
+};
+
 }  // namespace
 
 void selectDisplay() {
@@ -89,6 +101,7 @@ void selectDisplay() {
 }
 
 int runProgram() {
+    const InUseScreenWhileRunning inUseScreen;
     resetScreen();
     resetInput();
     resetTrainingLog();

@@ -12,9 +12,9 @@
 #include "base/failure.h"
 #include "base/number_format.h"
 #include "base/numeric.h"
-#include "log/pace.h"
-#include "log/reference_year_reader.h"
-#include "log/year_file.h"
+#include "data/pace.h"
+#include "data/reference_year_reader.h"
+#include "data/year_file.h"
 
 namespace {
 

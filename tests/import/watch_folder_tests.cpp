@@ -19,7 +19,7 @@
 #include "import/fit_samples.h"
 #include "import/import_run.h"
 #include "import/xml_activities.h"
-#include "log/year_file_access.h"
+#include "data/year_file_access.h"
 #include "support/program_run.h"
 #include "support/replay_run.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "log/training_log.h"
+#include "data/training_log.h"
 #include "reports/report_math.h"
 #include "reports/report_row.h"
 #include "screen/screen.h"

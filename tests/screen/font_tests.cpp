@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "base/cp437.h"
 #include "screen/font8x8.h"
 
 namespace sm {

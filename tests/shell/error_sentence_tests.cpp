@@ -10,7 +10,7 @@
 
 #include "base/failure.h"
 #include "base/file_io.h"
-#include "log/year_file.h"
+#include "data/year_file.h"
 #include "support/replay_run.h"
 #include "support/scratch_test.h"
 #include "support/year_files.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "log/training_log.h"
+#include "data/training_log.h"
 #include "support/replay_run.h"
 #include "support/year_files.h"
 

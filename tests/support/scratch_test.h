@@ -9,7 +9,7 @@
 
 #include "backends/headless/headless_backend.h"
 #include "base/file_io.h"
-#include "log/training_log.h"
+#include "data/training_log.h"
 #include "screen/input.h"
 #include "screen/screen.h"
 #include "support/replay_run.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "base/cp437.h"
 #include "screen/letterbox.h"
 #include "screen/palette.h"
 #include "screen/text_cursor.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-#include "screen/cp437.h"
+#include "base/cp437.h"
 #include "screen/pc_keys.h"
 
 namespace sm::replay {

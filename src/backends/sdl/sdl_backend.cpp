@@ -22,7 +22,7 @@
 #include "backends/sdl/sdl_module.h"
 #include "backends/sdl/window_manager.h"
 #include "screen/app_icon.h"
-#include "screen/cp437.h"
+#include "base/cp437.h"
 #include "screen/letterbox.h"
 #include "screen/palette.h"
 #include "screen/pc_keys.h"

@@ -38,7 +38,7 @@
 #include "backends/terminal/terminal_rows.h"
 #include "backends/terminal/terminal_size.h"
 #include "backends/terminal/typed_bytes.h"
-#include "screen/cp437.h"
+#include "base/cp437.h"
 #include "screen/palette.h"
 #include "screen/pc_keys.h"
 #include "screen/text_cursor.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "screen/cp437.h"
+#include "base/cp437.h"
 #include "screen/font8x8.h"
 #include "screen/palette.h"
 

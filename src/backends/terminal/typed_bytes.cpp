@@ -1,7 +1,7 @@
 // Typed bytes into characters.
 #include "backends/terminal/typed_bytes.h"
 
-#include "screen/cp437.h"
+#include "base/cp437.h"
 
 namespace sm {
 

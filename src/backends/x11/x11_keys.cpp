@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-#include "screen/cp437.h"
+#include "base/cp437.h"
 #include "screen/pc_keys.h"
 
 namespace sm {

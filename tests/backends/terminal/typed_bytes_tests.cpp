@@ -7,7 +7,7 @@
 #include <deque>
 #include <string>
 
-#include "screen/cp437.h"
+#include "base/cp437.h"
 
 namespace sm {
 namespace {

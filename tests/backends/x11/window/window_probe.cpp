@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "screen/backend.h"
-#include "screen/cp437.h"
+#include "base/cp437.h"
 #include "screen/font8x8.h"
 #include "screen/letterbox.h"
 #include "screen/palette.h"
