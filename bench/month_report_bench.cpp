@@ -6,8 +6,8 @@
 #include <string>
 
 #include "backends/headless/headless_backend.h"
-#include "june_runs.h"
 #include "data/training_log.h"
+#include "june_runs.h"
 #include "reports/month_graph.h"
 #include "reports/month_picker.h"
 #include "reports/month_table.h"

@@ -98,8 +98,8 @@ enum Location : int16_t {
 extern int16_t failureLocation;
 
 // A failed step, thrown to the recovery in force where it is raised: the file-error recovery
-// catches it around each step on a year file (log_screens/file_recovery.h), the general error screen
-// everything else once the display is chosen, and before that the entry point ends the run.
+// catches it around each step on a year file (log_screens/file_recovery.h), the general error
+// screen everything else once the display is chosen, and before that the entry point ends the run.
 struct Failure {
     int16_t condition;
     int16_t location;

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/cp437.h"
 #include "base/data_folder.h"
 #include "base/failure.h"
 #include "data/full_year.h"
-#include "base/cp437.h"
 
 namespace sm {
 

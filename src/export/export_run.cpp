@@ -12,9 +12,9 @@
 
 #include "base/failure.h"
 #include "companions/companion_programs.h"
-#include "export/export_csv.h"
 #include "data/full_year.h"
 #include "data/year_load.h"
+#include "export/export_csv.h"
 
 namespace sm {
 

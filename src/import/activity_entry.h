@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "import/activity.h"
 #include "data/log_entry.h"
+#include "import/activity.h"
 
 namespace sm {
 

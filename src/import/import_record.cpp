@@ -17,9 +17,9 @@
 
 #include "base/failure.h"
 #include "base/file_io.h"
+#include "data/year_file_access.h"
 #include "import/field_text.h"
 #include "import/iso_time.h"
-#include "data/year_file_access.h"
 
 namespace sm {
 

@@ -3,11 +3,11 @@
 
 #include <string_view>
 
+#include "base/cp437.h"
 #include "base/file_io.h"
 #include "data/training_log.h"
 #include "data/year_file_access.h"
 #include "log_screens/year_question.h"
-#include "base/cp437.h"
 #include "screen/input.h"
 #include "screen/screen.h"
 

@@ -7,13 +7,13 @@
 
 #include "base/failure.h"
 #include "base/file_io.h"
-#include "log_screens/entry_form.h"
-#include "log_screens/file_recovery.h"
 #include "data/pace.h"
 #include "data/training_log.h"
 #include "data/year_file.h"
 #include "data/year_file_access.h"
 #include "data/year_load.h"
+#include "log_screens/entry_form.h"
+#include "log_screens/file_recovery.h"
 #include "log_screens/year_question.h"
 #include "screen/screen.h"
 

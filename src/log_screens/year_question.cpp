@@ -3,9 +3,9 @@
 
 #include <string_view>
 
+#include "base/cp437.h"
 #include "data/training_log.h"
 #include "data/year_file_access.h"
-#include "base/cp437.h"
 #include "screen/input.h"
 #include "screen/screen.h"
 

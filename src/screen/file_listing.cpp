@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "base/file_pattern.h"
 #include "base/cp437.h"
+#include "base/file_pattern.h"
 #include "screen/screen.h"
 
 namespace sm {

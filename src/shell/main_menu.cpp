@@ -7,9 +7,9 @@
 
 #include "base/failure.h"
 #include "coaching/coaching_advice.h"
-#include "log_screens/entry_form.h"
 #include "data/full_year.h"
 #include "data/training_log.h"
+#include "log_screens/entry_form.h"
 #include "log_screens/year_access.h"
 #include "log_screens/year_question.h"
 #include "reports/month_graph.h"

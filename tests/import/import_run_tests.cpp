@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "base/file_io.h"
-#include "import/activity_entry.h"
-#include "import/import_record.h"
 #include "data/year_file.h"
 #include "data/year_file_access.h"
+#include "import/activity_entry.h"
+#include "import/import_record.h"
 #include "support/program_run.h"
 #include "support/replay_run.h"
 #include "support/year_files.h"

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "data/year_file_access.h"
 #include "import/activity_formats.h"
 #include "import/fit_samples.h"
 #include "import/import_run.h"
 #include "import/xml_activities.h"
-#include "data/year_file_access.h"
 #include "support/program_run.h"
 #include "support/replay_run.h"
 

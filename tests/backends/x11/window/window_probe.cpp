@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/backend.h"
 #include "base/cp437.h"
+#include "screen/backend.h"
 #include "screen/font8x8.h"
 #include "screen/letterbox.h"
 #include "screen/palette.h"
