@@ -1,5 +1,6 @@
 // stridemonitor-report: weeks, months, records, load, days and the Eddington number of year
 // files, on the command line.
+#include <clocale>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -20,13 +21,16 @@ sm::CalendarDate today() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The locale's character set says whether a chart may draw in block elements.
+    std::setlocale(LC_CTYPE, "");
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto command = sm::parseReportCommand(args, error);
     if (!command) {
         std::fprintf(stderr,
                      "stridemonitor-report: %s\nusage: stridemonitor-report [--dir FOLDER | "
-                     "--data] [--km] [--csv | --json]\n       [--goal DISTANCE] REPORT [YEAR...]\n",
+                     "--data] [--km] [--csv | --json | --chart]\n       [--svg FILE] [--goal "
+                     "DISTANCE] REPORT [YEAR...]\n",
                      error.c_str());
         return 2;
     }

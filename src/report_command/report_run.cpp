@@ -8,6 +8,7 @@
 
 #include "base/failure.h"
 #include "data/year_file_access.h"
+#include "report_command/chart_run.h"
 
 namespace sm {
 
@@ -54,6 +55,35 @@ bool takeGoal(std::vector<std::string>& args, std::optional<double>& goal, std::
     return true;
 }
 
+// Takes --svg and its file out of the arguments, as takeGoal takes --goal.
+bool takeSvg(std::vector<std::string>& args, std::optional<std::string>& svg, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--" || arg == "--help" || arg == "-h" || arg == "--version") return true;
+        std::size_t taken = 1;
+        if (arg == "--svg") {
+            if (i + 1 == args.size()) {
+                error = "--svg needs a file";
+                return false;
+            }
+            svg = args[i + 1];
+            taken = 2;
+        } else if (arg.starts_with("--svg=")) {
+            svg = arg.substr(6);
+        } else {
+            continue;
+        }
+        if (svg->empty()) {
+            error = "--svg needs a file";
+            return false;
+        }
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i + taken));
+        --i;
+    }
+    return true;
+}
+
 bool writeAll(std::FILE* out, const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
 }
@@ -64,8 +94,9 @@ std::optional<ReportCommand> parseReportCommand(std::span<const std::string> arg
                                                 std::string& error) {
     std::vector<std::string> rest(args.begin(), args.end());
     ReportCommand command;
-    if (!takeGoal(rest, command.goal, error)) return std::nullopt;
-    constexpr std::string_view kFlags[] = {"--km", "--csv", "--json"};
+    if (!takeGoal(rest, command.goal, error) || !takeSvg(rest, command.svg, error))
+        return std::nullopt;
+    constexpr std::string_view kFlags[] = {"--km", "--csv", "--json", "--chart"};
     const auto read = readCompanionArguments(rest, kFlags, "no report named", error);
     if (!read) return std::nullopt;
     command.action = read->action;
@@ -74,6 +105,7 @@ std::optional<ReportCommand> parseReportCommand(std::span<const std::string> arg
     command.dataFolder = read->dataFolder;
     for (const std::string& flag : read->flags) {
         if (flag == "--km") command.km = true;
+        if (flag == "--chart") command.chart = true;
         const ReportForm form = flag == "--csv" ? ReportForm::Csv : ReportForm::Json;
         if (flag == "--csv" || flag == "--json") {
             if (command.form != ReportForm::Text && command.form != form) {
@@ -94,13 +126,25 @@ std::optional<ReportCommand> parseReportCommand(std::span<const std::string> arg
         error = "--goal goes with the months report";
         return std::nullopt;
     }
+    if (command.chart && command.form != ReportForm::Text) {
+        error = "--chart draws the report, --csv and --json write its table; give one";
+        return std::nullopt;
+    }
+    if (command.svg && command.kind == ReportKind::Records) {
+        error = "records is a table; --svg draws weeks, months, load, days or eddington";
+        return std::nullopt;
+    }
+    if (command.svg && *command.svg == "-" && (command.chart || command.form != ReportForm::Text)) {
+        error = "--svg - writes to standard output, where the report goes; give a file";
+        return std::nullopt;
+    }
     command.years.assign(read->operands.begin() + 1, read->operands.end());
     return command;
 }
 
 std::string_view reportHelpText() {
-    return "Usage: stridemonitor-report [--dir FOLDER | --data] [--km] [--csv | --json]\n"
-           "       [--goal DISTANCE] REPORT [YEAR...]\n"
+    return "Usage: stridemonitor-report [--dir FOLDER | --data] [--km] [--csv | --json | --chart]\n"
+           "       [--svg FILE] [--goal DISTANCE] REPORT [YEAR...]\n"
            "Prints a report over year files: an aligned table, or CSV, or JSON. YEAR is a\n"
            "year as the year question takes it (26, 1988) or a year file's name (26.DAT);\n"
            "with none, every year file of the folder.\n"
@@ -119,6 +163,10 @@ std::string_view reportHelpText() {
            "  --csv          a CSV table (CR LF line ends) for a spreadsheet\n"
            "  --json         one JSON document: times in seconds, paces in seconds a mile or km\n"
            "  --goal NUMBER  months: the year's goal in miles (km with --km), and the way to it\n"
+           "  --chart        draws the report of one year (the last named, else the latest)\n"
+           "                 in the terminal's width; records stays a table\n"
+           "  --svg FILE     draws that chart into FILE as an SVG picture (- for standard\n"
+           "                 output), and prints no table unless --csv or --json asks\n"
            "  --help         shows this text; --version shows the version\n"
            "See also: man stridemonitor-report\n";
 }
@@ -172,10 +220,18 @@ int runReport(const ReportCommand& command, CalendarDate today, std::FILE* out, 
     const std::string leftOut = leftOutLines(log);
     std::fwrite(leftOut.data(), 1, leftOut.size(), err);
     const ReportOptions options{command.km, command.goal, today};
-    const ReportTable table = buildReport(command.kind, log, options);
-    const std::string text = command.form == ReportForm::Csv    ? csvReport(table)
-                             : command.form == ReportForm::Json ? jsonReport(table)
-                                                                : textReport(table);
+    std::string text;
+    if (command.svg || chartOnStandardOutput(command)) {
+        if (!drawChart(command, log, options, chartTerminal(chartEnvironment(out)), text, err))
+            return 1;
+    }
+    // The table, unless a chart took standard output or only a picture was asked for.
+    if (!chartOnStandardOutput(command) && (!command.svg || command.form != ReportForm::Text)) {
+        const ReportTable table = buildReport(command.kind, log, options);
+        text = command.form == ReportForm::Csv    ? csvReport(table)
+               : command.form == ReportForm::Json ? jsonReport(table)
+                                                  : textReport(table);
+    }
     if (!writeAll(out, text)) {
         // The system's reason says what to mend: a full disk, a device gone away.
         std::fprintf(err, "%.*s: cannot write the report: %s\n", static_cast<int>(kProgram.size()),
