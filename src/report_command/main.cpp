@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     if (!command) {
         std::fprintf(stderr,
                      "stridemonitor-report: %s\nusage: stridemonitor-report [--dir FOLDER | "
-                     "--data] [--km] [--csv | --json | --chart]\n       [--svg FILE] [--goal "
+                     "--data] [--km] [--csv | --json]\n       [--chart] [--svg FILE] [--goal "
                      "DISTANCE] REPORT [YEAR...]\n",
                      error.c_str());
         return 2;

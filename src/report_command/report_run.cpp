@@ -143,8 +143,8 @@ std::optional<ReportCommand> parseReportCommand(std::span<const std::string> arg
 }
 
 std::string_view reportHelpText() {
-    return "Usage: stridemonitor-report [--dir FOLDER | --data] [--km] [--csv | --json | --chart]\n"
-           "       [--svg FILE] [--goal DISTANCE] REPORT [YEAR...]\n"
+    return "Usage: stridemonitor-report [--dir FOLDER | --data] [--km] [--csv | --json]\n"
+           "       [--chart] [--svg FILE] [--goal DISTANCE] REPORT [YEAR...]\n"
            "Prints a report over year files: an aligned table, or CSV, or JSON. YEAR is a\n"
            "year as the year question takes it (26, 1988) or a year file's name (26.DAT);\n"
            "with none, every year file of the folder.\n"

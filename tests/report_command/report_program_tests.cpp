@@ -471,6 +471,20 @@ TEST(ReportProgram, aBadCommandLineIsStatusTwo) {
         {"--sort weeks", "unknown option --sort"},
         {"--dir", "--dir needs a folder"},
         {"--dir . --data weeks", "--dir and --data both choose the folder; give one"},
+        {"--chart --csv weeks",
+         "--chart draws the report, --csv and --json write its table; "
+         "give one"},
+        {"weeks --svg", "--svg needs a file"},
+        {"--svg= weeks", "--svg needs a file"},
+        {"--svg x.svg records",
+         "records is a table; --svg draws weeks, months, load, days or "
+         "eddington"},
+        {"--svg - --chart weeks",
+         "--svg - writes to standard output, where the report goes; "
+         "give a file"},
+        {"--svg - --json weeks",
+         "--svg - writes to standard output, where the report goes; "
+         "give a file"},
     };
     for (const auto& c : cases) {
         const auto run = runProgram(SM_REPORT_PATH, c.arguments, folder);
@@ -478,11 +492,12 @@ TEST(ReportProgram, aBadCommandLineIsStatusTwo) {
         EXPECT_EQ(run.out, "") << c.arguments;
         EXPECT_TRUE(run.errors.starts_with(std::string("stridemonitor-report: ") + c.error + "\n"))
             << c.arguments << ": " << run.errors;
-        // The usage that follows names every option, --goal too, as the help does.
+        // The usage that follows names every option, --goal and the charts' too, as the help does.
         EXPECT_TRUE(
             run.errors.ends_with("\nusage: stridemonitor-report [--dir FOLDER | --data] "
                                  "[--km] [--csv | --json]\n"
-                                 "       [--goal DISTANCE] REPORT [YEAR...]\n"))
+                                 "       [--chart] [--svg FILE] [--goal DISTANCE] REPORT "
+                                 "[YEAR...]\n"))
             << c.arguments << ": " << run.errors;
     }
 }
@@ -495,7 +510,7 @@ TEST(ReportProgram, helpAndVersionEndAtOnceWithStatusZero) {
     } cases[] = {
         {"--help",
          "Usage: stridemonitor-report [--dir FOLDER | --data] [--km] [--csv | --json]\n"
-         "       [--goal DISTANCE] REPORT [YEAR...]\n"},
+         "       [--chart] [--svg FILE] [--goal DISTANCE] REPORT [YEAR...]\n"},
         {"-h", "Usage: stridemonitor-report"},
         {"weeks --dir missing --help --goal", "Usage: stridemonitor-report"},
         {"--version", "STRIDEMONITOR Version 4.1\n"},
