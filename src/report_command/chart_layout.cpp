@@ -297,21 +297,26 @@ ChartGrid daysChart(const ChartFigures& figures, int width) {
     const int dayWidth = per >= 2 ? per - 1 : 1;
     for (int weekday = 0; weekday < 7; ++weekday)
         canvas.text(kMonday + weekday, 0, kDayNames[weekday], Ink::Plain);
-    double most = 0;
+    // Four steps of about as many days each, by the quarters of the days of a run: shades of
+    // a quarter of the longest day left all but a race's day in the first step.
+    std::vector<double> sorted;
     for (int index = 0; index < length; ++index)
         if (figures.ran[static_cast<std::size_t>(index)])
-            most = std::max(most, figures.days[static_cast<std::size_t>(index)]);
+            sorted.push_back(figures.days[static_cast<std::size_t>(index)]);
+    std::sort(sorted.begin(), sorted.end());
+    double bounds[4] = {0, 0, 0, 0};
+    for (std::size_t quarter = 0; quarter < 4 && !sorted.empty(); ++quarter)
+        bounds[quarter] = sorted[(sorted.size() - 1) * (quarter + 1) / 4];
     for (int index = 0; index < length; ++index) {
         const int day = figures.firstDay + index;
         const int column = kLeft + (mondayOf(day) - firstMonday) / 7 * per;
         if (dateOfDay(day).day == 1)
             canvas.text(kMonthRow, column, kMonthNames[dateOfDay(day).month - 1], Ink::Plain);
         if (!figures.ran[static_cast<std::size_t>(index)]) continue;
-        // Four steps, each a quarter of the year's longest day.
         const double distance = figures.days[static_cast<std::size_t>(index)];
-        const int step =
-            most > 0 ? std::clamp(static_cast<int>(std::ceil(4 * distance / most - kSlack)), 1, 4)
-                     : 1;
+        int step = 1;
+        while (step < 4 && distance > bounds[step - 1] + kSlack)
+            ++step;
         const Ink ink = static_cast<Ink>(static_cast<int>(Ink::Shade1) + step - 1);
         for (int x = 0; x < dayWidth; ++x)
             canvas.at(kMonday + weekdayOf(day) - 1, column + x) = {Mark::Shade, ' ',
@@ -323,7 +328,7 @@ ChartGrid daysChart(const ChartFigures& figures, int width) {
                                    static_cast<Ink>(static_cast<int>(Ink::Shade1) + step - 1)};
     std::string steps = " more: up to ";
     for (int step = 1; step <= 4; ++step)
-        steps += scaleLabel(most * step / 4) + (step < 4 ? ", " : " ");
+        steps += scaleLabel(bounds[step - 1]) + (step < 4 ? ", " : " ");
     canvas.text(11, column, steps + unitWord(figures) + " a day", Ink::Plain);
     const LongestStreak& longest = figures.longest;
     std::string streak = "no run in " + std::to_string(figures.year);
@@ -356,8 +361,8 @@ ChartGrid eddingtonChart(const ChartFigures& figures, int width) {
         const int eighths = eighthsOf(counts[static_cast<std::size_t>(n - 1)], top, kChartRows);
         for (int x = 0; x < barWidth; ++x)
             canvas.bar(column + x, eighths, n == figures.eddington ? Ink::Marked : Ink::Bar);
-        // The line of n days, where a bar crosses it is E.
-        if (n <= top + kSlack)
+        // The line of n days where a bar falls short of it: E is the last bar that reaches it.
+        if (counts[static_cast<std::size_t>(n - 1)] < n && n <= top + kSlack)
             for (int x = 0; x < barWidth; ++x)
                 canvas.level(column + x, eighthsOf(n, top, kChartRows), Mark::Dot, Ink::Goal);
         if ((n == 1 || n % every == 0) && column >= free)

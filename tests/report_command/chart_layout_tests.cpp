@@ -180,8 +180,9 @@ TEST(ChartLayout, theCalendarShadesEachDayOfARunInFourSteps) {
         figures.days[index] = miles;
         figures.ran[index] = true;
     };
+    // Each step holds a quarter of the days of a run, the shortest in the first.
     run({2026, 1, 1}, 4);    // Thursday of the first column: the longest day, step 4
-    run({2026, 1, 5}, 1);    // Monday of the second: a quarter, step 1
+    run({2026, 1, 5}, 1);    // Monday of the second: step 2
     run({2026, 1, 6}, 2.5);  // step 3
     run({2026, 12, 31}, 0);  // a run of no miles is a run: step 1
     figures.longest = {2, dayNumberOf({2026, 1, 5}), dayNumberOf({2026, 1, 6})};
@@ -193,10 +194,10 @@ TEST(ChartLayout, theCalendarShadesEachDayOfARunInFourSteps) {
         int column;
         int step;  // 0: blank
     } cases[] = {
-        {80, {2026, 1, 1}, kMonday + 3, 4, 4}, {80, {2026, 1, 5}, kMonday, 5, 1},
+        {80, {2026, 1, 1}, kMonday + 3, 4, 4}, {80, {2026, 1, 5}, kMonday, 5, 2},
         {80, {2026, 1, 6}, kMonday + 1, 5, 3}, {80, {2026, 1, 2}, kMonday + 4, 4, 0},
         {80, {2025, 12, 29}, kMonday, 4, 0},   {80, {2026, 12, 31}, kMonday + 3, 56, 1},
-        {132, {2026, 1, 5}, kMonday, 6, 1},    {132, {2026, 1, 1}, kMonday + 3, 4, 4},
+        {132, {2026, 1, 5}, kMonday, 6, 2},    {132, {2026, 1, 1}, kMonday + 3, 4, 4},
     };
     for (const auto& c : cases) {
         const ChartGrid grid = chartLayout(figures, c.width);
@@ -223,7 +224,7 @@ TEST(ChartLayout, theCalendarShadesEachDayOfARunInFourSteps) {
     EXPECT_EQ(months.find("Feb"), 8u) << months;
     EXPECT_EQ(rowText(grid, kMonday).substr(0, 3), "Mon");
     EXPECT_EQ(rowText(grid, kMonday + 6).substr(0, 3), "Sun");
-    EXPECT_EQ(rowText(grid, 11), "less #### more: up to 1, 2, 3, 4 miles a day");
+    EXPECT_EQ(rowText(grid, 11), "less #### more: up to 0, 1, 2.5, 4 miles a day");
     EXPECT_EQ(rowText(grid, 12), "longest streak: 2 days, 2026-01-05 to 2026-01-06");
     figures.ran.assign(365, false);
     figures.longest = {};
@@ -297,7 +298,11 @@ TEST(ChartLayout, eddingtonMarksTheNumbersBar) {
     figures.eddington = 3;
     const ChartGrid grid = chartLayout(figures, 80);
     // Five numbers over 72 columns: six columns each, the bar in five.
-    EXPECT_EQ(barIn(grid, 7).eighths, 101);  // 9 of a top of 10, its dot of 1 day over it
+    EXPECT_EQ(barIn(grid, 7).eighths, 101);  // 9 of a top of 10
+    // The line of n days in dots where a bar falls short of it: over 4, none over E's bar.
+    EXPECT_EQ(cellAt(grid, kFootRow - 5, 7 + 3 * 6), (ChartCell{Mark::Dot, ' ', 5, Ink::Goal}));
+    for (int row = kFirstBarRow; row <= kFootRow; ++row)
+        EXPECT_NE(cellAt(grid, row, 7 + 2 * 6).mark, Mark::Dot) << row;
     EXPECT_EQ(barIn(grid, 7 + 2 * 6).ink, Ink::Marked);
     EXPECT_EQ(barIn(grid, 7 + 1 * 6).ink, Ink::Bar);
     EXPECT_EQ(rowText(grid, kFootRow + 2).substr(19), "^ E = 3");
