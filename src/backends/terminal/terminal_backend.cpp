@@ -40,6 +40,7 @@
 #include "backends/terminal/terminal_size.h"
 #include "backends/terminal/typed_bytes.h"
 #include "base/cp437.h"
+#include "screen/key_modifiers.h"
 #include "screen/palette.h"
 #include "screen/pc_keys.h"
 #include "screen/text_cursor.h"
@@ -663,8 +664,9 @@ class TerminalBackend final : public Backend {
             const char typed = static_cast<char>(std::tolower(static_cast<unsigned char>(*next)));
             for (const PcKey& key : pcKeys()) {
                 if (key.character != typed || typed == 0) continue;
-                if (auto code = altKeyCode(key.scanCode)) {
-                    pending_.pushKey(extendedKey(*code));
+                // An Escape before a key is how a terminal sends Alt with it.
+                if (auto alt = altKeyText(KeyChord::Alt, key.scanCode)) {
+                    pending_.pushKey(std::move(*alt));
                     return;
                 }
             }
