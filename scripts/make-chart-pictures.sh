@@ -2,14 +2,15 @@
 # Makes the README's pictures of the report's charts from the year files of the chart tests
 # (tests/files/chart_24.DAT and chart_25.DAT, as 24.DAT and 25.DAT): each chart of 2025 as an
 # SVG turned into a PNG by rsvg-convert, and as an 80-column terminal shows it under UTF-8,
-# captured from a detached tmux session as text, all in docs/screenshots/.
-# Usage: scripts/make-chart-pictures.sh BUILD_DIR
+# captured from a detached tmux session as text, all in docs/screenshots/ or in PICTURES_DIR.
+# Usage: scripts/make-chart-pictures.sh BUILD_DIR [PICTURES_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-[ $# -eq 1 ] || { sed -n '6s/^# //p' "$0" >&2; exit 2; }
+[ $# -ge 1 ] && [ $# -le 2 ] || { sed -n '6s/^# //p' "$0" >&2; exit 2; }
 program=$(cd "$1" && pwd)/stridemonitor-report
 [ -x "$program" ] || { echo "no stridemonitor-report in $1" >&2; exit 2; }
-pictures=$root/docs/screenshots
+pictures=${2:-$root/docs/screenshots}
+mkdir -p "$pictures"
 
 work=$(mktemp -d)
 socket="charts-$$"

@@ -129,6 +129,14 @@ TEST_F(ChartProgram, thePictureGoesToItsFileOrToStandardOutput) {
     const auto both = runProgram(SM_REPORT_PATH, "--chart --svg load.svg load 26", folder);
     EXPECT_TRUE(both.out.starts_with("load: 2026")) << both.out;
     EXPECT_TRUE(testing::fileBytes(folder / "load.svg").starts_with("<?xml"));
+    // The picture's name is the command line's, from the folder the program started in, not
+    // from the year files' folder.
+    std::filesystem::create_directory(folder / "out");
+    const auto there =
+        runProgram(SM_REPORT_PATH, "--dir .. --svg here.svg weeks 26", folder / "out");
+    EXPECT_EQ(there.exitCode, 0) << there.errors;
+    EXPECT_TRUE(std::filesystem::exists(folder / "out" / "here.svg"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "here.svg"));
     // A picture that cannot be written is said, with the system's reason, and is status 1.
     const auto missing = runProgram(SM_REPORT_PATH, "--svg missing/weeks.svg weeks 26", folder);
     EXPECT_EQ(missing.exitCode, 1);
