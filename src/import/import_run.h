@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "companions/companion_programs.h"
+#include "command_line/companion_programs.h"
 #include "import/activity.h"
 
 namespace sm {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "companions/companion_programs.h"
+#include "command_line/companion_programs.h"
 #include "report_command/reports.h"
 
 namespace sm {

@@ -1,5 +1,5 @@
 // Reading the companion programs' command lines.
-#include "companions/companion_programs.h"
+#include "command_line/companion_programs.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
