@@ -1,4 +1,5 @@
-// Reading the companion programs' command lines.
+// What the companion programs share: their command line in their words, their folder, the
+// year files of a folder and the line for one that does not load.
 #include "command_line/companion_programs.h"
 
 #include <sys/stat.h>
@@ -17,53 +18,53 @@
 
 namespace sm {
 
+namespace {
+
+// A fault of the shared options in the companions' words, which name arguments as given.
+std::string faultText(const SharedOptions& read) {
+    switch (read.fault) {
+        case OptionFault::UnknownOption:
+        case OptionFault::TakesNoValue:
+            return "unknown option " + read.argument;
+        case OptionFault::NeedsFolder:
+            return "--dir needs a folder";
+        case OptionFault::EmptyFolder:
+            return "--dir needs a folder, but was given an empty name";
+        case OptionFault::FolderTwice:
+            if (read.earlierFolder == FolderChoice::Data || read.laterFolder == FolderChoice::Data)
+                return "--dir and --data both choose the folder; give one";
+            return "--dir " + read.earlierFolderName + " and --dir " + read.laterFolderName +
+                   " both choose the folder; give one";
+        case OptionFault::Operand:
+        case OptionFault::None:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
 std::optional<CompanionArguments> readCompanionArguments(std::span<const std::string> args,
                                                          std::span<const std::string_view> flags,
                                                          std::string_view noOperands,
                                                          std::string& error) {
-    CompanionArguments read;
-    bool optionsDone = false;
-    bool dirGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsDone || arg.empty() || arg[0] != '-' || arg == "-") {
-            read.operands.push_back(arg);
-        } else if (arg == "--") {
-            optionsDone = true;
-        } else if (arg == "--help" || arg == "-h") {
-            read.action = CompanionAction::Help;
-            return read;
-        } else if (arg == "--version") {
-            read.action = CompanionAction::Version;
-            return read;
-        } else if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
-            read.flags.push_back(arg);
-        } else if (arg == "--data") {
-            read.dataFolder = true;
-        } else if (arg == "--dir") {
-            if (i + 1 == args.size()) {
-                error = "--dir needs a folder";
-                return std::nullopt;
-            }
-            read.folder = args[++i];
-            dirGiven = true;
-        } else if (arg.starts_with("--dir=")) {
-            read.folder = arg.substr(6);
-            dirGiven = true;
-        } else {
-            error = "unknown option " + arg;
-            return std::nullopt;
-        }
-    }
-    if (dirGiven && read.dataFolder) {
-        error = "--dir and --data both choose the folder; give one";
+    const std::vector<std::string_view> arguments(args.begin(), args.end());
+    SharedOptions read = readSharedOptions(arguments, {flags, true});
+    if (read.fault != OptionFault::None) {
+        error = faultText(read);
         return std::nullopt;
     }
-    if (read.operands.empty() && !noOperands.empty()) {
+    if (read.action == ProgramAction::Run && read.operands.empty() && !noOperands.empty()) {
         error = noOperands;
         return std::nullopt;
     }
-    return read;
+    CompanionArguments given;
+    given.action = read.action;
+    if (read.folder == FolderChoice::Named) given.folder = read.folderName;
+    given.dataFolder = read.folder == FolderChoice::Data;
+    given.flags = std::move(read.flags);
+    given.operands = std::move(read.operands);
+    return given;
 }
 
 bool companionFolder(bool dataFolder, std::string& folder, std::string& error) {

@@ -10,24 +10,25 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line/shared_options.h"
+
 namespace sm {
 
-enum class CompanionAction { Run, Help, Version };
-
 struct CompanionArguments {
-    CompanionAction action = CompanionAction::Run;
+    ProgramAction action = ProgramAction::Run;
     std::string folder = ".";           // --dir FOLDER or --dir=FOLDER
     bool dataFolder = false;            // --data: the user's data folder, as the main program's
     std::vector<std::string> flags;     // those of the program's flags that were given
     std::vector<std::string> operands;  // the files or years, in order
 };
 
-// Reads the arguments after the program's name, left to right: --help (-h) or --version
-// settles it whatever follows, and a fault met before it is the answer instead; "--" ends the
-// options, and a lone "-" is an operand. `flags` are the options the program takes without a
-// value. Nothing, with `error` set, for an unknown option, a --dir without its folder, --dir
-// and --data together, or no operand at all where `noOperands` says why one is needed (`error`
-// then is `noOperands`; an empty one lets the operands be none).
+// Reads the arguments after the program's name as every program reads them (shared_options.h):
+// --help (-h) or --version settles it whatever follows, and a fault met before it is the answer
+// instead; "--" ends the options, and a lone "-" is an operand. `flags` are the options the
+// program takes without a value. Nothing, with `error` set in the companions' words, for an
+// unknown option, a --dir without its folder, two folders (--dir and --data, or two --dir), or
+// no operand at all where `noOperands` says why one is needed (`error` then is `noOperands`;
+// an empty one lets the operands be none).
 std::optional<CompanionArguments> readCompanionArguments(std::span<const std::string> args,
                                                          std::span<const std::string_view> flags,
                                                          std::string_view noOperands,

@@ -69,7 +69,7 @@ std::optional<ReportCommand> parseReportCommand(std::span<const std::string> arg
     const auto read = readCompanionArguments(rest, kFlags, "no report named", error);
     if (!read) return std::nullopt;
     command.action = read->action;
-    if (command.action != CompanionAction::Run) return command;
+    if (command.action != ProgramAction::Run) return command;
     command.folder = read->folder;
     command.dataFolder = read->dataFolder;
     for (const std::string& flag : read->flags) {

@@ -16,7 +16,7 @@ namespace sm {
 enum class ReportForm { Text, Csv, Json };
 
 struct ReportCommand {
-    CompanionAction action = CompanionAction::Run;
+    ProgramAction action = ProgramAction::Run;
     std::string folder = ".";
     bool dataFolder = false;
     ReportKind kind = ReportKind::Weeks;

@@ -471,6 +471,8 @@ TEST(ReportProgram, aBadCommandLineIsStatusTwo) {
         {"--sort weeks", "unknown option --sort"},
         {"--dir", "--dir needs a folder"},
         {"--dir . --data weeks", "--dir and --data both choose the folder; give one"},
+        {"--dir a --dir b weeks 26", "--dir a and --dir b both choose the folder; give one"},
+        {"--data --dir=a weeks", "--dir and --data both choose the folder; give one"},
     };
     for (const auto& c : cases) {
         const auto run = runProgram(SM_REPORT_PATH, c.arguments, folder);
