@@ -21,13 +21,17 @@ namespace sm {
 namespace {
 
 // A fault of the shared options in the companions' words, which name arguments as given.
-std::string faultText(const SharedOptions& read) {
+std::string faultText(const SharedOptions& read, std::span<const ValuedOption> valued) {
+    const auto named = std::find_if(valued.begin(), valued.end(), [&](const ValuedOption& one) {
+        return one.name == read.option;
+    });
     switch (read.fault) {
         case OptionFault::UnknownOption:
         case OptionFault::TakesNoValue:
             return "unknown option " + read.argument;
-        case OptionFault::NeedsFolder:
-            return "--dir needs a folder";
+        case OptionFault::NeedsValue:
+            if (named == valued.end()) return "--dir needs a folder";
+            return read.option + " needs " + std::string(named->needs);
         case OptionFault::EmptyFolder:
             return "--dir needs a folder, but was given an empty name";
         case OptionFault::FolderTwice:
@@ -35,6 +39,12 @@ std::string faultText(const SharedOptions& read) {
                 return "--dir and --data both choose the folder; give one";
             return "--dir " + read.earlierFolderName + " and --dir " + read.laterFolderName +
                    " both choose the folder; give one";
+        case OptionFault::ValueRefused:
+            return read.option + " needs " + std::string(named->needsAccepted) + ", not " +
+                   read.value;
+        case OptionFault::ValueTwice:
+            return read.option + " " + read.earlierValue + " and " + read.option + " " +
+                   read.value + " both choose " + std::string(named->chooses) + "; give one";
         case OptionFault::Operand:
         case OptionFault::None:
             break;
@@ -47,11 +57,12 @@ std::string faultText(const SharedOptions& read) {
 std::optional<CompanionArguments> readCompanionArguments(std::span<const std::string> args,
                                                          std::span<const std::string_view> flags,
                                                          std::string_view noOperands,
-                                                         std::string& error) {
+                                                         std::string& error,
+                                                         std::span<const ValuedOption> valued) {
     const std::vector<std::string_view> arguments(args.begin(), args.end());
-    SharedOptions read = readSharedOptions(arguments, {flags, true});
+    SharedOptions read = readSharedOptions(arguments, {.flags = flags, .valued = valued});
     if (read.fault != OptionFault::None) {
-        error = faultText(read);
+        error = faultText(read, valued);
         return std::nullopt;
     }
     if (read.action == ProgramAction::Run && read.operands.empty() && !noOperands.empty()) {
@@ -63,6 +74,7 @@ std::optional<CompanionArguments> readCompanionArguments(std::span<const std::st
     if (read.folder == FolderChoice::Named) given.folder = read.folderName;
     given.dataFolder = read.folder == FolderChoice::Data;
     given.flags = std::move(read.flags);
+    given.values = std::move(read.values);
     given.operands = std::move(read.operands);
     return given;
 }

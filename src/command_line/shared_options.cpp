@@ -2,6 +2,7 @@
 // --data, --dir runs --dir=runs) is taken once, since a script that repeats an option means it
 // once; two folders, or a folder and --data, are refused rather than one silently winning,
 // since either could be the one meant.
+// A program's options with a value (the report's --goal) follow the same rule.
 #include "command_line/shared_options.h"
 
 #include <algorithm>
@@ -48,15 +49,22 @@ class Reader {
             name = argument.substr(0, equals);
             value = argument.substr(equals + 1);
         }
-        if (name == "--dir") {
+        const auto valued =
+            std::find_if(program_.valued.begin(), program_.valued.end(),
+                         [&](const ValuedOption& option) { return option.name == name; });
+        if (name == "--dir" || valued != program_.valued.end()) {
             if (!value) {
                 if (index_ + 1 == arguments_.size()) {
-                    fail(OptionFault::NeedsFolder, argument);
+                    fail(OptionFault::NeedsValue, argument, name);
                     return;
                 }
                 value = arguments_[++index_];
             }
-            chooseFolder(FolderChoice::Named, *value, argument);
+            if (valued != program_.valued.end()) {
+                chooseValue(*valued, *value, argument);
+            } else {
+                chooseFolder(FolderChoice::Named, *value, argument);
+            }
             return;
         }
         const bool flag =
@@ -66,9 +74,7 @@ class Reader {
         if (!flag && !shared) {
             fail(OptionFault::UnknownOption, argument);
         } else if (value) {
-            fail(OptionFault::TakesNoValue, argument);
-            read_.option = std::string(name);
-            read_.value = std::string(*value);
+            fail(OptionFault::TakesNoValue, argument, name, *value);
         } else if (name == "--help" || name == "-h") {
             read_.action = ProgramAction::Help;
         } else if (name == "--version") {
@@ -98,9 +104,29 @@ class Reader {
         read_.folderName = std::string(name);
     }
 
-    void fail(OptionFault fault, std::string_view argument) {
+    void chooseValue(const ValuedOption& option, std::string_view value,
+                     std::string_view argument) {
+        if (!option.accepts(value)) {
+            fail(OptionFault::ValueRefused, argument, option.name, value);
+            return;
+        }
+        const auto given =
+            std::find_if(read_.values.begin(), read_.values.end(),
+                         [&](const auto& pair) { return pair.first == option.name; });
+        if (given == read_.values.end()) {
+            read_.values.emplace_back(option.name, value);
+        } else if (given->second != value) {
+            fail(OptionFault::ValueTwice, argument, option.name, value);
+            read_.earlierValue = given->second;
+        }
+    }
+
+    void fail(OptionFault fault, std::string_view argument, std::string_view option = {},
+              std::string_view value = {}) {
         read_.fault = fault;
         read_.argument = std::string(argument);
+        read_.option = std::string(option);
+        read_.value = std::string(value);
     }
 
     std::span<const std::string_view> arguments_;

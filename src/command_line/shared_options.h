@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sm {
@@ -21,9 +22,11 @@ enum class OptionFault {
     None,
     UnknownOption,  // an argument that starts with '-' and is no option of the program
     TakesNoValue,   // --data=x, --help=x, or one of the program's flags with a value
-    NeedsFolder,    // --dir as the last argument
+    NeedsValue,     // --dir, or one of the program's options with a value, as the last argument
     EmptyFolder,    // --dir= or --dir ''
     FolderTwice,    // two different folders, or a folder and --data
+    ValueRefused,   // one of the program's options with a value it does not accept
+    ValueTwice,     // one of the program's options with a value, given two different ones
     Operand,        // a name, where the program takes none
 };
 
@@ -33,13 +36,17 @@ enum class OptionFault {
 struct SharedOptions {
     ProgramAction action = ProgramAction::Run;
     FolderChoice folder = FolderChoice::Current;
-    std::string folderName;             // with FolderChoice::Named, as given
-    std::vector<std::string> flags;     // the program's own flags given, each once, in order
+    std::string folderName;          // with FolderChoice::Named, as given
+    std::vector<std::string> flags;  // the program's own flags given, each once, in order
+    // The program's options with a value given, each once: its name and value, in order.
+    std::vector<std::pair<std::string, std::string>> values;
     std::vector<std::string> operands;  // the names (years, files), in order
     OptionFault fault = OptionFault::None;
     std::string argument;  // the argument at fault, as given
-    std::string option;    // TakesNoValue: the option's name ("--data")
-    std::string value;     // TakesNoValue: what followed '='
+    std::string option;    // TakesNoValue, NeedsValue, ValueRefused, ValueTwice: the option
+    std::string value;     // TakesNoValue: what followed '='; ValueRefused: the value; ValueTwice:
+                           // the later value
+    std::string earlierValue;  // ValueTwice: the value that stood
     // FolderTwice: the choice that stood, and the one that came after it.
     FolderChoice earlierFolder = FolderChoice::Current;
     std::string earlierFolderName;
@@ -47,16 +54,26 @@ struct SharedOptions {
     std::string laterFolderName;
 };
 
+// One of a program's options with a value, and the program's words for its faults.
+struct ValuedOption {
+    std::string_view name;                    // "--goal"
+    bool (*accepts)(std::string_view value);  // whether a value is one the option takes
+    std::string_view needs;                   // what a missing value is: "a distance"
+    std::string_view needsAccepted;           // what a refused one is not: "a distance above 0"
+    std::string_view chooses;                 // what two values choose: "the goal"
+};
+
 // What a program reads besides the shared options: its flags (options without a value, such
-// as --km) and whether it takes names after them.
+// as --km), its options with a value (--goal), and whether it takes names after them.
 struct OptionsOfProgram {
     std::span<const std::string_view> flags;
+    std::span<const ValuedOption> valued = {};
     bool takesOperands = true;
 };
 
-// Reads the arguments after the program's name, left to right. --dir takes the next argument
-// as its folder whatever it looks like, or the text after "--dir="; -h is --help; "--" ends the
-// options, and "-" or an empty argument is a name.
+// Reads the arguments after the program's name, left to right. --dir and an option with a
+// value take the next argument whatever it looks like, or the text after '='; -h is --help;
+// "--" ends the options, and "-" or an empty argument is a name.
 SharedOptions readSharedOptions(std::span<const std::string_view> arguments,
                                 const OptionsOfProgram& program);
 

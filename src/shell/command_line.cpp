@@ -30,8 +30,8 @@ std::string faultText(const SharedOptions& read) {
             return "unknown option " + quoted(read.argument);
         case OptionFault::TakesNoValue:
             return read.option + " takes no value, but was given " + quoted(read.value);
-        case OptionFault::NeedsFolder:
-            return "--dir needs a folder";
+        case OptionFault::NeedsValue:
+            return "--dir needs a folder";  // the program's only option with a value
         case OptionFault::EmptyFolder:
             return "--dir needs a folder, but was given an empty name";
         case OptionFault::FolderTwice:
@@ -41,6 +41,8 @@ std::string faultText(const SharedOptions& read) {
         case OptionFault::Operand:
             return "unexpected argument " + quoted(read.argument) +
                    ": the program takes no file names";
+        case OptionFault::ValueRefused:  // no option of its own takes a value
+        case OptionFault::ValueTwice:
         case OptionFault::None:
             break;
     }
@@ -51,7 +53,8 @@ std::string faultText(const SharedOptions& read) {
 
 CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     constexpr std::string_view kBackendFlags[] = {"--window", "--terminal"};
-    const SharedOptions read = readSharedOptions(arguments, {kBackendFlags, false});
+    const SharedOptions read =
+        readSharedOptions(arguments, {.flags = kBackendFlags, .takesOperands = false});
     CommandLine line;
     line.folder = read.folder;
     line.folderName = read.folderName;

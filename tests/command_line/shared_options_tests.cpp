@@ -14,6 +14,11 @@ namespace {
 
 constexpr std::string_view kFlags[] = {"--km", "--csv"};
 
+bool aNumber(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+constexpr ValuedOption kValued[] = {{"--goal", aNumber, "a number", "a number", "the goal"}};
+
 std::string joined(const std::vector<std::string_view>& arguments) {
     std::string line;
     for (std::string_view argument : arguments)
@@ -31,6 +36,7 @@ TEST(SharedOptions, readsWhatEachLineAsks) {
         std::string folderName;
         std::vector<std::string> flags;
         std::vector<std::string> operands;
+        std::vector<std::pair<std::string, std::string>> values = {};
     } cases[] = {
         {{}, A::Run, F::Current, "", {}, {}},
         {{"--dir", "runs", "26"}, A::Run, F::Named, "runs", {}, {"26"}},
@@ -43,6 +49,9 @@ TEST(SharedOptions, readsWhatEachLineAsks) {
         {{"--data", "--data"}, A::Run, F::Data, "", {}, {}},
         {{"--dir", "runs", "--dir=runs"}, A::Run, F::Named, "runs", {}, {}},
         {{"--km", "26", "--km", "--csv"}, A::Run, F::Current, "", {"--km", "--csv"}, {"26"}},
+        {{"--goal", "5", "--goal=5"}, A::Run, F::Current, "", {}, {}, {{"--goal", "5"}}},
+        // Even the name of an option with a value is a folder there.
+        {{"--dir", "--goal", "--goal", "7"}, A::Run, F::Named, "--goal", {}, {}, {{"--goal", "7"}}},
         // "-" and an empty argument are names; after "--" everything is.
         {{"-", ""}, A::Run, F::Current, "", {}, {"-", ""}},
         {{"26", "--", "--help", "--dir", "-x"},
@@ -58,7 +67,8 @@ TEST(SharedOptions, readsWhatEachLineAsks) {
         {{"26", "--version", "--dir", "a"}, A::Version, F::Current, "", {}, {"26"}},
     };
     for (const auto& c : cases) {
-        const SharedOptions read = readSharedOptions(c.arguments, {kFlags, true});
+        const SharedOptions read =
+            readSharedOptions(c.arguments, {.flags = kFlags, .valued = kValued});
         const std::string line = joined(c.arguments);
         EXPECT_EQ(read.fault, OptionFault::None) << line << " at " << read.argument;
         EXPECT_EQ(read.action, c.action) << line;
@@ -66,6 +76,7 @@ TEST(SharedOptions, readsWhatEachLineAsks) {
         EXPECT_EQ(read.folderName, c.folderName) << line;
         EXPECT_EQ(read.flags, c.flags) << line;
         EXPECT_EQ(read.operands, c.operands) << line;
+        EXPECT_EQ(read.values, c.values) << line;
     }
 }
 
@@ -86,13 +97,16 @@ TEST(SharedOptions, refusesAtTheFirstFault) {
         {{"--data=x"}, true, O::TakesNoValue, "--data=x"},
         {{"--km=3"}, true, O::TakesNoValue, "--km=3"},
         {{"--help=me"}, true, O::TakesNoValue, "--help=me"},
-        {{"--dir"}, true, O::NeedsFolder, "--dir"},
+        {{"--dir"}, true, O::NeedsValue, "--dir"},
         {{"--dir="}, true, O::EmptyFolder, "--dir="},
         {{"--dir", ""}, true, O::EmptyFolder, "--dir"},
         {{"--dir", "a", "--dir", "b"}, true, O::FolderTwice, "--dir"},
         {{"--dir=a", "--dir=b"}, true, O::FolderTwice, "--dir=b"},
         {{"--dir", "a", "--data"}, true, O::FolderTwice, "--data"},
         {{"--data", "--dir", "a"}, true, O::FolderTwice, "--dir"},
+        {{"--goal"}, true, O::NeedsValue, "--goal"},
+        {{"--goal=x"}, true, O::ValueRefused, "--goal=x"},
+        {{"--goal", "5", "--goal", "6"}, true, O::ValueTwice, "--goal"},
         {{"26"}, false, O::Operand, "26"},
         {{"--", "--data"}, false, O::Operand, "--data"},
         // A fault before --help is the answer; the help is for a line that reads.
@@ -101,9 +115,11 @@ TEST(SharedOptions, refusesAtTheFirstFault) {
         // The first fault is the one named.
         {{"--dir=", "--bogus"}, true, O::EmptyFolder, "--dir="},
         {{"-x", "--dir"}, true, O::UnknownOption, "-x"},
+        {{"--goal", "x", "--bogus"}, true, O::ValueRefused, "--goal"},
     };
     for (const auto& c : cases) {
-        const SharedOptions read = readSharedOptions(c.arguments, {kFlags, c.takesOperands});
+        const SharedOptions read = readSharedOptions(
+            c.arguments, {.flags = kFlags, .valued = kValued, .takesOperands = c.takesOperands});
         const std::string line = joined(c.arguments);
         EXPECT_EQ(read.fault, c.fault) << line;
         EXPECT_EQ(read.argument, c.argument) << line;
@@ -125,7 +141,7 @@ TEST(SharedOptions, aClashNamesBothFolders) {
         {{"--dir=a", "--data"}, FolderChoice::Named, "a", FolderChoice::Data, ""},
     };
     for (const auto& c : cases) {
-        const SharedOptions read = readSharedOptions(c.arguments, {{}, true});
+        const SharedOptions read = readSharedOptions(c.arguments, {});
         EXPECT_EQ(read.fault, OptionFault::FolderTwice) << joined(c.arguments);
         EXPECT_EQ(read.earlierFolder, c.earlier) << joined(c.arguments);
         EXPECT_EQ(read.earlierFolderName, c.earlierName) << joined(c.arguments);
@@ -148,11 +164,14 @@ TEST(CompanionArguments, wordTheFaultsOfTheSharedReading) {
         {{"--dir", ".", "--data", "26"}, "--dir and --data both choose the folder; give one"},
         {{"--data", "--dir", ".", "26"}, "--dir and --data both choose the folder; give one"},
         {{"--dir", "a", "--dir=b", "26"}, "--dir a and --dir b both choose the folder; give one"},
+        {{"--goal"}, "--goal needs a number"},
+        {{"--goal", "x", "--help"}, "--goal needs a number, not x"},
+        {{"--goal=5", "--goal", "6", "26"}, "--goal 5 and --goal 6 both choose the goal; give one"},
         {{"--km"}, "no year"},
     };
     for (const auto& c : cases) {
         std::string error;
-        const auto read = readCompanionArguments(c.arguments, kFlags, "no year", error);
+        const auto read = readCompanionArguments(c.arguments, kFlags, "no year", error, kValued);
         EXPECT_FALSE(read.has_value()) << c.error;
         EXPECT_EQ(error, c.error);
     }
