@@ -1,8 +1,8 @@
 // Reading the shared options. A choice is made once: the same folder given twice (--data
 // --data, --dir runs --dir=runs) is taken once, since a script that repeats an option means it
 // once; two folders, or a folder and --data, are refused rather than one silently winning,
-// since either could be the one meant.
-// A program's options with a value (the report's --goal) follow the same rule.
+// since either could be the one meant. A program's options with a value (the report's --goal)
+// follow the same rule.
 #include "command_line/shared_options.h"
 
 #include <algorithm>
@@ -106,7 +106,7 @@ class Reader {
 
     void chooseValue(const ValuedOption& option, std::string_view value,
                      std::string_view argument) {
-        if (!option.accepts(value)) {
+        if (option.accepts != nullptr && !option.accepts(value)) {
             fail(OptionFault::ValueRefused, argument, option.name, value);
             return;
         }

@@ -57,7 +57,7 @@ struct SharedOptions {
 // One of a program's options with a value, and the program's words for its faults.
 struct ValuedOption {
     std::string_view name;                    // "--goal"
-    bool (*accepts)(std::string_view value);  // whether a value is one the option takes
+    bool (*accepts)(std::string_view value);  // whether it takes a value; null: any
     std::string_view needs;                   // what a missing value is: "a distance"
     std::string_view needsAccepted;           // what a refused one is not: "a distance above 0"
     std::string_view chooses;                 // what two values choose: "the goal"

@@ -44,8 +44,7 @@ std::optional<ReportCommand> parseReportCommand(std::span<const std::string> arg
     if (command.action != ProgramAction::Run) return command;
     for (const auto& [option, value] : read->values) {
         double number = 0;
-        positiveNumber(value, number);
-        command.goal = number;
+        if (positiveNumber(value, number)) command.goal = number;  // as the reading accepted it
     }
     command.folder = read->folder;
     command.dataFolder = read->dataFolder;
