@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <map>
 
-#include "companions/companion_programs.h"
+#include "command_line/companion_programs.h"
 #include "data/full_year.h"
 
 namespace sm {

@@ -22,66 +22,9 @@ bool positiveNumber(std::string_view text, double& value) {
            value > 0;
 }
 
-// Takes --goal and its number out of the arguments, up to "--" or a --help or --version,
-// which settle the command line before anything after them is looked at.
-bool takeGoal(std::vector<std::string>& args, std::optional<double>& goal, std::string& error) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--" || arg == "--help" || arg == "-h" || arg == "--version") return true;
-        std::string value;
-        std::size_t taken = 1;
-        if (arg == "--goal") {
-            if (i + 1 == args.size()) {
-                error = "--goal needs a distance";
-                return false;
-            }
-            value = args[i + 1];
-            taken = 2;
-        } else if (arg.starts_with("--goal=")) {
-            value = arg.substr(7);
-        } else {
-            continue;
-        }
-        double number = 0;
-        if (!positiveNumber(value, number)) {
-            error = "--goal needs a distance above 0, not " + value;
-            return false;
-        }
-        goal = number;
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-                   args.begin() + static_cast<std::ptrdiff_t>(i + taken));
-        --i;
-    }
-    return true;
-}
-
-// Takes --svg and its file out of the arguments, as takeGoal takes --goal.
-bool takeSvg(std::vector<std::string>& args, std::optional<std::string>& svg, std::string& error) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--" || arg == "--help" || arg == "-h" || arg == "--version") return true;
-        std::size_t taken = 1;
-        if (arg == "--svg") {
-            if (i + 1 == args.size()) {
-                error = "--svg needs a file";
-                return false;
-            }
-            svg = args[i + 1];
-            taken = 2;
-        } else if (arg.starts_with("--svg=")) {
-            svg = arg.substr(6);
-        } else {
-            continue;
-        }
-        if (svg->empty()) {
-            error = "--svg needs a file";
-            return false;
-        }
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-                   args.begin() + static_cast<std::ptrdiff_t>(i + taken));
-        --i;
-    }
-    return true;
+bool goalDistance(std::string_view text) {
+    double number = 0;
+    return positiveNumber(text, number);
 }
 
 bool writeAll(std::FILE* out, const std::string& bytes) {
@@ -92,15 +35,28 @@ bool writeAll(std::FILE* out, const std::string& bytes) {
 
 std::optional<ReportCommand> parseReportCommand(std::span<const std::string> args,
                                                 std::string& error) {
-    std::vector<std::string> rest(args.begin(), args.end());
-    ReportCommand command;
-    if (!takeGoal(rest, command.goal, error) || !takeSvg(rest, command.svg, error))
-        return std::nullopt;
     constexpr std::string_view kFlags[] = {"--km", "--csv", "--json", "--chart"};
-    const auto read = readCompanionArguments(rest, kFlags, "no report named", error);
+    // The picture's file is checked below, where an empty name is said as a missing one.
+    constexpr ValuedOption kValued[] = {
+        {"--goal", goalDistance, "a distance", "a distance above 0", "the goal"},
+        {"--svg", nullptr, "a file", "a file", "the picture's file"}};
+    const auto read = readCompanionArguments(args, kFlags, "no report named", error, kValued);
     if (!read) return std::nullopt;
+    ReportCommand command;
     command.action = read->action;
-    if (command.action != CompanionAction::Run) return command;
+    if (command.action != ProgramAction::Run) return command;
+    for (const auto& [option, value] : read->values) {
+        double number = 0;
+        if (option == "--svg") {
+            if (value.empty()) {
+                error = "--svg needs a file";
+                return std::nullopt;
+            }
+            command.svg = value;
+        } else if (positiveNumber(value, number)) {
+            command.goal = number;  // as the reading accepted it
+        }
+    }
     command.folder = read->folder;
     command.dataFolder = read->dataFolder;
     for (const std::string& flag : read->flags) {

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "companions/companion_programs.h"
+#include "command_line/companion_programs.h"
 #include "report_command/chart_figures.h"
 #include "support/replay_run.h"
 #include "support/year_files.h"
