@@ -11,7 +11,7 @@ cd "$root"
 # writer, the entry rules) stands on the ground floor and draws nothing, so the companions use
 # it without the screen layer; a backend uses the screen layer's seam and pure helpers; the
 # shell alone chooses a backend; the report companion writes its CSV as the export does; the
-# tools sit on top.
+# editor marks the import record's lines of the runs it changes; the tools sit on top.
 declare -A mayUse=(
   [base]=""
   [data]="base"
@@ -27,6 +27,7 @@ declare -A mayUse=(
   [import]="base data companions"
   [export]="base data companions"
   [report_command]="base data companions export"
+  [edit]="base data companions import"
   [shell]="base data screen log_screens reports coaching companions backends backends/headless backends/terminal backends/x11 backends/sdl"
   [tools/replay]="base data screen log_screens reports coaching shell backends/headless replay"
   [tools/icon]="base screen"
