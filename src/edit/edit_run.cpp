@@ -62,22 +62,26 @@ std::string yearTextOf(const std::string& name) {
     return yearArgument(name).yearText;
 }
 
-// What a failed rewrite tells the runner, or the line for a failure while writing.
+// What a failed rewrite tells the runner, the reason in a sentence of its own: "error 70 at
+// 204: 26.DAT cannot be written: ... Nothing was written".
 std::string writeFailureText(const std::string& name) {
+    std::string reason;
     try {
         throw;
     } catch (const Failure& failure) {
-        return companionFailureLine(kProgram, failure, name).substr(kProgram.size() + 2);
+        reason = companionFailureLine(kProgram, failure, name).substr(kProgram.size() + 2);
     } catch (const YearFileLocked&) {
-        return "another program holds the lock of " + name + " past the wait";
+        reason = "another program holds the lock of " + name + " past the wait";
     } catch (const RecordFailure& failure) {
-        return failure.text;
+        reason = failure.text;
     } catch (const RecordLocked&) {
-        return std::string("another import holds the lock of ") + kRecordFileName +
-               " past the wait";
+        reason =
+            std::string("another import holds the lock of ") + kRecordFileName + " past the wait";
     } catch (const RecordMadeMeanwhile&) {
-        return std::string(kRecordFileName) + " was made by an import meanwhile";
+        reason = std::string(kRecordFileName) + " was made by an import meanwhile";
     }
+    if (!reason.ends_with('.')) reason += '.';
+    return reason + " Nothing was written";
 }
 
 // What another program did to the year file while the runner edited or the sort ran.
@@ -252,9 +256,8 @@ int editYear(const std::string& year, const EditStreams& streams) {
             rewriteYearFile(original, written, [&] { marked = markRecord(original, written); });
     } catch (...) {
         copy.keep();
-        sayFailure(streams.err, writeFailureText(original.name) +
-                                    ": nothing was written; the edited copy is kept as " +
-                                    copy.path());
+        sayFailure(streams.err,
+                   writeFailureText(original.name) + "; the edited copy is kept as " + copy.path());
         return 1;
     }
     if (!rewrite.written) {
@@ -319,7 +322,7 @@ int sortYear(const std::string& year, const EditStreams& streams) {
     try {
         rewrite = rewriteYearFile(file, sorted, [] {});
     } catch (...) {
-        sayFailure(streams.err, writeFailureText(file.name) + ": nothing was written");
+        sayFailure(streams.err, writeFailureText(file.name));
         return 1;
     }
     if (!rewrite.written) {

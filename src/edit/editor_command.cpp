@@ -107,7 +107,9 @@ bool programOnPath(const std::string& program) {
         const std::size_t colon = folders.find(':', start);
         std::string folder(folders.substr(start, colon - start));
         if (folder.empty()) folder = ".";
-        if (runnable(folder + "/" + program)) return true;
+        folder += '/';
+        folder += program;
+        if (runnable(folder)) return true;
         if (colon == std::string_view::npos) return false;
         start = colon + 1;
     }
@@ -115,6 +117,7 @@ bool programOnPath(const std::string& program) {
 
 int runEditor(const std::vector<std::string>& run, std::string& error) {
     std::vector<char*> argv;
+    argv.reserve(run.size() + 1);
     for (const std::string& word : run)
         argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
