@@ -67,7 +67,7 @@ std::vector<std::string> editorRun(const std::vector<std::string>& words, const 
                                    int line) {
     std::vector<std::string> run = words;
     if (line > 0 && !words.empty() && editorTakesLine(words.front()))
-        run.push_back("+" + std::to_string(line));
+        run.push_back(std::string(1, '+').append(std::to_string(line)));
     run.push_back(file);
     return run;
 }
@@ -105,8 +105,9 @@ bool programOnPath(const std::string& program) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t colon = folders.find(':', start);
-        std::string folder(folders.substr(start, colon - start));
-        if (folder.empty()) folder = ".";
+        // An empty folder of PATH is the current one.
+        const std::string_view named = folders.substr(start, colon - start);
+        std::string folder(named.empty() ? std::string_view(".") : named);
         folder += '/';
         folder += program;
         if (runnable(folder)) return true;

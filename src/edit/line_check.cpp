@@ -24,14 +24,21 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
     "July",    "August",   "September", "October", "November", "December"};
 
 std::string number(Real value) {
-    std::string text = realForm(value);
-    const std::size_t first = text.find_first_not_of(' ');
-    const std::size_t last = text.find_last_not_of(' ');
-    text = first == std::string::npos ? text : text.substr(first, last - first + 1);
+    const std::string form = realForm(value);
+    std::string_view digits = form;
+    while (!digits.empty() && digits.front() == ' ')
+        digits.remove_prefix(1);
+    while (!digits.empty() && digits.back() == ' ')
+        digits.remove_suffix(1);
+    std::string text;
+    if (digits.starts_with('-')) {
+        text += '-';
+        digits.remove_prefix(1);
+    }
     // The real form drops the 0 before the point, as the year file holds it; a runner reads
     // "0.5" more easily in a sentence.
-    if (text.starts_with('.')) text.insert(0, "0");
-    if (text.starts_with("-.")) text.insert(1, "0");
+    if (digits.starts_with('.')) text += '0';
+    text += digits;
     return text;
 }
 
