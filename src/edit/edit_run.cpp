@@ -125,7 +125,12 @@ class EditCopy {
         }
         const int error = errno;
         if (fd >= 0 && ::close(fd) != 0 && written) written = false;
-        if (!written) throw Refusal{"cannot write the copy " + path_ + ": " + std::strerror(error)};
+        if (!written) {
+            // No destructor runs for an object not made: the folder is taken away here.
+            (void)::unlink(path_.c_str());
+            (void)::rmdir(folder_.c_str());
+            throw Refusal{"cannot write the copy " + path_ + ": " + std::strerror(error)};
+        }
     }
     ~EditCopy() {
         if (keep_) return;
