@@ -14,6 +14,7 @@
 #include "base/cp437.h"
 #include "base/failure.h"
 #include "base/file_io.h"
+#include "command_line/companion_programs.h"
 #include "data/full_year.h"
 #include "data/year_file_access.h"
 #include "data/year_file_rewrite.h"
@@ -350,7 +351,7 @@ std::optional<EditCommand> parseEditCommand(std::span<const std::string> args, s
     command.folder = read->folder;
     command.dataFolder = read->dataFolder;
     command.years = read->operands;
-    if (command.action != CompanionAction::Run) return command;
+    if (command.action != ProgramAction::Run) return command;
     const auto given = [&](std::string_view flag) {
         return std::find(read->flags.begin(), read->flags.end(), flag) != read->flags.end();
     };

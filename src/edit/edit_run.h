@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "companions/companion_programs.h"
+#include "command_line/shared_options.h"
 
 namespace sm {
 
 enum class EditMode { Edit, Check, Sort };
 
 struct EditCommand {
-    CompanionAction action = CompanionAction::Run;
+    ProgramAction action = ProgramAction::Run;
     EditMode mode = EditMode::Edit;
     std::string folder = ".";
     bool dataFolder = false;

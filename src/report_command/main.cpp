@@ -2,10 +2,8 @@
 // files, on the command line.
 #include <cstdio>
 #include <ctime>
-#include <string>
-#include <vector>
 
-#include "base/version.h"
+#include "command_line/companion_main.h"
 #include "report_command/report_run.h"
 
 namespace {
@@ -20,34 +18,14 @@ sm::CalendarDate today() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    auto command = sm::parseReportCommand(args, error);
-    if (!command) {
-        std::fprintf(stderr,
-                     "stridemonitor-report: %s\nusage: stridemonitor-report [--dir FOLDER | "
-                     "--data] [--km] [--csv | --json]\n       [--goal DISTANCE] REPORT [YEAR...]\n",
-                     error.c_str());
-        return 2;
-    }
-    if (command->action == sm::CompanionAction::Help) {
-        return sm::printRequested("stridemonitor-report", sm::reportHelpText());
-    }
-    if (command->action == sm::CompanionAction::Version) {
-        return sm::printRequested("stridemonitor-report", std::string(sm::kVersionText) + "\n");
-    }
-    if (std::string why; !sm::companionFolder(command->dataFolder, command->folder, why)) {
-        std::fprintf(stderr, "stridemonitor-report: %s\n", why.c_str());
-        return 2;
-    }
-    if (std::string why; !sm::usableFolder(command->folder, why)) {
-        std::fprintf(stderr, "stridemonitor-report: %s\n", why.c_str());
-        return 2;
-    }
-    try {
-        return sm::runReport(*command, today(), stdout, stderr);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "stridemonitor-report: %s\n", failure.what());
-        return 1;
-    }
+    return sm::companionMain<sm::ReportCommand>(
+        argc, argv,
+        {.name = "stridemonitor-report",
+         .usage = "usage: stridemonitor-report [--dir FOLDER | --data] [--km] [--csv | --json]\n"
+                  "       [--goal DISTANCE] REPORT [YEAR...]",
+         .help = sm::reportHelpText(),
+         .read = sm::parseReportCommand,
+         .run = [](const sm::ReportCommand& command) {
+             return sm::runReport(command, today(), stdout, stderr);
+         }});
 }

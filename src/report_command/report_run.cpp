@@ -21,37 +21,9 @@ bool positiveNumber(std::string_view text, double& value) {
            value > 0;
 }
 
-// Takes --goal and its number out of the arguments, up to "--" or a --help or --version,
-// which settle the command line before anything after them is looked at.
-bool takeGoal(std::vector<std::string>& args, std::optional<double>& goal, std::string& error) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--" || arg == "--help" || arg == "-h" || arg == "--version") return true;
-        std::string value;
-        std::size_t taken = 1;
-        if (arg == "--goal") {
-            if (i + 1 == args.size()) {
-                error = "--goal needs a distance";
-                return false;
-            }
-            value = args[i + 1];
-            taken = 2;
-        } else if (arg.starts_with("--goal=")) {
-            value = arg.substr(7);
-        } else {
-            continue;
-        }
-        double number = 0;
-        if (!positiveNumber(value, number)) {
-            error = "--goal needs a distance above 0, not " + value;
-            return false;
-        }
-        goal = number;
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-                   args.begin() + static_cast<std::ptrdiff_t>(i + taken));
-        --i;
-    }
-    return true;
+bool goalDistance(std::string_view text) {
+    double number = 0;
+    return positiveNumber(text, number);
 }
 
 bool writeAll(std::FILE* out, const std::string& bytes) {
@@ -62,14 +34,18 @@ bool writeAll(std::FILE* out, const std::string& bytes) {
 
 std::optional<ReportCommand> parseReportCommand(std::span<const std::string> args,
                                                 std::string& error) {
-    std::vector<std::string> rest(args.begin(), args.end());
-    ReportCommand command;
-    if (!takeGoal(rest, command.goal, error)) return std::nullopt;
     constexpr std::string_view kFlags[] = {"--km", "--csv", "--json"};
-    const auto read = readCompanionArguments(rest, kFlags, "no report named", error);
+    constexpr ValuedOption kValued[] = {
+        {"--goal", goalDistance, "a distance", "a distance above 0", "the goal"}};
+    const auto read = readCompanionArguments(args, kFlags, "no report named", error, kValued);
     if (!read) return std::nullopt;
+    ReportCommand command;
     command.action = read->action;
-    if (command.action != CompanionAction::Run) return command;
+    if (command.action != ProgramAction::Run) return command;
+    for (const auto& [option, value] : read->values) {
+        double number = 0;
+        if (positiveNumber(value, number)) command.goal = number;  // as the reading accepted it
+    }
     command.folder = read->folder;
     command.dataFolder = read->dataFolder;
     for (const std::string& flag : read->flags) {

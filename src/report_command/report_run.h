@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "companions/companion_programs.h"
+#include "command_line/companion_programs.h"
 #include "report_command/reports.h"
 
 namespace sm {
@@ -16,7 +16,7 @@ namespace sm {
 enum class ReportForm { Text, Csv, Json };
 
 struct ReportCommand {
-    CompanionAction action = CompanionAction::Run;
+    ProgramAction action = ProgramAction::Run;
     std::string folder = ".";
     bool dataFolder = false;
     ReportKind kind = ReportKind::Weeks;

@@ -468,9 +468,13 @@ TEST(ReportProgram, aBadCommandLineIsStatusTwo) {
         {"months --goal 0", "--goal needs a distance above 0, not 0"},
         {"months --goal x12", "--goal needs a distance above 0, not x12"},
         {"weeks --goal 100", "--goal goes with the months report"},
+        {"months --goal 100 --goal=200 26",
+         "--goal 100 and --goal 200 both choose the goal; give one"},
         {"--sort weeks", "unknown option --sort"},
         {"--dir", "--dir needs a folder"},
         {"--dir . --data weeks", "--dir and --data both choose the folder; give one"},
+        {"--dir a --dir b weeks 26", "--dir a and --dir b both choose the folder; give one"},
+        {"--data --dir=a weeks", "--dir and --data both choose the folder; give one"},
     };
     for (const auto& c : cases) {
         const auto run = runProgram(SM_REPORT_PATH, c.arguments, folder);
