@@ -12,7 +12,8 @@ cd "$root"
 # it without the screen layer; the command line all four programs read alike stands beside the
 # data, below the screens, for the same reason; a backend uses the screen layer's seam and pure
 # helpers; the shell alone chooses a backend; the report companion writes its CSV as the export
-# does; the tools sit on top.
+# does; the editor marks the import record's lines of the runs it changes; the tools sit on
+# top.
 declare -A mayUse=(
   [base]=""
   [data]="base"
@@ -28,6 +29,7 @@ declare -A mayUse=(
   [import]="base data command_line"
   [export]="base data command_line"
   [report_command]="base data command_line export"
+  [edit]="base data command_line import"
   [shell]="base data screen log_screens reports coaching command_line backends backends/headless backends/terminal backends/x11 backends/sdl"
   [tools/replay]="base data screen log_screens reports coaching shell backends/headless replay"
   [tools/icon]="base screen"
