@@ -80,12 +80,14 @@ inline const char* scanShortRealFrom(const char* first, const char* last, float&
     // text: this is the exact fast path that correctly rounding readers take first (and -0
     // stays -0).
     constexpr std::ptrdiff_t kExactDigits = 7;
-    static constexpr float kPowersOfTen[kExactDigits + 1] = {
-        1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000};
+    // The reciprocals of the powers of ten, and their negatives for a minus sign.
+    static constexpr double kScales[2][kExactDigits + 1] = {
+        {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7},
+        {-1, -1e-1, -1e-2, -1e-3, -1e-4, -1e-5, -1e-6, -1e-7}};
     const auto more = [last](const char* at) { return !Bounded || at < last; };
     const char* at = first;
-    bool negative = false;
-    if (more(at) && (*at == '-' || *at == '+')) negative = *at++ == '-';
+    std::size_t negative = 0;
+    if (more(at) && (*at == '-' || *at == '+')) negative = *at++ == '-' ? 1 : 0;
     // The digits by hand: from_chars would be called twice a number and checks for overflow
     // that seven digits cannot reach. Unsigned arithmetic wraps harmlessly on longer runs,
     // which are refused by their count.
@@ -108,9 +110,14 @@ inline const char* scanShortRealFrom(const char* first, const char* last, float&
     // E or e: an exponent may follow. Over stopped text the caller refuses it, as it refuses
     // any byte after a number that ends none, which spares a test of every number.
     if (Bounded && more(at) && (*at | 0x20) == 'e') return nullptr;
-    float value = static_cast<float>(digits);
-    if (fractionDigits > 0) value /= kPowersOfTen[fractionDigits];
-    real = negative ? -value : value;
+    // The quotient by a power of ten as a product in double precision: the reciprocal's error
+    // and the product's rounding stay within 2^-52 of the quotient, while the quotient of a
+    // whole number below 10^7 by 10^k (k up to 7) lies at least 2^-41 from every point halfway
+    // between two singles, and is never one. Rounding the product to a single therefore gives
+    // the correctly rounded quotient, the single division's own result, without a division's
+    // wait (checked for every such number and k). No fraction multiplies by 1, exactly. The
+    // sign goes with the scale: rounding is the same either side of 0, and 0 times -1 is -0.
+    real = static_cast<float>(static_cast<double>(digits) * kScales[negative][fractionDigits]);
     return at;
 }
 
