@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace sm {
 
@@ -42,6 +45,17 @@ inline double roundHalfEven(double value) {
     if (!(magnitude < numeric_detail::kTwoToThe52)) return value;
     const double rounded = (magnitude + numeric_detail::kTwoToThe52) - numeric_detail::kTwoToThe52;
     return std::copysign(rounded, value);
+}
+
+// roundHalfEven of a value that lies within -2^31 to 2^31 - 1, as that whole number: one
+// conversion in the processor's own mode where it has one (the same mode roundHalfEven relies
+// on), rather than its four steps and a conversion.
+inline std::int32_t roundHalfEvenToInt32(double value) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_si32(_mm_set_sd(value));
+#else
+    return static_cast<std::int32_t>(roundHalfEven(value));
+#endif
 }
 
 // A real stored into a whole-number variable: rounded ties-to-even; fails with overflow

@@ -28,7 +28,7 @@ inline PaceSplit splitPace(Real pace) {
     constexpr Real kQuickPaceLimit = 0x1p24f;
     if (pace > 0 && pace < kQuickPaceLimit) {
         const auto totalSeconds =
-            static_cast<std::uint32_t>(roundHalfEven(static_cast<double>(pace) * 60));
+            static_cast<std::uint32_t>(roundHalfEvenToInt32(static_cast<double>(pace) * 60));
         const std::uint32_t minutes = totalSeconds / 60;
         return {static_cast<Real>(minutes), static_cast<Real>(totalSeconds - minutes * 60)};
     }
