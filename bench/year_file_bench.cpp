@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -71,10 +72,12 @@ Folder& folder() {
 struct BenchSlots {
     sm::LogEntry& entry(int n) { return sm::trainingLog.slots[static_cast<std::size_t>(n)]; }
     sm::LogEntry& slot(int n) {
-        while (static_cast<std::size_t>(n) + 1 >= sm::trainingLog.slots.size()) {
-            sm::trainingLog.slots.emplace_back();
-        }
-        return sm::trainingLog.slots[static_cast<std::size_t>(n)];
+        std::vector<sm::LogEntry>& slots = sm::trainingLog.slots;
+        const auto at = static_cast<std::size_t>(n);
+        constexpr std::size_t kSlotsAtATime = 64;
+        if (at + 1 >= slots.size())
+            slots.resize(std::max(at + 2, std::min(slots.capacity(), at + kSlotsAtATime)));
+        return slots[at];
     }
     void loaded(const sm::LogEntry& /*entry*/) { ++sm::entryCount; }
 };
@@ -85,11 +88,15 @@ struct BenchSlots {
 void loadYear(const std::string& name) {
     sm::ReadFile file = sm::openYearFileForReading(name);
     for (sm::LogEntry& slot : sm::trainingLog.slots) {
-        const sm::LogEntry stale = slot;
-        slot = sm::LogEntry{};
-        slot.pace = stale.pace;
-        slot.paceMinutes = stale.paceMinutes;
-        slot.paceSeconds = stale.paceSeconds;
+        // Field by field: a copy of the slot set aside and a fresh slot put in its place took
+        // a twentieth of the load of a short file.
+        slot.kind.clear();
+        slot.month = 0;
+        slot.day = 0;
+        slot.year = 0;
+        slot.miles = 0;
+        slot.minutes = 0;
+        slot.seconds = 0;
     }
     if (off_t bytes = 0; sm::fileSize(file.fd, bytes) == 0)
         sm::trainingLog.slots.reserve(sm::entriesThatFit(static_cast<std::uintmax_t>(bytes)) + 2);

@@ -2,8 +2,10 @@
 // new-year choice, and the load of the file into the training log.
 #include "log_screens/year_access.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <vector>
 
 #include "base/failure.h"
 #include "base/file_io.h"
@@ -52,25 +54,32 @@ std::optional<ReadFile> openWithRecovery() {
 // Clears the kind and the six numbers of every slot; the pace fields stay as they were.
 void clearSlots() {
     for (LogEntry& slot : trainingLog.slots) {
-        const LogEntry stale = slot;
-        slot = LogEntry{};
-        slot.pace = stale.pace;
-        slot.paceMinutes = stale.paceMinutes;
-        slot.paceSeconds = stale.paceSeconds;
+        // Field by field: a copy of the slot set aside and a fresh slot put in its place took
+        // a twentieth of the load of a short file.
+        slot.kind.clear();
+        slot.month = 0;
+        slot.day = 0;
+        slot.year = 0;
+        slot.miles = 0;
+        slot.minutes = 0;
+        slot.seconds = 0;
     }
 }
 
-// The training log's slots for the load: one cleared slot past the last entry is always there
-// for the reports to visit, within the room reserved, so it neither moves the slots nor calls
-// out of line; entryCount counts each entry loaded. Each entry has a slot of its own, found
-// again by its number.
+// The training log's slots for the load: a cleared slot past the last entry is always there
+// for the reports to visit. Slots are added within the room reserved, so they do not move, and
+// several at a time, so that adding them is one loop rather than a few steps every entry;
+// entryCount counts each entry loaded. Each entry has a slot of its own, found again by its
+// number.
 struct TrainingLogSlots {
     LogEntry& entry(int n) { return trainingLog.slots[static_cast<std::size_t>(n)]; }
     LogEntry& slot(int n) {
-        while (static_cast<std::size_t>(n) + 1 >= trainingLog.slots.size()) {
-            trainingLog.slots.emplace_back();
-        }
-        return trainingLog.slots[static_cast<std::size_t>(n)];
+        std::vector<LogEntry>& slots = trainingLog.slots;
+        const auto at = static_cast<std::size_t>(n);
+        constexpr std::size_t kSlotsAtATime = 64;
+        if (at + 1 >= slots.size())
+            slots.resize(std::max(at + 2, std::min(slots.capacity(), at + kSlotsAtATime)));
+        return slots[at];
     }
     void loaded(const LogEntry& /*entry*/) { ++entryCount; }
 };
