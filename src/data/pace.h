@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,10 @@ inline PaceSplit splitPace(Real pace) {
     // by a constant 60 is cheap. Zero, negative and larger paces keep the steps below, which
     // also decide the sign of a zero.
     constexpr Real kQuickPaceLimit = 0x1p24f;
-    if (pace > 0 && pace < kQuickPaceLimit) {
+    // 0 < pace < 2^24 as one comparison: positive singles are ordered as their bits, which
+    // from 0 up are below those of 2^24, and the bits of -0, of negatives and of NaN are not.
+    if (std::bit_cast<std::uint32_t>(pace) - 1 <
+        std::bit_cast<std::uint32_t>(kQuickPaceLimit) - 1) {
         const auto totalSeconds =
             static_cast<std::uint32_t>(roundHalfEvenToInt32(static_cast<double>(pace) * 60));
         const std::uint32_t minutes = totalSeconds / 60;
