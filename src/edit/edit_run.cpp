@@ -21,6 +21,7 @@
 #include "edit/editor_command.h"
 #include "edit/hand_marks.h"
 #include "edit/line_check.h"
+#include "edit/stop_signals.h"
 #include "edit/year_lines.h"
 #include "import/import_record.h"
 
@@ -166,24 +167,42 @@ class EditCopy {
     bool keep_ = false;
 };
 
-// E or Q, asked until one is given; Q at the end of the answers.
-bool askEditAgain(const EditStreams& streams) {
+enum class Answer { Edit, Quit, Stopped };
+
+// E or Q, asked until one is given; Q at the end of the answers; Stopped when a signal came
+// instead of an answer.
+Answer askEditAgain(const EditStreams& streams) {
     for (;;) {
         std::fputs("Edit again (E) or quit without saving (Q)? ", streams.out);
         std::fflush(streams.out);
         char answer[256];
         if (std::fgets(answer, sizeof answer, streams.in) == nullptr) {
             std::fputs("\n", streams.out);
-            return false;
+            return StopSignals::caught() != 0 ? Answer::Stopped : Answer::Quit;
         }
         std::string_view text(answer);
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
             text.remove_suffix(1);
         while (!text.empty() && text.front() == ' ')
             text.remove_prefix(1);
-        if (text == "E" || text == "e") return true;
-        if (text == "Q" || text == "q") return false;
+        if (text == "E" || text == "e") return Answer::Edit;
+        if (text == "Q" || text == "q") return Answer::Quit;
     }
+}
+
+// A signal ended the edit before anything was written. Only Q throws the runner's edit away:
+// a copy that differs from the year file is kept and named. 128 and the signal's number, as a
+// shell gives for a command a signal ended.
+int stoppedBySignal(const EditStreams& streams, EditCopy& copy, bool unchanged) {
+    const int signal = StopSignals::caught();
+    std::string text =
+        std::string("stopped by a signal (") + ::strsignal(signal) + "): nothing was written";
+    if (!unchanged) {
+        copy.keep();
+        text += "; the edited copy is kept as " + copy.path();
+    }
+    sayFailure(streams.err, text);
+    return 128 + signal;
 }
 
 // The import record's lines for runs the edit took, marked by hand under the record's lock;
@@ -212,6 +231,7 @@ std::size_t markRecord(const WholeYearFile& before, const std::string& after) {
 
 int editYear(const std::string& year, const EditStreams& streams) {
     const WholeYearFile original = readYear(year);
+    const StopSignals stops;
     EditCopy copy(original.name, original.bytes);
     std::string why;
     const auto editor =
@@ -222,6 +242,9 @@ int editYear(const std::string& year, const EditStreams& streams) {
         const int status = runEditor(editorRun(*editor, copy.path(), line), why);
         edited = copy.bytes();
         const bool unchanged = edited == original.bytes || writtenForm(edited) == original.bytes;
+        // Ctrl-C while the editor runs is the editor's; a hang-up or a kill meanwhile ends
+        // the edit once the editor has ended.
+        if (StopSignals::caught() != 0) return stoppedBySignal(streams, copy, unchanged);
         if (status != 0) {
             std::string text = status == 127 && !why.empty()
                                    ? why
@@ -245,7 +268,9 @@ int editYear(const std::string& year, const EditStreams& streams) {
         const auto fault =
             std::find_if(problems.begin(), problems.end(),
                          [](const LineProblem& problem) { return !problem.warning; });
-        if (!askEditAgain(streams)) {
+        const Answer answer = askEditAgain(streams);
+        if (answer == Answer::Stopped) return stoppedBySignal(streams, copy, false);
+        if (answer == Answer::Quit) {
             say(streams.out, "Nothing was written to " + original.name + ".");
             return 1;
         }
