@@ -310,8 +310,14 @@ int editYear(const std::string& year, const EditStreams& streams) {
 int checkYears(const std::vector<std::string>& years, const EditStreams& streams) {
     std::vector<std::string> names = years;
     if (names.empty()) {
-        for (const auto& [number, files] : yearFilesHere())
-            names.insert(names.end(), files.begin(), files.end());
+        for (const auto& [number, files] : yearFilesHere()) {
+            // A year in two files is refused once, not once for each of its names.
+            if (yearInTwoFilesTextFor(files.front()).empty()) {
+                names.insert(names.end(), files.begin(), files.end());
+            } else {
+                names.push_back(files.front());
+            }
+        }
     }
     int status = 0;
     for (const std::string& year : names) {

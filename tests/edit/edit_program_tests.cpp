@@ -443,6 +443,10 @@ TEST_F(EditProgram, aBadCommandLineIsStatusTwoAndAYearInTwoFilesIsRefused) {
               "stridemonitor-edit: 26.DAT and 2026.DAT hold one year: join them (cat 2026.DAT "
               ">> 26.DAT), then remove 2026.DAT\n");
     EXPECT_FALSE(fs::exists(root / "calls"));
+    // The check of every year file names that year once.
+    const EditRun checked = run("--check");
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_EQ(checked.errors, two.errors);
 }
 
 }  // namespace
