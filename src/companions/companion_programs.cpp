@@ -123,13 +123,15 @@ std::string companionFailureLine(std::string_view program, const Failure& failur
     Failure named = failure;
     if (named.file.empty()) named.file = utf8TextToCp437(std::string(asked));
     std::string line = std::string(program) + ": ";
-    if (!askedAgainInTheProgram(failure.condition)) {
-        line += "error " + std::to_string(failure.condition) + " at " +
-                std::to_string(failure.location);
-        if (!failure.where.empty()) line += ", " + cp437TextToUtf8(failure.where);
-        line += ": ";
-    }
+    if (!askedAgainInTheProgram(failure.condition)) line += failureCodesText(failure) + ": ";
     return line + cp437TextToUtf8(failureSentence(named));
+}
+
+std::string failureCodesText(const Failure& failure) {
+    std::string text =
+        "error " + std::to_string(failure.condition) + " at " + std::to_string(failure.location);
+    if (!failure.where.empty()) text += ", " + cp437TextToUtf8(failure.where);
+    return text;
 }
 
 bool usableFolder(const std::string& folder, std::string& error, bool writing) {
