@@ -286,4 +286,22 @@ void SameRunPolicy::decide(const std::vector<const ReadActivity*>& runs, YearEnt
     }
 }
 
+std::vector<bool> SameRunPolicy::notInYearAfterAll(const std::vector<const ReadActivity*>& runs,
+                                                   const YearEntries& year,
+                                                   YearBatch& batch) const {
+    if (batch.verdicts.size() != runs.size()) {
+        batch.verdicts.assign(runs.size(), Verdict::Add);
+        batch.recorded.assign(runs.size(), RecordLine{});
+    }
+    std::vector<bool> notIn(runs.size(), false);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        // A run the year had no room for is refused for that.
+        if (batch.verdicts[i] == Verdict::Full) continue;
+        RecordLine unused;
+        notIn[i] =
+            batch.verdicts[i] == Verdict::Add || check(*runs[i], year, unused) == Verdict::Add;
+    }
+    return notIn;
+}
+
 }  // namespace sm

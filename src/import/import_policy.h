@@ -118,6 +118,14 @@ class SameRunPolicy {
     void decide(const std::vector<const ReadActivity*>& runs, YearEntries& year,
                 std::optional<int> entriesInFile, YearBatch& batch);
 
+    // After a write that failed, which runs of the batch are not in the year after all, and
+    // so are refused: each that was to be added, and each skipped as the twin of one of them,
+    // checked again against the year as it stands and the record without the lines of the
+    // failed write; what was decided as in the year or recorded stays so. A batch that was
+    // never decided had every run to be added.
+    std::vector<bool> notInYearAfterAll(const std::vector<const ReadActivity*>& runs,
+                                        const YearEntries& year, YearBatch& batch) const;
+
   private:
     // The record's lines, then this import's.
     std::array<const std::vector<RecordLine>*, 2> known() const { return {&record_, &pending_}; }

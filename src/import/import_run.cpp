@@ -197,21 +197,11 @@ class Importer {
                            batch);
         } else if (const std::string fault = writing_.write(live, year, batch, recordFailed);
                    !fault.empty()) {
+            // Nothing of the failed write went in: what was to be added is refused.
             pending_.clear();
-            // What was decided as in the year or recorded stays so; what was to be added is
-            // refused.
-            if (batch.verdicts.size() != live.size()) {
-                batch.verdicts.assign(live.size(), Verdict::Add);
-                batch.recorded.assign(live.size(), RecordLine{});
-            }
-            // A run skipped as the twin of one this batch was to add is not in the year
-            // either: checked again against the year as it stands, it is refused too.
+            const std::vector<bool> notIn = policy_.notInYearAfterAll(live, year.entries, batch);
             for (std::size_t i = 0; i < live.size(); ++i) {
-                if (batch.verdicts[i] == Verdict::Full) continue;
-                RecordLine unused;
-                if (batch.verdicts[i] == Verdict::Add ||
-                    policy_.check(*live[i], year.entries, unused) == Verdict::Add)
-                    refused[i] = fault;
+                if (notIn[i]) refused[i] = fault;
             }
         }
         for (std::size_t i = 0; i < live.size(); ++i)

@@ -356,5 +356,29 @@ TEST_F(ImportPolicy, runsOfOneYearCountTheOnesBefore) {
     }
 }
 
+TEST_F(ImportPolicy, aWriteThatFailedLeavesTheTwinsOutToo) {
+    const std::vector<RecordLine> record;
+    const std::vector<RecordLine> none;
+    std::vector<RecordLine> pending;
+    SameRunPolicy policy(record, pending, none, [](const std::string&, int) { return nullptr; });
+    const YearEntries before = yearOf(2026, "26.DAT", {entry(3, 6, 6.21F, 45, 30)});
+    // A run, its twin in another format, and a run the year holds.
+    const std::vector<ReadActivity> read = {recorded(), recorded(kMarch5 + 30, 2725, 10050),
+                                            recorded(kMarch5 + 86400)};
+    const std::vector<const ReadActivity*> runs = {&read[0], &read[1], &read[2]};
+    YearEntries year = before;
+    YearBatch batch;
+    policy.decide(runs, year, std::nullopt, batch);
+    ASSERT_EQ(batch.verdicts,
+              (std::vector<Verdict>{Verdict::Add, Verdict::Recorded, Verdict::InYear}));
+    // The write failed: the year as it stands, the lines of the batch never written.
+    pending.clear();
+    EXPECT_EQ(policy.notInYearAfterAll(runs, before, batch),
+              (std::vector<bool>{true, true, false}));
+    YearBatch undecided;
+    EXPECT_EQ(policy.notInYearAfterAll(runs, before, undecided),
+              (std::vector<bool>{true, true, true}));
+}
+
 }  // namespace
 }  // namespace sm
