@@ -40,6 +40,7 @@ class ImportPolicy : public ::testing::Test {
     std::string oldTz_;
 };
 
+constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kMarch5 = 1772694000;   // 2026-03-05 07:00:00 UTC
 constexpr std::int64_t kNewYear = 1767227400;  // 2026-01-01 00:30:00 UTC
 
@@ -238,10 +239,10 @@ TEST_F(ImportPolicy, whatIsNoRunOrNoRunToLookFor) {
         item.imported = entryOfActivity(item.activity, false);
         return item;
     };
-    const std::vector<RecordLine> record = {line(kMarch5 + 86400, "", ByHand::No, "swimming")};
+    const std::vector<RecordLine> record = {line(kMarch5 + kDay, "", ByHand::No, "swimming")};
     // A ride of this import, read in another file.
     const std::vector<RecordLine> otherSports = {
-        {kMarch5 + 2 * 86400, 0, 15000, {}, "ride.fit", "cycling"}};
+        {kMarch5 + 2 * kDay, 0, 15000, {}, "ride.fit", "cycling"}};
     struct Case {
         const char* name;
         ReadActivity item;
@@ -269,12 +270,12 @@ TEST_F(ImportPolicy, whatIsNoRunOrNoRunToLookFor) {
         {"10 km in 10 minutes, said to be a run",
          with(recorded(kMarch5, 600), [](Activity& a) { a.namesRun = true; }),
          Screening::TooFastRefused},
-        {"the twin of a ride read in this import", recorded(kMarch5 + 2 * 86400 + 60, 3600, 15100),
+        {"the twin of a ride read in this import", recorded(kMarch5 + 2 * kDay + 60, 3600, 15100),
          Screening::TwinOfOtherSport, "cycling"},
-        {"the twin of a swim in the record", recorded(kMarch5 + 86400 - 60, 2700, 9900),
+        {"the twin of a swim in the record", recorded(kMarch5 + kDay - 60, 2700, 9900),
          Screening::TwinOfOtherSport, "swimming"},
         {"the twin of a ride, said to be a run",
-         with(recorded(kMarch5 + 2 * 86400, 3600, 15000), [](Activity& a) { a.namesRun = true; }),
+         with(recorded(kMarch5 + 2 * kDay, 3600, 15000), [](Activity& a) { a.namesRun = true; }),
          Screening::Run},
     };
     for (const Case& each : cases) {
@@ -330,7 +331,7 @@ TEST_F(ImportPolicy, runsOfOneYearCountTheOnesBefore) {
          0,
          1},
         {"room for one more entry",
-         {recorded(), recorded(kMarch5 + 86400)},
+         {recorded(), recorded(kMarch5 + kDay)},
          {},
          kMostEntries - 1,
          {Verdict::Add, Verdict::Full},
@@ -364,7 +365,7 @@ TEST_F(ImportPolicy, aWriteThatFailedLeavesTheTwinsOutToo) {
     const YearEntries before = yearOf(2026, "26.DAT", {entry(3, 6, 6.21F, 45, 30)});
     // A run, its twin in another format, and a run the year holds.
     const std::vector<ReadActivity> read = {recorded(), recorded(kMarch5 + 30, 2725, 10050),
-                                            recorded(kMarch5 + 86400)};
+                                            recorded(kMarch5 + kDay)};
     const std::vector<const ReadActivity*> runs = {&read[0], &read[1], &read[2]};
     YearEntries year = before;
     YearBatch batch;
