@@ -8,7 +8,7 @@
 #include "base/failure.h"
 #include "base/number_format.h"
 #include "base/numeric.h"
-#include "companions/companion_programs.h"
+#include "command_line/companion_programs.h"
 #include "import/import_policy.h"
 #include "import/import_reading.h"
 #include "import/shown_text.h"
