@@ -24,6 +24,7 @@
 #include "base/number_format.h"
 #include "base/numeric.h"
 #include "companions/companion_programs.h"
+#include "data/calendar.h"
 #include "data/full_year.h"
 #include "data/year_file.h"
 #include "data/year_file_access.h"
@@ -75,7 +76,7 @@ RunKey keyOf(const LogEntry& entry) {
 
 // The day of the year from 0, for the nearness of two dates of one year file.
 int dayOfYear(int year, int month, int day) {
-    return static_cast<int>(daysFromCivil(year, month, day) - daysFromCivil(year, 1, 1));
+    return dayNumberOf({year, month, day}) - dayNumberOf({year, 1, 1});
 }
 
 // The failure as the error screen and the program's own standard-error line give it.
@@ -342,8 +343,8 @@ class Importer {
         }
         std::stable_sort(read_.begin(), read_.end(),
                          [](const ReadActivity& a, const ReadActivity& b) {
-                             const CivilDate& x = a.imported.date;
-                             const CivilDate& y = b.imported.date;
+                             const CalendarDate& x = a.imported.date;
+                             const CalendarDate& y = b.imported.date;
                              const auto start = [](const ReadActivity& item) {
                                  return item.activity.startUtc.value_or(INT64_MAX);
                              };
@@ -535,9 +536,8 @@ class Importer {
         recorded.utcOffsetSeconds = 0;
         const ImportedEntry inUtc = entryOfActivity(recorded, false);
         const RunKey key = keyOf(here.entry);
-        const auto dayHere = [&year](const CivilDate& date) {
-            return static_cast<int>(daysFromCivil(date.year, date.month, date.day) -
-                                    daysFromCivil(year.fullYear, 1, 1));
+        const auto dayHere = [&year](const CalendarDate& date) {
+            return dayNumberOf(date) - dayNumberOf({year.fullYear, 1, 1});
         };
         return RecordedEntry{key.hundredths, key.seconds, dayHere(here.date), dayHere(inUtc.date)};
     }
