@@ -25,9 +25,9 @@
 #include "base/numeric.h"
 #include "companions/companion_programs.h"
 #include "data/calendar.h"
-#include "data/full_year.h"
 #include "data/year_file.h"
 #include "data/year_file_access.h"
+#include "data/year_file_name.h"
 #include "data/year_load.h"
 #include "import/activity_entry.h"
 #include "import/activity_sources.h"
@@ -85,12 +85,6 @@ std::string failureText(const Failure& failure) {
         "error " + std::to_string(failure.condition) + " at " + std::to_string(failure.location);
     if (!failure.where.empty()) text += ", " + cp437TextToUtf8(failure.where);
     return text;
-}
-
-// The year file an entry of the year goes to, by the name rule of the year question: a
-// year kept under its full number (2026.DAT) goes on there while no 26.DAT stands beside it.
-std::string yearFileNameOf(const std::string& yearField) {
-    return yearFileNameOfField(yearField);
 }
 
 // One year file of the folder, as far as this import has come with it.
@@ -493,6 +487,8 @@ class Importer {
         YearState& year = at->second;
         if (!isNew) return year;
         year.fullYear = fullYearNumber;
+        // By the name rule of the year question: a year kept under its full number (2026.DAT)
+        // goes on there while no 26.DAT stands beside it, as resolveYearFileName finds.
         year.name = yearFileNameOf(yearField);
         year.shownName = year.name;
         try {
@@ -560,10 +556,8 @@ class Importer {
         if (!namesYear(line, year)) {
             // A name that is no year's of two or four digits is no file an import writes.
             if (otherYearFileName(line.yearFile).empty()) return true;
-            std::string_view stem = line.yearFile;
-            stem.remove_suffix(4);
             YearState& its =
-                yearStateOf(yearFieldOf(line.yearFile), std::atoi(fullYear(stem).c_str()));
+                yearStateOf(yearFieldOf(line.yearFile), *yearOfFileName(line.yearFile));
             if (!its.loadFault.empty()) return true;
             return namesYear(line, its) && standsInItsYear(line, its);
         }

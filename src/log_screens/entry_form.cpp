@@ -12,6 +12,7 @@
 #include "data/training_log.h"
 #include "data/year_file.h"
 #include "data/year_file_access.h"
+#include "data/year_file_name.h"
 #include "log_screens/file_recovery.h"
 #include "log_screens/year_question.h"
 #include "screen/input.h"
