@@ -1,22 +1,18 @@
 // The calendar: one rule for leap years, one day count, one answer to "is this a date".
 #include "data/calendar.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace sm {
 
 namespace {
 
-// The highest last day of each month, in a leap year.
-constexpr int kMostDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
 bool isDigit(char ch) {
     return ch >= '0' && ch <= '9';
 }
 
-// The digits of 0 to 9999 in four places, of 0 to 99 in two: a report writes a date or a week
-// on every row, and the export one on every row of a table.
+// The digits of 0 to 9999 in four places, of 0 to 99 in two: a report writes a week on every
+// row.
 void addFourDigits(std::string& out, int value) {
     out += static_cast<char>('0' + value / 1000);
     out += static_cast<char>('0' + value / 100 % 10);
@@ -33,25 +29,7 @@ bool fitsDigits(int value, int most) {
     return value >= 0 && value <= most;
 }
 
-// A whole month and day of a year, or of a leap year where `year` is none.
-std::optional<CalendarDate> wholeDate(Real month, Real day, std::optional<int> year) {
-    if (!(month >= 1 && month <= 12 && month == std::floor(month))) return std::nullopt;
-    const int m = static_cast<int>(month);
-    const int last = year ? daysInMonth(*year, m) : kMostDays[m - 1];
-    if (!(day >= 1 && day <= static_cast<Real>(last) && day == std::floor(day)))
-        return std::nullopt;
-    return CalendarDate{year.value_or(0), m, static_cast<int>(day)};
-}
-
 }  // namespace
-
-bool isLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int daysInMonth(int year, int month) {
-    return month == 2 && !isLeapYear(year) ? 28 : kMostDays[month - 1];
-}
 
 int daysInYear(int year) {
     return isLeapYear(year) ? 366 : 365;
@@ -109,15 +87,7 @@ std::optional<int> mondayOfWeek(IsoWeek week) {
     return monday;
 }
 
-void appendIsoDate(std::string& out, CalendarDate date) {
-    if (fitsDigits(date.year, 9999) && fitsDigits(date.month, 99) && fitsDigits(date.day, 99)) {
-        addFourDigits(out, date.year);
-        out += '-';
-        addTwoDigits(out, date.month);
-        out += '-';
-        addTwoDigits(out, date.day);
-        return;
-    }
+void appendIsoDateOutsideFourDigits(std::string& out, CalendarDate date) {
     char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
     out += text;
@@ -146,16 +116,6 @@ std::string weekText(IsoWeek week) {
     return text;
 }
 
-std::optional<int> fourDigitYear(std::string_view text) {
-    if (text.size() != 4) return std::nullopt;
-    int year = 0;
-    for (const char ch : text) {
-        if (!isDigit(ch)) return std::nullopt;
-        year = year * 10 + (ch - '0');
-    }
-    return year;
-}
-
 std::optional<int> yearOfText(std::string_view yearText) {
     if (yearText.size() == 2 && isDigit(yearText[0]) && isDigit(yearText[1])) {
         const int twoDigits = (yearText[0] - '0') * 10 + (yearText[1] - '0');
@@ -166,12 +126,8 @@ std::optional<int> yearOfText(std::string_view yearText) {
     return fourDigitYear(yearText);
 }
 
-std::optional<CalendarDate> typedDate(Real month, Real day, int year) {
-    return wholeDate(month, day, year);
-}
-
 bool canBeDate(Real month, Real day, std::string_view yearText) {
-    return wholeDate(month, day, yearOfText(yearText)).has_value();
+    return typedDate(month, day, yearOfText(yearText)).has_value();
 }
 
 }  // namespace sm

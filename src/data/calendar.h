@@ -2,6 +2,7 @@
 // year a year text names, and whether a month and day as typed make a date.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,9 +19,18 @@ struct CalendarDate {
     auto operator<=>(const CalendarDate&) const = default;
 };
 
-bool isLeapYear(int year);
+// The highest last day of each month, in a leap year.
+inline constexpr int kMostDaysInMonth[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// Inline, as are the year of a text and the date typed below: the export and the reports ask
+// them for every entry of a year.
+inline bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 // The days of a month from 1 to 12.
-int daysInMonth(int year, int month);
+inline int daysInMonth(int year, int month) {
+    return month == 2 && !isLeapYear(year) ? 28 : kMostDaysInMonth[month - 1];
+}
 int daysInYear(int year);
 // Whether the numbers make a day: a month from 1 to 12 and a day that month has.
 bool isCalendarDay(int year, int month, int day);
@@ -46,7 +56,27 @@ std::optional<int> mondayOfWeek(IsoWeek week);
 
 // "2026-03-05" (years outside 0 to 9999 as printf's %04d writes them), "2026-W10".
 std::string isoDate(CalendarDate date);
-void appendIsoDate(std::string& out, CalendarDate date);
+void appendIsoDateOutsideFourDigits(std::string& out, CalendarDate date);
+// Inline, and made whole before it is added in one step: the export adds one to every row.
+inline void appendIsoDate(std::string& out, CalendarDate date) {
+    if (date.year < 0 || date.year > 9999 || date.month < 0 || date.month > 99 || date.day < 0 ||
+        date.day > 99) {
+        appendIsoDateOutsideFourDigits(out, date);
+        return;
+    }
+    const auto digit = [](int value) { return static_cast<char>('0' + value); };
+    const char text[] = {digit(date.year / 1000),
+                         digit(date.year / 100 % 10),
+                         digit(date.year / 10 % 10),
+                         digit(date.year % 10),
+                         '-',
+                         digit(date.month / 10),
+                         digit(date.month % 10),
+                         '-',
+                         digit(date.day / 10),
+                         digit(date.day % 10)};
+    out.append(text, sizeof text);
+}
 std::string dateText(int dayNumber);
 std::string weekText(IsoWeek week);
 
@@ -56,14 +86,30 @@ inline constexpr int kFirstTwoDigitYear = 1950;
 inline constexpr int kLastTwoDigitYear = 2049;
 
 // The year of a text of exactly four digits ("2026", "0026" is 26); nothing for any other.
-std::optional<int> fourDigitYear(std::string_view text);
+inline std::optional<int> fourDigitYear(std::string_view text) {
+    if (text.size() != 4) return std::nullopt;
+    int year = 0;
+    for (const char ch : text) {
+        if (ch < '0' || ch > '9') return std::nullopt;
+        year = year * 10 + (ch - '0');
+    }
+    return year;
+}
 // The year a year text names as the year question reads it: two digits in the hundred years
 // above, four digits as they are; nothing for any other text ("8", "8X", "198").
 std::optional<int> yearOfText(std::string_view yearText);
 
 // The date a month and day as typed make in `year`: whole numbers, a month from 1 to 12 and
-// a day that month has that year; nothing otherwise.
-std::optional<CalendarDate> typedDate(Real month, Real day, int year);
+// a day that month has that year (with no year, a day it has in a leap year); nothing
+// otherwise.
+inline std::optional<CalendarDate> typedDate(Real month, Real day, std::optional<int> year) {
+    if (!(month >= 1 && month <= 12 && month == std::floor(month))) return std::nullopt;
+    const int m = static_cast<int>(month);
+    const int last = year ? daysInMonth(*year, m) : kMostDaysInMonth[m - 1];
+    if (!(day >= 1 && day <= static_cast<Real>(last) && day == std::floor(day)))
+        return std::nullopt;
+    return CalendarDate{year.value_or(0), m, static_cast<int>(day)};
+}
 // Whether a month and day as typed can be a date of the year a year text names (yearOfText):
 // where the text names a year, typedDate's answer; where it names none, whether they are a day
 // of some year, so that February 29 stands.
