@@ -2,7 +2,10 @@
 // year a year text names, and whether a month and day as typed make a date.
 #pragma once
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,24 +60,33 @@ std::optional<int> mondayOfWeek(IsoWeek week);
 // "2026-03-05" (years outside 0 to 9999 as printf's %04d writes them), "2026-W10".
 std::string isoDate(CalendarDate date);
 void appendIsoDateOutsideFourDigits(std::string& out, CalendarDate date);
-// Inline, and made whole before it is added in one step: the export adds one to every row.
+// The digits of 00 to 99, two by two.
+inline constexpr auto kTwoDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+// Inline, its digits taken two at a time and added in one step: the export adds one to every
+// row of a table.
 inline void appendIsoDate(std::string& out, CalendarDate date) {
     if (date.year < 0 || date.year > 9999 || date.month < 0 || date.month > 99 || date.day < 0 ||
         date.day > 99) {
         appendIsoDateOutsideFourDigits(out, date);
         return;
     }
-    const auto digit = [](int value) { return static_cast<char>('0' + value); };
-    const char text[] = {digit(date.year / 1000),
-                         digit(date.year / 100 % 10),
-                         digit(date.year / 10 % 10),
-                         digit(date.year % 10),
-                         '-',
-                         digit(date.month / 10),
-                         digit(date.month % 10),
-                         '-',
-                         digit(date.day / 10),
-                         digit(date.day % 10)};
+    const auto pair = [](int value) {
+        return &kTwoDigitPairs[static_cast<std::size_t>(value) * 2];
+    };
+    char text[10];
+    std::memcpy(text, pair(date.year / 100), 2);
+    std::memcpy(text + 2, pair(date.year % 100), 2);
+    text[4] = '-';
+    std::memcpy(text + 5, pair(date.month), 2);
+    text[7] = '-';
+    std::memcpy(text + 8, pair(date.day), 2);
     out.append(text, sizeof text);
 }
 std::string dateText(int dayNumber);
