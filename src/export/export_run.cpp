@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "companions/companion_programs.h"
+#include "command_line/companion_programs.h"
 #include "data/calendar.h"
 #include "data/full_year.h"
 #include "data/year_load.h"

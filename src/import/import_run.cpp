@@ -23,7 +23,7 @@
 #include "base/file_io.h"
 #include "base/number_format.h"
 #include "base/numeric.h"
-#include "companions/companion_programs.h"
+#include "command_line/companion_programs.h"
 #include "data/calendar.h"
 #include "data/year_file.h"
 #include "data/year_file_access.h"

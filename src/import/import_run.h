@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "companions/companion_programs.h"
+#include "command_line/companion_programs.h"
 #include "import/activity.h"
 
 namespace sm {
@@ -26,7 +26,7 @@ struct ActivityFormat {
 
 // What the command line asks for: an import, or a text that ends the program at once.
 struct ImportCommand {
-    CompanionAction action = CompanionAction::Run;
+    ProgramAction action = ProgramAction::Run;
     bool race = false;
     bool dryRun = false;
     std::string folder = ".";
