@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "import/iso_time.h"
+#include "data/calendar.h"
 
 namespace sm {
 namespace {
@@ -39,7 +39,7 @@ class HandMarks : public ::testing::Test {
 // A 20-minute run of 3335.85 m (2.07 miles) imported at 07:00 UTC on a day of March 2026.
 RecordLine imported(int day) {
     RecordLine line;
-    line.start = daysFromCivil(2026, 3, day) * 86400 + int64_t{7} * 3600;
+    line.start = int64_t{dayNumberOf({2026, 3, day})} * 86400 + int64_t{7} * 3600;
     line.seconds = 1200;
     line.metres = 3335.85;
     line.yearFile = "26.DAT";
