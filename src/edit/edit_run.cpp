@@ -165,6 +165,9 @@ class EditCopy {
 
 enum class Answer { Edit, Quit, Stopped };
 
+// A signal came while the year file's lock was waited for.
+struct StoppedMeanwhile {};
+
 // E or Q, asked until one is given; Q at the end of the answers; Stopped when a signal came
 // instead of an answer.
 Answer askEditAgain(const EditStreams& streams) {
@@ -279,8 +282,14 @@ int editYear(const std::string& year, const EditStreams& streams) {
     YearFileRewrite rewrite;
     failureLocation = kAtFormWrite;
     try {
-        rewrite =
-            rewriteYearFile(original, written, [&] { marked = markRecord(original, written); });
+        rewrite = rewriteYearFile(original, written, [&] {
+            // Ctrl-C while another program held the lock: the runner asked for nothing to be
+            // written, and nothing has been yet.
+            if (StopSignals::caught() != 0) throw StoppedMeanwhile{};
+            marked = markRecord(original, written);
+        });
+    } catch (const StoppedMeanwhile&) {
+        return stoppedBySignal(streams, copy, false);
     } catch (...) {
         copy.keep();
         sayFailure(streams.err,

@@ -195,6 +195,13 @@ TEST_F(EditProgram, aSignalWritesNothingAndKeepsTheEditedCopyNamed) {
         {"killed while editing", "sed -i 's/6.2/7.5/' \"$copy\"; kill -TERM $PPID", 143,
          "Terminated", true},
         {"hung up with no change", "kill -HUP $PPID", 129, "Hangup", false},
+        // Whether the signal comes before the wait for the lock or during it, it comes before
+        // the lock is given back, so the edit is never written.
+        {"Ctrl-C while another program holds the lock",
+         "rm -f \"$root/held\"; sed -i 's/6.2/7.5/' \"$copy\"\n"
+         "(flock 26.DAT sh -c \"touch '$root/held'; sleep 0.2; kill -INT $PPID\") &\n"
+         "while [ ! -e \"$root/held\" ]; do sleep 0.01; done",
+         130, "Interrupt", true},
     };
     for (const Case& c : cases) {
         fs::remove_all(root / "tmp");
