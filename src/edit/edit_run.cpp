@@ -60,6 +60,17 @@ WholeYearFile readYear(const std::string& year) {
     }
 }
 
+// A year file made read-only (its owner may not write it, or this user may not) is left as
+// it is, as the program's form leaves it: the runner is told so before any editing.
+void refuseReadOnly(const std::string& name) {
+    struct stat info {};
+    if (::stat(name.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) != 0 &&
+        ::access(name.c_str(), W_OK) == 0)
+        return;
+    throw Refusal{name + " is read-only, so it is not rewritten (chmod u+w " + name +
+                  " makes it writable)"};
+}
+
 // What a failed rewrite tells the runner, the reason in a sentence of its own: "error 70 at
 // 204: 26.DAT cannot be written: ... Nothing was written".
 std::string writeFailureText(const std::string& name) {
@@ -230,6 +241,7 @@ std::size_t markRecord(const WholeYearFile& before, const std::string& after) {
 
 int editYear(const std::string& year, const EditStreams& streams) {
     const WholeYearFile original = readYear(year);
+    refuseReadOnly(original.name);
     const StopSignals stops;
     EditCopy copy(original.name, original.bytes);
     std::string why;
@@ -346,6 +358,7 @@ int checkYears(const std::vector<std::string>& years, const EditStreams& streams
 
 int sortYear(const std::string& year, const EditStreams& streams) {
     const WholeYearFile file = readYear(year);
+    refuseReadOnly(file.name);
     const std::vector<LineProblem> problems = checkYearLines(file.bytes, file.name);
     if (anyFault(problems)) {
         for (const LineProblem& problem : problems) {

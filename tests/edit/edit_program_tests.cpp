@@ -287,6 +287,27 @@ TEST_F(EditProgram, anotherProgramWritingMeanwhileKeepsTheEditedCopyAndSaysWhatC
     EXPECT_EQ(fileBytes(kept), "T, 3  5 26 7.5  45  30 \r\nR, 4  12 26 3.1  19  48 \r\n");
 }
 
+// A year file made read-only is not rewritten by an edit or a sort, as the form cannot add
+// to it either; the editor is never started. Checked by its mode, so even for root.
+TEST_F(EditProgram, aReadOnlyYearFileIsNotRewritten) {
+    writeFile(years / "26.DAT", kYear);
+    fs::permissions(years / "26.DAT", fs::perms::owner_read | fs::perms::group_read);
+    editor("sed -i 's/6.2/7.5/' \"$copy\"");
+    for (const char* arguments : {"26", "--sort 26"}) {
+        const EditRun done = run(arguments);
+        EXPECT_EQ(done.exitCode, 1) << arguments;
+        EXPECT_EQ(done.errors,
+                  "stridemonitor-edit: 26.DAT is read-only, so it is not rewritten (chmod u+w "
+                  "26.DAT makes it writable)\n")
+            << arguments;
+    }
+    EXPECT_EQ(fileBytes(years / "26.DAT"), kYear);
+    EXPECT_FALSE(fs::exists(years / "26.DAT~"));
+    EXPECT_FALSE(fs::exists(root / "calls"));
+    EXPECT_TRUE(tmpEmpty());
+    EXPECT_EQ(run("--check 26").exitCode, 0);
+}
+
 TEST_F(EditProgram, aYearFileThatIsALinkStaysALinkToTheNewFile) {
     fs::create_directories(root / "sync");
     writeFile(root / "sync" / "running-2026.txt", kYear);
