@@ -1,6 +1,7 @@
 // The editor's three commands over the year files of a folder.
 #include "edit/edit_run.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,7 +144,16 @@ class EditCopy {
     }
     ~EditCopy() {
         if (keep_) return;
-        (void)::unlink(path_.c_str());
+        // The folder is this program's own: what an editor left in it beside the copy (the
+        // backup 26.DAT~ that emacs or nano makes, a swap file) goes with it.
+        if (DIR* folder = ::opendir(folder_.c_str()); folder != nullptr) {
+            while (const dirent* entry = ::readdir(folder)) {
+                const std::string_view name = entry->d_name;
+                if (name != "." && name != "..")
+                    (void)::unlinkat(::dirfd(folder), entry->d_name, 0);
+            }
+            ::closedir(folder);
+        }
         (void)::rmdir(folder_.c_str());
     }
     EditCopy(const EditCopy&) = delete;

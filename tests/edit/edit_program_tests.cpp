@@ -113,6 +113,16 @@ TEST_F(EditProgram, aGoodChangeIsWrittenBackWithTheOldFileKept) {
     EXPECT_NE(args.find("/tmp/stridemonitor-edit-"), std::string::npos) << args;
     EXPECT_TRUE(args.ends_with("/26.DAT\n")) << args;
 
+    // An editor that leaves a backup and a swap file beside the copy (as emacs and nano make
+    // 26.DAT~) leaves nothing behind either.
+    editor(
+        "cp \"$copy\" \"$copy~\"; touch \"$(dirname \"$copy\")/.26.DAT.swp\"\n"
+        "sed -i 's/7.5  55/7.5  56/' \"$copy\"");
+    EXPECT_EQ(run("26").exitCode, 0);
+    EXPECT_TRUE(tmpEmpty());
+    editor("sed -i 's/7.5  56/7.5  55/' \"$copy\"");
+    EXPECT_EQ(run("26").exitCode, 0);
+
     // A second edit replaces the older copy with the file it changes.
     editor("sed -i 's/3.1 /3.5 /' \"$copy\"");
     EXPECT_EQ(run("26").exitCode, 0);
