@@ -43,6 +43,29 @@ roomOf() {  # a path below src/ or tools/, or an include name, to its room
   esac
 }
 
+# The files of ours a file includes, as named: quoted, or in angle brackets where the name is a
+# file of src/ (the compiler finds those too, as src/ is on every include path), with any spacing
+# the preprocessor allows around the # and the word. A name that climbs with .. is read from
+# where it lands, the including file's folder first, so that "../screen/screen.h" counts as the
+# screen's.
+includesOf() {
+  local name folder
+  folder=$(dirname "$1")
+  while IFS= read -r name; do
+    if [[ $name == *..* ]]; then
+      if [ -e "$folder/$name" ]; then
+        name=$(realpath -m --relative-to=src "$folder/$name")
+      else
+        name=$(realpath -m --relative-to=src "src/$name")
+      fi
+    fi
+    echo "$name"
+  done < <(sed -n -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/p' "$1")
+  while IFS= read -r name; do
+    [ -f "src/$name" ] && echo "$name"
+  done < <(sed -n -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]*)>.*/\1/p' "$1")
+}
+
 status=0
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT
@@ -67,7 +90,7 @@ while IFS= read -r file; do
       echo "check-layers: $file includes $included: $from may not use $to" >&2
       status=1
     fi
-  done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
+  done < <(includesOf "$file")
 done < <(git ls-files 'src/*.cpp' 'src/*.h' 'tools/*.cpp' 'tools/*.h')
 
 # A header that includes itself in a ring makes tsort say "loop".
