@@ -22,7 +22,10 @@ for argument in "$@"; do
       ;;
   esac
 done
-[ ${#screenLibraries[@]} -gt 0 ] && [ ${#companions[@]} -gt 0 ] || { echo "usage: see $0" >&2; exit 2; }
+if [ ${#screenLibraries[@]} -eq 0 ] || [ ${#companions[@]} -eq 0 ]; then
+  echo "usage: $0 --screen LIB.a... [--program PROGRAM] --companions PROGRAM..." >&2
+  exit 2
+fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
