@@ -55,11 +55,12 @@ fi
 status=0
 for companion in "${companions[@]}"; do
   name=$(basename "$companion")
-  before=$status
+  clean=true
   definedOfOurs "$companion" >"$scratch/companion"
   if [ ! -s "$scratch/companion" ]; then
     echo "companions-carry-no-screen: $name defines nothing of ours that nm shows" >&2
     status=1
+    clean=false
     continue
   fi
   found=$( (grep -Fxf "$scratch/screen" "$scratch/companion" || true
@@ -69,6 +70,7 @@ for companion in "${companions[@]}"; do
       "symbols, among them:" >&2
     head -n 10 <<<"$found" | sed 's/^/  /' >&2
     status=1
+    clean=false
   fi
   # Curses is linked in from its archive, so its functions would show as defined; X and SDL as
   # libraries the companion needs.
@@ -78,7 +80,8 @@ for companion in "${companions[@]}"; do
     echo "companions-carry-no-screen: $name carries a terminal or window library:" >&2
     printf '%s\n' "$drawing" "$needed" | grep -v '^$' | sed 's/^/  /' >&2
     status=1
+    clean=false
   fi
-  [ $status -eq "$before" ] && echo "$name: $(wc -l <"$scratch/companion") symbols of ours, none of the screen layer's"
+  $clean && echo "$name: $(wc -l <"$scratch/companion") symbols of ours, none of the screen layer's"
 done
 exit $status
