@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 
 namespace sm {
 
@@ -27,5 +28,26 @@ constexpr WindowSize openingWindowSize(int usableWidth, int usableHeight) {
     const int width = std::min(usableWidth, roomHeight * 4 / 3);
     return {std::max(width, kMinimumWindowWidth), std::max(width * 3 / 4, kMinimumWindowHeight)};
 }
+
+// Window managers keep the window at its minimum size; without one, a client can still shrink
+// it, so it grows back. A size that something insists on is left alone, as asking again would
+// only go round in circles with it.
+class MinimumSizeKeeper {
+  public:
+    // The size to ask for once the window has taken `width` x `height`, or nothing.
+    constexpr std::optional<WindowSize> sizeToAsk(int width, int height) {
+        if (width >= kMinimumWindowWidth && height >= kMinimumWindowHeight) return std::nullopt;
+        if (refusedWidth_ == width && refusedHeight_ == height) return std::nullopt;
+        refusedWidth_ = width;
+        refusedHeight_ = height;
+        return WindowSize{std::max(width, kMinimumWindowWidth),
+                          std::max(height, kMinimumWindowHeight)};
+    }
+
+  private:
+    // The last size under the minimum that was asked away from.
+    int refusedWidth_ = -1;
+    int refusedHeight_ = -1;
+};
 
 }  // namespace sm

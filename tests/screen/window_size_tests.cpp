@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "screen/letterbox.h"
 
@@ -28,6 +30,31 @@ TEST(WindowSizeTest, opensAtTheDefaultUnlessTheDesktopIsSmaller) {
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.usableWidth << "x" << c.usableHeight);
         EXPECT_EQ(openingWindowSize(c.usableWidth, c.usableHeight), c.expected);
+    }
+}
+
+TEST(WindowSizeTest, aShrunkWindowGrowsBackUnlessTheSizeIsInsistedOn) {
+    struct Taken {
+        int width;
+        int height;
+        std::optional<WindowSize> asked;
+    };
+    // The sizes one window takes in turn, and what it asks for after each.
+    const std::vector<Taken> sizes = {
+        {1280, 960, std::nullopt},  // above the least size: nothing to ask
+        {640, 480, std::nullopt},   // the least size itself
+        {500, 700, WindowSize{640, 700}},
+        {500, 700, std::nullopt},  // the same again: something insists on it
+        {300, 200, WindowSize{640, 480}},
+        {800, 300, WindowSize{800, 480}},
+        {800, 480, std::nullopt},
+        {800, 300, std::nullopt},          // the last size asked away from, back once more
+        {500, 700, WindowSize{640, 700}},  // an earlier one is asked away from again
+    };
+    MinimumSizeKeeper keeper;
+    for (const Taken& t : sizes) {
+        SCOPED_TRACE(testing::Message() << t.width << "x" << t.height);
+        EXPECT_EQ(keeper.sizeToAsk(t.width, t.height), t.asked);
     }
 }
 

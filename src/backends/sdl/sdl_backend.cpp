@@ -23,6 +23,9 @@
 #include "backends/sdl/window_manager.h"
 #include "base/cp437.h"
 #include "screen/app_icon.h"
+#include "screen/full_screen.h"
+#include "screen/key_modifiers.h"
+#include "screen/key_repeat.h"
 #include "screen/letterbox.h"
 #include "screen/palette.h"
 #include "screen/pc_keys.h"
@@ -32,6 +35,8 @@
 
 namespace sm {
 namespace {
+
+static_assert(SDL_NUM_SCANCODES <= KeyRepeat::kPlaces, "every scan code's key is followed");
 
 // Updates of the window are spaced at least this far apart. The pointer moves at up to a few
 // hundred events a second and each move of a bar sends its rows of the window again; at this
@@ -200,9 +205,8 @@ class SdlBackend final : public Backend {
 
     uint64_t nowMs() override { return SDL_GetTicks64(); }
 
-    // Held as far as the program has read: SDL's own key state runs ahead of the queue, and a
-    // key pressed after the clear but not read yet must keep its auto-repeat.
-    void screenCleared() override { stale_ = held_; }
+    // Held as far as the program has read, which SDL's own key state runs ahead of.
+    void screenCleared() override { keys_.screenCleared(); }
 
   private:
     // Handles SDL's queued events until one is pending for the program, so that the held keys
@@ -250,13 +254,11 @@ class SdlBackend final : public Backend {
                 keyDown(e.key);
                 break;
             case SDL_KEYUP:
-                if (e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES) {
-                    held_.reset(e.key.keysym.scancode);
-                    stale_.reset(e.key.keysym.scancode);
-                }
+                if (e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES)
+                    keys_.release(static_cast<std::size_t>(e.key.keysym.scancode));
                 break;
             case SDL_TEXTINPUT:
-                if (altKey_ && altKeyTypedItsOwn(e.text.text)) {
+                if (altKey_ && altTypedItsOwn(e.text.text, static_cast<char32_t>(altKey_->plain))) {
                     takeAltKey();
                     break;
                 }
@@ -292,19 +294,19 @@ class SdlBackend final : public Backend {
         if (scan < 0 || scan >= SDL_NUM_SCANCODES) return;
         // Whatever text SDL sends next belongs to this press; by default it is the key's text.
         dropText_ = false;
-        if (key.repeat != 0 && stale_.test(scan)) {
+        const KeyPressKind kind = keys_.press(static_cast<std::size_t>(scan), key.repeat != 0);
+        if (kind == KeyPressKind::Dropped) {
             dropText_ = true;
             return;
         }
-        held_.set(scan);
-        if (key.repeat == 0) stale_.reset(scan);
         if (key.keysym.sym == SDLK_F11) {
-            if (key.repeat == 0) toggleFullScreen();
+            toggleFullScreen(kind);
             dropText_ = true;
             return;
         }
-        if (auto alt = altKeyText(key.keysym)) {
-            if ((key.keysym.mod & KMOD_LALT) != 0) {
+        const KeyChord chord = keyChord(sdlKeyModifiers(key.keysym.mod));
+        if (auto alt = altKeyText(chord, pcScanCodeAt(scan))) {
+            if (chord == KeyChord::Alt) {
                 pending_.pushKey(std::move(*alt));
                 dropText_ = true;
             } else {
@@ -319,52 +321,33 @@ class SdlBackend final : public Backend {
         }
     }
 
-    // Alt with a key gives the character 0 and the key's Alt code, as on the PC; Ctrl+Alt is
-    // left to the text, since AltGr reaches some systems as that.
-    static std::optional<std::string> altKeyText(const SDL_Keysym& key) {
-        if ((key.mod & KMOD_ALT) == 0 || (key.mod & KMOD_CTRL) != 0) return std::nullopt;
-        const auto place = pcScanCodeAt(key.scancode);
-        const auto code = place ? altKeyCode(*place) : std::nullopt;
-        if (!code) return std::nullopt;
-        return extendedKey(*code);
-    }
-
-    // The right Alt key is AltGr on many layouts, where it types characters of its own ('@'
-    // on a German Q): such text stays text. A key that types just what it types without Alt
-    // (or nothing) is an Alt combination.
-    bool altKeyTypedItsOwn(const char* text) const {
-        const auto typed = decodeUtf8(text);
-        if (!typed || typed->size() != 1) return false;
-        const char32_t ch = (*typed)[0];
-        const auto plain = static_cast<char32_t>(altKey_->plain);
-        return ch == plain || (plain >= U'a' && plain <= U'z' && ch == plain - U'a' + U'A');
-    }
-
     void takeAltKey() {
         if (!altKey_) return;
         pending_.pushKey(std::move(altKey_->text));
         altKey_.reset();
     }
 
-    // A window manager shows the window full screen and brings it back as it was. Without
-    // one, the window itself is moved over the whole display and back.
-    void toggleFullScreen() {
+    // The step F11 takes (full_screen.h), through SDL: where a window manager shows the window
+    // full screen SDL asks it; without one, the window is moved over the display and back.
+    void toggleFullScreen(KeyPressKind kind) {
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-        if (full) {
+        const FullScreenStep step = fullScreen_.pressF11(
+            kind, full, [this] { return windowManagerDoesFullScreen(window_); });
+        if (step.kind == FullScreenStep::Kind::Keep) return;
+        if (step.kind == FullScreenStep::Kind::Leave) {
             SDL_SetWindowFullscreen(window_, 0);
-        } else if (coveredFrom_) {
-            SDL_SetWindowSize(window_, coveredFrom_->w, coveredFrom_->h);
-            SDL_SetWindowPosition(window_, coveredFrom_->x, coveredFrom_->y);
-            coveredFrom_.reset();
-        } else if (windowManagerDoesFullScreen(window_)) {
+        } else if (step.kind == FullScreenStep::Kind::Restore) {
+            SDL_SetWindowSize(window_, step.restoreTo.width, step.restoreTo.height);
+            SDL_SetWindowPosition(window_, step.restoreTo.x, step.restoreTo.y);
+        } else if (step.kind == FullScreenStep::Kind::AskWindowManager) {
             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         } else {
             SDL_Rect display;
             if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
-            SDL_Rect was;
+            Area was;
             SDL_GetWindowPosition(window_, &was.x, &was.y);
-            SDL_GetWindowSize(window_, &was.w, &was.h);
-            coveredFrom_ = was;
+            SDL_GetWindowSize(window_, &was.width, &was.height);
+            fullScreen_.covered(was);
             SDL_SetWindowPosition(window_, display.x, display.y);
             SDL_SetWindowSize(window_, display.w, display.h);
             SDL_RaiseWindow(window_);
@@ -372,16 +355,10 @@ class SdlBackend final : public Backend {
         needRepaint_ = true;
     }
 
-    // Window managers keep the window at its minimum size; without one, a client can still
-    // shrink it, so it grows back. A size that something insists on is left alone, as
-    // asking again would only go round in circles with it.
+    // A window shrunk under the least size grows back (window_size.h).
     void keepMinimumSize(int width, int height) {
-        if (width >= kMinimumWindowWidth && height >= kMinimumWindowHeight) return;
-        if (refusedWidth_ == width && refusedHeight_ == height) return;
-        refusedWidth_ = width;
-        refusedHeight_ = height;
-        SDL_SetWindowSize(window_, std::max(width, kMinimumWindowWidth),
-                          std::max(height, kMinimumWindowHeight));
+        if (const auto size = minimumSize_.sizeToAsk(width, height))
+            SDL_SetWindowSize(window_, size->width, size->height);
     }
 
     // Window coordinates to surface pixels: they differ where the system scales windows.
@@ -577,14 +554,12 @@ class SdlBackend final : public Backend {
     std::vector<int> columnSource_;
     std::vector<int> rowSource_;
 
-    std::optional<SDL_Rect> coveredFrom_;  // the window before it was moved over the display
-    int refusedWidth_ = -1;
-    int refusedHeight_ = -1;
+    FullScreenToggle fullScreen_;
+    MinimumSizeKeeper minimumSize_;
 
     PendingEvents pending_;
     bool justWoken_ = false;  // a wait returned and no poll has come up empty since
-    std::bitset<SDL_NUM_SCANCODES> held_;
-    std::bitset<SDL_NUM_SCANCODES> stale_;
+    KeyRepeat keys_;          // by scan code
     bool dropText_ = false;
     struct AltKey {
         std::string text;

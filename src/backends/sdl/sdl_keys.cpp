@@ -1,6 +1,7 @@
 // Turning SDL key presses into key texts.
 #include "backends/sdl/sdl_keys.h"
 
+#include "screen/key_modifiers.h"
 #include "screen/pc_keys.h"
 
 namespace sm {
@@ -57,13 +58,15 @@ std::string keyPressText(const SDL_Keysym& key) {
             if (pc.character == static_cast<char>(sym)) return keyText(pc);
         }
     }
+    // Delete is keyed by its character too (127), which is no control character and comes
+    // with no text input: it is an extended key.
+    if (sym == SDLK_DELETE) return keyTextNamed("Del");
     if ((sym & SDLK_SCANCODE_MASK) != 0) {
         const PcKey* pc = pcKeyAtUsage(sym & ~SDLK_SCANCODE_MASK);
         if (pc != nullptr && pc->extendedCode != 0) return keyText(*pc);
     }
 
-    // AltGr reaches some systems as Ctrl+Alt; what it types must stay text.
-    if ((key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) == 0) {
+    if (keyChord(sdlKeyModifiers(key.mod)) == KeyChord::Control) {
         int letter = -1;
         if (sym >= SDLK_a && sym <= SDLK_z) {
             letter = sym - SDLK_a;
@@ -74,6 +77,11 @@ std::string keyPressText(const SDL_Keysym& key) {
         if (letter >= 0) return std::string(1, static_cast<char>(letter + 1));
     }
     return {};
+}
+
+KeyModifiers sdlKeyModifiers(Uint16 mod) {
+    // SDL tells the left Alt from the right one, but not the right one from AltGr.
+    return {(mod & KMOD_CTRL) != 0, (mod & KMOD_LALT) != 0, (mod & KMOD_RALT) != 0};
 }
 
 std::optional<uint8_t> pcScanCodeAt(SDL_Scancode scancode) {

@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/terminal/curses_keys.h"
 #include "backends/terminal/sgr_mouse.h"
 #include "backends/terminal/terminal_bars.h"
 #include "backends/terminal/terminal_cell.h"
@@ -39,6 +40,7 @@
 #include "backends/terminal/terminal_size.h"
 #include "backends/terminal/typed_bytes.h"
 #include "base/cp437.h"
+#include "screen/key_modifiers.h"
 #include "screen/palette.h"
 #include "screen/pc_keys.h"
 #include "screen/text_cursor.h"
@@ -84,63 +86,6 @@ bool erasesInBackgroundColour(const char* term) {
 
 std::string capability(const char* name) {
     return hasCapability(name) ? std::string(tigetstr(name)) : std::string{};
-}
-
-// The key text of a key curses names, or nothing.
-std::string cursesKeyText(int key) {
-    const char* name = nullptr;
-    switch (key) {
-        case KEY_UP:
-            name = "Up";
-            break;
-        case KEY_DOWN:
-            name = "Down";
-            break;
-        case KEY_LEFT:
-            name = "Left";
-            break;
-        case KEY_RIGHT:
-            name = "Right";
-            break;
-        case KEY_HOME:
-        case KEY_A1:
-            name = "Home";
-            break;
-        case KEY_END:
-        case KEY_C1:
-            name = "End";
-            break;
-        case KEY_PPAGE:
-        case KEY_A3:
-            name = "PgUp";
-            break;
-        case KEY_NPAGE:
-        case KEY_C3:
-            name = "PgDn";
-            break;
-        case KEY_IC:
-            name = "Ins";
-            break;
-        case KEY_DC:
-            name = "Del";
-            break;
-        case KEY_BACKSPACE:
-            name = "Backspace";
-            break;
-        case KEY_ENTER:
-            name = "Enter";
-            break;
-        case KEY_BTAB:
-            return extendedKey(15);  // Shift+Tab
-        default:
-            break;
-    }
-    if (key >= KEY_F(1) && key <= KEY_F(12)) {
-        std::string keyName(1, 'F');
-        keyName += std::to_string(key - KEY_F(0));
-        return keyTextNamed(keyName);
-    }
-    return name != nullptr ? keyTextNamed(name) : std::string{};
 }
 
 class TerminalBackend final : public Backend {
@@ -719,8 +664,9 @@ class TerminalBackend final : public Backend {
             const char typed = static_cast<char>(std::tolower(static_cast<unsigned char>(*next)));
             for (const PcKey& key : pcKeys()) {
                 if (key.character != typed || typed == 0) continue;
-                if (auto code = altKeyCode(key.scanCode)) {
-                    pending_.pushKey(extendedKey(*code));
+                // An Escape before a key is how a terminal sends Alt with it.
+                if (auto alt = altKeyText(KeyChord::Alt, key.scanCode)) {
+                    pending_.pushKey(std::move(*alt));
                     return;
                 }
             }

@@ -28,6 +28,8 @@
 #include "backends/x11/x11_keys.h"
 #include "backends/x11/x11_present.h"
 #include "backends/x11/x11_window.h"
+#include "screen/full_screen.h"
+#include "screen/key_repeat.h"
 #include "screen/letterbox.h"
 #include "screen/palette.h"
 #include "screen/pointer_state.h"
@@ -223,9 +225,7 @@ class X11Backend final : public Backend {
             std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
     }
 
-    // Held as far as the program has read: a key pressed after the clear but not read yet
-    // keeps its repeats.
-    void screenCleared() override { stale_ = held_; }
+    void screenCleared() override { keys_.screenCleared(); }
 
   private:
     // Handles the connection's queued events until one is pending for the program, so that
@@ -262,10 +262,7 @@ class X11Backend final : public Backend {
                 keyPress(e);
                 break;
             case KeyRelease:
-                if (e.xkey.keycode < held_.size()) {
-                    held_.reset(e.xkey.keycode);
-                    stale_.reset(e.xkey.keycode);
-                }
+                keys_.release(e.xkey.keycode);
                 XFilterEvent(&e, None);
                 break;
             case MotionNotify:
@@ -283,9 +280,7 @@ class X11Backend final : public Backend {
                 if (context_ != nullptr) XSetICFocus(context_);
                 break;
             case FocusOut:
-                // Keys let go elsewhere send no release here.
-                held_.reset();
-                stale_.reset();
+                keys_.releaseAll();
                 if (context_ != nullptr) XUnsetICFocus(context_);
                 break;
             case Expose:
@@ -338,14 +333,10 @@ class X11Backend final : public Backend {
 
     void keyPress(XEvent& e) {
         const unsigned keycode = e.xkey.keycode;
-        bool repeat = false;
-        if (keycode != 0 && keycode < held_.size()) {
-            repeat = held_.test(keycode);
-            // A key held across a clear does not repeat into the new screen.
-            if (repeat && stale_.test(keycode)) return;
-            held_.set(keycode);
-            stale_.reset(keycode);
-        }
+        // A held key repeats as presses alone (detectable auto-repeat); a character the input
+        // method composed comes with no key at all.
+        const KeyPressKind kind = keycode != 0 ? keys_.press(keycode) : KeyPressKind::First;
+        if (kind == KeyPressKind::Dropped) return;
         X11KeyPress key;
         key.keycode = keycode;
         key.control = (e.xkey.state & ControlMask) != 0;
@@ -355,7 +346,7 @@ class X11Backend final : public Backend {
         XLookupString(&e.xkey, nullptr, 0, &keysym, nullptr);
         key.keysym = keysym;
         if (keysym == XK_F11) {
-            if (!repeat) toggleFullScreen();
+            toggleFullScreen(kind);
             return;
         }
         // What the key means whatever it types: Enter, Backspace, the extended keys, Alt and
@@ -404,15 +395,18 @@ class X11Backend final : public Backend {
         XSetICFocus(context_);
     }
 
-    // A window manager shows the window full screen and brings it back as it was. Without
-    // one, the window itself is moved over the whole screen and back.
-    void toggleFullScreen() {
-        if (coveredFrom_) {
-            XMoveResizeWindow(display_, window_, coveredFrom_->x, coveredFrom_->y,
-                              static_cast<unsigned>(coveredFrom_->width),
-                              static_cast<unsigned>(coveredFrom_->height));
-            coveredFrom_.reset();
-        } else if (x11WindowManagerDoesFullScreen(display_, atoms_)) {
+    // The step F11 takes (full_screen.h), through X: a window manager is asked to toggle the
+    // window's full-screen state, as it alone knows it, so X has no full screen to leave;
+    // without one, the window is moved over the screen and back.
+    void toggleFullScreen(KeyPressKind kind) {
+        const FullScreenStep step = fullScreen_.pressF11(
+            kind, false, [this] { return x11WindowManagerDoesFullScreen(display_, atoms_); });
+        if (step.kind == FullScreenStep::Kind::Keep) return;
+        if (step.kind == FullScreenStep::Kind::Restore) {
+            XMoveResizeWindow(display_, window_, step.restoreTo.x, step.restoreTo.y,
+                              static_cast<unsigned>(step.restoreTo.width),
+                              static_cast<unsigned>(step.restoreTo.height));
+        } else if (step.kind == FullScreenStep::Kind::AskWindowManager) {
             XEvent e{};
             e.xclient.type = ClientMessage;
             e.xclient.window = window_;
@@ -424,7 +418,7 @@ class X11Backend final : public Backend {
             XSendEvent(display_, DefaultRootWindow(display_), False,
                        SubstructureNotifyMask | SubstructureRedirectMask, &e);
         } else {
-            coveredFrom_ = x11WindowArea(display_, window_);
+            fullScreen_.covered(x11WindowArea(display_, window_));
             const int screen = DefaultScreen(display_);
             XMoveResizeWindow(display_, window_, 0, 0,
                               static_cast<unsigned>(DisplayWidth(display_, screen)),
@@ -434,17 +428,11 @@ class X11Backend final : public Backend {
         XFlush(display_);
     }
 
-    // Window managers keep the window at its minimum size; without one, a client can still
-    // shrink it, so it grows back. A size that something insists on is left alone, as asking
-    // again would only go round in circles with it.
+    // A window shrunk under the least size grows back (window_size.h).
     void keepMinimumSize() {
-        if (width_ >= kMinimumWindowWidth && height_ >= kMinimumWindowHeight) return;
-        if (refusedWidth_ == width_ && refusedHeight_ == height_) return;
-        refusedWidth_ = width_;
-        refusedHeight_ = height_;
-        XResizeWindow(display_, window_,
-                      static_cast<unsigned>(std::max(width_, kMinimumWindowWidth)),
-                      static_cast<unsigned>(std::max(height_, kMinimumWindowHeight)));
+        if (const auto size = minimumSize_.sizeToAsk(width_, height_))
+            XResizeWindow(display_, window_, static_cast<unsigned>(size->width),
+                          static_cast<unsigned>(size->height));
     }
 
     // Moves the pointer; the program hears of it only when the canvas pixel under it changes.
@@ -733,16 +721,14 @@ class X11Backend final : public Backend {
         rows_;  // the image's pixels: up to kImageRows canvas rows scaled across
     bool fastPixels_ = false;
 
-    std::optional<Area> coveredFrom_;  // the window before it was moved over the screen
-    int refusedWidth_ = -1;
-    int refusedHeight_ = -1;
+    FullScreenToggle fullScreen_;
+    MinimumSizeKeeper minimumSize_;
 
     PendingEvents pending_;
     unsigned long readAtRequest_ = 0;  // the request count when the connection was last read
     bool woken_ = true;                // the socket has woken a wait since
     bool justWoken_ = false;           // a wait returned and no poll has come up empty since
-    std::bitset<256> held_;            // by key code
-    std::bitset<256> stale_;
+    KeyRepeat keys_;                   // by key code
     XIM method_ = nullptr;
     XIC context_ = nullptr;
     bool inputMethodTried_ = false;

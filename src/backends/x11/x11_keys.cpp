@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/cp437.h"
+#include "screen/key_modifiers.h"
 #include "screen/pc_keys.h"
 
 namespace sm {
@@ -126,15 +127,14 @@ std::string x11KeyText(const X11KeyPress& key) {
     // What the input method composed is text, whatever was held with its last key.
     if (key.keycode == 0) return cp437Keys(key.text);
     if (isModifierOrDead(key.keysym) || isModifierOrDead(key.plainKeysym)) return {};
-    // Alt with a key gives the character 0 and the key's Alt code, as on the PC; Ctrl+Alt is
-    // left to the text, since AltGr reaches some systems as that.
-    if (key.alt && !key.control) {
-        if (const auto place = x11PcScanCode(key.plainKeysym, key.keycode)) {
-            if (const auto code = altKeyCode(*place)) return extendedKey(*code);
-        }
+    // X tells AltGr from Alt (it is a level of the layout), so Mod1 is Alt alone.
+    const KeyChord chord = keyChord({key.control, key.alt, false});
+    if (chord == KeyChord::Alt) {
+        if (auto alt = altKeyText(chord, x11PcScanCode(key.plainKeysym, key.keycode)))
+            return std::move(*alt);
     }
     if (const PcKey* named = namedKey(key.keysym)) return keyText(*named);
-    if (key.control && !key.alt) {
+    if (chord == KeyChord::Control) {
         unsigned long letter = key.plainKeysym;
         if (letter >= XK_A && letter <= XK_Z) letter += XK_a - XK_A;
         if (letter < XK_a || letter > XK_z) {
