@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Figures for the report program: each report over ten year files of two runs a day (7,300
-# entries, 2016 to 2025), beside the export of the same ten files and beside /bin/true and
-# cat over the same bytes, all in one run. The wall time is the mean of a batch of runs by the
+# entries, 2016 to 2025), as its table, its chart (--chart) and its picture (--svg), beside the
+# export of the same ten files and beside /bin/true and cat over the same bytes, all in one run. The wall time is the mean of a batch of runs by the
 # clock around them; the peak memory is GNU time's maximum resident set of one run.
 # The start of a companion alone is its --version. With OTHER-build-dir, that build's export,
 # reports and start are measured in the same rounds.
@@ -64,6 +64,9 @@ for round in $(seq "$rounds"); do
     line "$round: export$tag" "$dir/stridemonitor-export" $years
     for report in weeks months records load days eddington; do
       line "$round: report $report$tag" "$dir/stridemonitor-report" "$report"
+      [ "$report" != records ] || continue
+      line "$round: report --chart $report$tag" "$dir/stridemonitor-report" --chart "$report"
+      line "$round: report --svg $report$tag" "$dir/stridemonitor-report" --svg "$work/chart.svg" "$report"
     done
     line "$round: report --json weeks$tag" "$dir/stridemonitor-report" --json weeks
     line "$round: report --goal 2000 months$tag" "$dir/stridemonitor-report" --goal 2000 months

@@ -2,7 +2,8 @@
 # program and its companions, the manual page, the desktop entry, the icon and the licence.
 if(TARGET stridemonitor)
   include(GNUInstallDirs)
-  foreach(program stridemonitor stridemonitor-import stridemonitor-export stridemonitor-report)
+  foreach(program stridemonitor stridemonitor-import stridemonitor-export stridemonitor-report
+    stridemonitor-edit)
     if(TARGET ${program})
       install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     endif()
@@ -24,7 +25,8 @@ if(TARGET stridemonitor)
   # Manual pages are kept compressed, as man reads them on Debian; -n keeps the file the same
   # from build to build. Each program installed has its page.
   set(SM_MANUALS)
-  foreach(program stridemonitor stridemonitor-import stridemonitor-export stridemonitor-report)
+  foreach(program stridemonitor stridemonitor-import stridemonitor-export stridemonitor-report
+    stridemonitor-edit)
     if(TARGET ${program})
       set(manual ${CMAKE_BINARY_DIR}/man/${program}.1.gz)
       add_custom_command(OUTPUT ${manual}
@@ -59,7 +61,8 @@ if(TARGET stridemonitor)
   set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/packaging/package_dependencies.cmake)
   set(CPACK_SM_SHLIBDEPS_FOLDER ${CMAKE_BINARY_DIR}/shlibdeps)
   set(CPACK_SM_ELF_FILES ${CMAKE_BINARY_DIR}/stridemonitor-sdl.so)
-  foreach(program stridemonitor stridemonitor-import stridemonitor-export stridemonitor-report)
+  foreach(program stridemonitor stridemonitor-import stridemonitor-export stridemonitor-report
+    stridemonitor-edit)
     list(APPEND CPACK_SM_ELF_FILES ${CMAKE_BINARY_DIR}/${program})
   endforeach()
   include(CPack)

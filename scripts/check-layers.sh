@@ -17,9 +17,11 @@ cd "$root"
 
 # The rooms each room may use besides itself. The runner's data (the year file, its reader and
 # writer, the entry rules) stands on the ground floor and draws nothing, so the companions use
-# it without the screen layer; a backend uses the screen layer's seam and pure helpers; the
-# shell alone chooses a backend; the report companion writes its CSV as the export does; the
-# tools sit on top.
+# it without the screen layer; the command line all four programs read alike stands beside the
+# data, below the screens, for the same reason; a backend uses the screen layer's seam and pure
+# helpers; the shell alone chooses a backend; the report companion writes its CSV as the export
+# does; the editor marks the import record's lines of the runs it changes; the tools sit on
+# top.
 declare -A mayUse=(
   [base]=""
   [data]="base"
@@ -31,11 +33,12 @@ declare -A mayUse=(
   [log_screens]="base data screen"
   [reports]="base data screen log_screens"
   [coaching]="base data screen log_screens reports"
-  [companions]="base data"
-  [import]="base data companions"
-  [export]="base data companions"
-  [report_command]="base data companions export"
-  [shell]="base data screen log_screens reports coaching companions backends backends/headless backends/terminal backends/x11 backends/sdl"
+  [command_line]="base data"
+  [import]="base data command_line"
+  [export]="base data command_line"
+  [report_command]="base data command_line export"
+  [edit]="base data command_line import"
+  [shell]="base data screen log_screens reports coaching command_line backends backends/headless backends/terminal backends/x11 backends/sdl"
   [tools/replay]="base data screen log_screens reports coaching shell backends/headless replay"
   [tools/icon]="base screen"
 )

@@ -50,7 +50,8 @@ icons=()
 for size in 16 32 48 64 128 256; do
   icons+=("usr/share/icons/hicolor/${size}x${size}/apps/stridemonitor.png")
 done
-programs=(stridemonitor stridemonitor-import stridemonitor-export stridemonitor-report)
+programs=(stridemonitor stridemonitor-import stridemonitor-export stridemonitor-report
+  stridemonitor-edit)
 manuals=()
 for program in "${programs[@]}"; do
   manuals+=("usr/share/man/man1/$program.1.gz")

@@ -32,7 +32,8 @@ echo "$block"
 package=$(ls build-release/stridemonitor_*.deb)
 echo "== apt-get install ./$package"
 sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$package" >/dev/null
-for program in stridemonitor stridemonitor-import stridemonitor-export stridemonitor-report; do
+for program in stridemonitor stridemonitor-import stridemonitor-export stridemonitor-report \
+  stridemonitor-edit; do
   for bin in /usr/local/bin /usr/bin; do
     "$bin/$program" --version >/dev/null || { echo "FAILED: $bin/$program --version"; exit 1; }
   done

@@ -10,7 +10,7 @@ packages=(g++ cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev lib
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev clang libclang-rt-14-dev clang-tidy-14 clang-format-14 xvfb xdotool
     x11-apps x11-utils x11-xkb-utils openbox valgrind locales tmux weston libweston-10-dev
-    file desktop-file-utils groff-base man-db)
+    file desktop-file-utils groff-base man-db librsvg2-bin)
 fi
 
 missing=()

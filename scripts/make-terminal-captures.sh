@@ -17,15 +17,23 @@ cp "$root"/docs/shots/88.DAT "$work"/
 tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
   "env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=$work LANG=C.UTF-8 $program --terminal"
 
-# Waits until the screen holds TEXT, then keeps what it shows, trailing blank lines dropped.
+# Waits until the screen holds TEXT and then until two readings in a row agree (curses draws
+# a screen in several writes, and a picture is never taken between them), then keeps what it
+# shows, trailing blank lines dropped.
 capture() {
   local text=$1 file=$2 tries=0
-  until tmux -L "$socket" capture-pane -p | grep -qF -- "$text"; do
+  until tmux -L "$socket" capture-pane -p >"$work/reading" && grep -qF -- "$text" "$work/reading"; do
     tries=$((tries + 1))
     [ $tries -lt 100 ] || { echo "the terminal never showed '$text'" >&2; exit 1; }
     sleep 0.05
   done
-  tmux -L "$socket" capture-pane -p | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >"$file"
+  tries=0
+  until cp "$work/reading" "$work/before" && sleep 0.1 &&
+    tmux -L "$socket" capture-pane -p >"$work/reading" && cmp -s "$work/before" "$work/reading"; do
+    tries=$((tries + 1))
+    [ $tries -lt 100 ] || { echo "the terminal did not stop changing after '$text'" >&2; exit 1; }
+  done
+  sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' "$work/reading" >"$file"
 }
 
 capture "TYPE ANY KEY TO CONTINUE" "$work/title"

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -247,6 +248,28 @@ int fileLink(const std::string& from, const std::string& to) {
 int fileUnlink(const std::string& path) {
     const int result = ::unlink(path.c_str());
     if (result == 0 && recorder()) recorder()(FileChange{FileChange::Kind::Unlink, path});
+    return result;
+}
+
+int fileRename(const std::string& from, const std::string& to) {
+    if (faultStrikes(FileOp::Rename)) return -1;
+    const int result = ::rename(from.c_str(), to.c_str());
+    if (result == 0 && recorder()) recorder()(FileChange{FileChange::Kind::Rename, to, 0, from});
+    return result;
+}
+
+int syncFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return syncCurrentFolder();
+    if (faultStrikes(FileOp::SyncFolder)) return -1;
+    const std::string folderPath = slash == 0 ? "/" : path.substr(0, slash);
+    const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return -1;
+    const int result = ::fsync(folder);
+    const int error = errno;
+    ::close(folder);
+    if (result != 0) errno = error;
+    if (result == 0 && recorder()) recorder()(FileChange{FileChange::Kind::SyncFolder, {}});
     return result;
 }
 

@@ -11,7 +11,19 @@
 
 namespace sm {
 
-enum class FileOp { Open, Read, Write, Sync, Truncate, Size, Close, SyncFolder, Lock, Stat };
+enum class FileOp {
+    Open,
+    Read,
+    Write,
+    Sync,
+    Truncate,
+    Size,
+    Close,
+    SyncFolder,
+    Lock,
+    Stat,
+    Rename
+};
 
 // Test seam: after `skip` matching calls, the next `times` calls (every one when -1) fail
 // with `error`, doing nothing. A call matches by operation, and for Open also by the path
@@ -37,6 +49,7 @@ struct FileChange {
         SyncFolder,  // the names made in the current folder are on the disk
         Link,        // `path` made a second name of the file named `bytes`, not yet on the disk
         Unlink,      // `path` taken out of the folder, not yet on the disk
+        Rename,      // the file named `bytes` now named `path`, replacing it, not yet on the disk
     };
     Kind kind;
     std::string path;  // the name the file was opened by; empty for SyncFolder
@@ -75,6 +88,12 @@ int syncCurrentFolder();
 // A second name for a file (link(2)), and a name taken away (unlink(2)).
 int fileLink(const std::string& from, const std::string& to);
 int fileUnlink(const std::string& path);
+// A file given another name in its folder, taking the place of a file of that name in one
+// step (rename(2)). A Rename fault fails it.
+int fileRename(const std::string& from, const std::string& to);
+// Flushes the folder that holds `path`, so that a name made or renamed there is on the disk.
+// A SyncFolder fault fails it, as it fails syncCurrentFolder.
+int syncFolderOf(const std::string& path);
 
 // The names in the current folder; empty when it cannot be listed.
 std::vector<std::string> currentFolderNames();

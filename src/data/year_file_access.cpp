@@ -768,6 +768,10 @@ void setYearFileLockHeldHook(LockHeldHook hook) {
     lockHeldHook = hook;
 }
 
+void waitForYearFileLock(int fd) {
+    waitForLock(fd);
+}
+
 AppendFile openYearFileForAppending(const std::string& yearFileName) {
     checkYearFileName(yearFileName);
     const std::string path = resolveYearFileName(yearFileName);

@@ -176,6 +176,11 @@ using LockHeldHook = void (*)();
 void setYearFileLockHeldHook(LockHeldHook hook);
 struct YearFileLocked {};
 
+// Takes the exclusive lock of an open year file as every step of the disk layer takes it:
+// waiting, then the hook (or YearFileLocked) once the wait runs out. For a step of its own
+// that must hold off the other programs, as a rewrite of the whole file does.
+void waitForYearFileLock(int fd);
+
 // Opens for appending, creating the file when it does not exist. ENOENT here means the folder
 // itself is gone: 76. Anything but a regular file is 75. Then, under the lock, one pass over
 // the file: data hidden behind a Ctrl-Z is 75, a last entry cut short is a CutShortLine, any

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "companions/companion_programs.h"
+#include "command_line/companion_programs.h"
 #include "data/full_year.h"
 #include "data/year_load.h"
 #include "export/export_csv.h"

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "companions/companion_programs.h"
+#include "command_line/companion_programs.h"
 
 namespace sm {
 
 // What the command line asks for: an export, or a text that ends the program at once.
 struct ExportCommand {
-    CompanionAction action = CompanionAction::Run;
+    ProgramAction action = ProgramAction::Run;
     std::string folder = ".";
     bool dataFolder = false;         // --data: the user's data folder, made when missing
     std::vector<std::string> years;  // year texts ("26", "1988") or file names ("26.DAT"); none:

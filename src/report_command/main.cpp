@@ -1,11 +1,10 @@
 // stridemonitor-report: weeks, months, records, load, days and the Eddington number of year
 // files, on the command line.
+#include <clocale>
 #include <cstdio>
 #include <ctime>
-#include <string>
-#include <vector>
 
-#include "base/version.h"
+#include "command_line/companion_main.h"
 #include "report_command/report_run.h"
 
 namespace {
@@ -20,34 +19,16 @@ sm::CalendarDate today() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    auto command = sm::parseReportCommand(args, error);
-    if (!command) {
-        std::fprintf(stderr,
-                     "stridemonitor-report: %s\nusage: stridemonitor-report [--dir FOLDER | "
-                     "--data] [--km] [--csv | --json]\n       [--goal DISTANCE] REPORT [YEAR...]\n",
-                     error.c_str());
-        return 2;
-    }
-    if (command->action == sm::CompanionAction::Help) {
-        return sm::printRequested("stridemonitor-report", sm::reportHelpText());
-    }
-    if (command->action == sm::CompanionAction::Version) {
-        return sm::printRequested("stridemonitor-report", std::string(sm::kVersionText) + "\n");
-    }
-    if (std::string why; !sm::companionFolder(command->dataFolder, command->folder, why)) {
-        std::fprintf(stderr, "stridemonitor-report: %s\n", why.c_str());
-        return 2;
-    }
-    if (std::string why; !sm::usableFolder(command->folder, why)) {
-        std::fprintf(stderr, "stridemonitor-report: %s\n", why.c_str());
-        return 2;
-    }
-    try {
-        return sm::runReport(*command, today(), stdout, stderr);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "stridemonitor-report: %s\n", failure.what());
-        return 1;
-    }
+    // The locale's character set says whether a chart may draw in block elements.
+    std::setlocale(LC_CTYPE, "");
+    return sm::companionMain<sm::ReportCommand>(
+        argc, argv,
+        {.name = "stridemonitor-report",
+         .usage = "usage: stridemonitor-report [--dir FOLDER | --data] [--km] [--csv | --json]\n"
+                  "       [--chart] [--svg FILE] [--goal DISTANCE] REPORT [YEAR...]",
+         .help = sm::reportHelpText(),
+         .read = sm::parseReportCommand,
+         .run = [](const sm::ReportCommand& command) {
+             return sm::runReport(command, today(), stdout, stderr);
+         }});
 }

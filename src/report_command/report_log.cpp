@@ -7,7 +7,7 @@
 #include <map>
 
 #include "base/number_format.h"
-#include "companions/companion_programs.h"
+#include "command_line/companion_programs.h"
 #include "data/full_year.h"
 #include "data/year_load.h"
 

@@ -8,6 +8,7 @@
 
 #include "base/failure.h"
 #include "data/year_file_access.h"
+#include "report_command/chart_run.h"
 
 namespace sm {
 
@@ -21,37 +22,9 @@ bool positiveNumber(std::string_view text, double& value) {
            value > 0;
 }
 
-// Takes --goal and its number out of the arguments, up to "--" or a --help or --version,
-// which settle the command line before anything after them is looked at.
-bool takeGoal(std::vector<std::string>& args, std::optional<double>& goal, std::string& error) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--" || arg == "--help" || arg == "-h" || arg == "--version") return true;
-        std::string value;
-        std::size_t taken = 1;
-        if (arg == "--goal") {
-            if (i + 1 == args.size()) {
-                error = "--goal needs a distance";
-                return false;
-            }
-            value = args[i + 1];
-            taken = 2;
-        } else if (arg.starts_with("--goal=")) {
-            value = arg.substr(7);
-        } else {
-            continue;
-        }
-        double number = 0;
-        if (!positiveNumber(value, number)) {
-            error = "--goal needs a distance above 0, not " + value;
-            return false;
-        }
-        goal = number;
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-                   args.begin() + static_cast<std::ptrdiff_t>(i + taken));
-        --i;
-    }
-    return true;
+bool goalDistance(std::string_view text) {
+    double number = 0;
+    return positiveNumber(text, number);
 }
 
 bool writeAll(std::FILE* out, const std::string& bytes) {
@@ -62,18 +35,33 @@ bool writeAll(std::FILE* out, const std::string& bytes) {
 
 std::optional<ReportCommand> parseReportCommand(std::span<const std::string> args,
                                                 std::string& error) {
-    std::vector<std::string> rest(args.begin(), args.end());
-    ReportCommand command;
-    if (!takeGoal(rest, command.goal, error)) return std::nullopt;
-    constexpr std::string_view kFlags[] = {"--km", "--csv", "--json"};
-    const auto read = readCompanionArguments(rest, kFlags, "no report named", error);
+    constexpr std::string_view kFlags[] = {"--km", "--csv", "--json", "--chart"};
+    // The picture's file is checked below, where an empty name is said as a missing one.
+    constexpr ValuedOption kValued[] = {
+        {"--goal", goalDistance, "a distance", "a distance above 0", "the goal"},
+        {"--svg", nullptr, "a file", "a file", "the picture's file"}};
+    const auto read = readCompanionArguments(args, kFlags, "no report named", error, kValued);
     if (!read) return std::nullopt;
+    ReportCommand command;
     command.action = read->action;
-    if (command.action != CompanionAction::Run) return command;
+    if (command.action != ProgramAction::Run) return command;
+    for (const auto& [option, value] : read->values) {
+        double number = 0;
+        if (option == "--svg") {
+            if (value.empty()) {
+                error = "--svg needs a file";
+                return std::nullopt;
+            }
+            command.svg = value;
+        } else if (positiveNumber(value, number)) {
+            command.goal = number;  // as the reading accepted it
+        }
+    }
     command.folder = read->folder;
     command.dataFolder = read->dataFolder;
     for (const std::string& flag : read->flags) {
         if (flag == "--km") command.km = true;
+        if (flag == "--chart") command.chart = true;
         const ReportForm form = flag == "--csv" ? ReportForm::Csv : ReportForm::Json;
         if (flag == "--csv" || flag == "--json") {
             if (command.form != ReportForm::Text && command.form != form) {
@@ -94,13 +82,25 @@ std::optional<ReportCommand> parseReportCommand(std::span<const std::string> arg
         error = "--goal goes with the months report";
         return std::nullopt;
     }
+    if (command.chart && command.form != ReportForm::Text) {
+        error = "--chart draws the report, --csv and --json write its table; give one";
+        return std::nullopt;
+    }
+    if (command.svg && command.kind == ReportKind::Records) {
+        error = "records is a table; --svg draws weeks, months, load, days or eddington";
+        return std::nullopt;
+    }
+    if (command.svg && *command.svg == "-" && (command.chart || command.form != ReportForm::Text)) {
+        error = "--svg - writes to standard output, where the report goes; give a file";
+        return std::nullopt;
+    }
     command.years.assign(read->operands.begin() + 1, read->operands.end());
     return command;
 }
 
 std::string_view reportHelpText() {
     return "Usage: stridemonitor-report [--dir FOLDER | --data] [--km] [--csv | --json]\n"
-           "       [--goal DISTANCE] REPORT [YEAR...]\n"
+           "       [--chart] [--svg FILE] [--goal DISTANCE] REPORT [YEAR...]\n"
            "Prints a report over year files: an aligned table, or CSV, or JSON. YEAR is a\n"
            "year as the year question takes it (26, 1988) or a year file's name (26.DAT);\n"
            "with none, every year file of the folder.\n"
@@ -119,6 +119,10 @@ std::string_view reportHelpText() {
            "  --csv          a CSV table (CR LF line ends) for a spreadsheet\n"
            "  --json         one JSON document: times in seconds, paces in seconds a mile or km\n"
            "  --goal NUMBER  months: the year's goal in miles (km with --km), and the way to it\n"
+           "  --chart        draws the report of one year (the last named, else the latest)\n"
+           "                 in the terminal's width; records stays a table\n"
+           "  --svg FILE     draws that chart into FILE as an SVG picture (- for standard\n"
+           "                 output), and prints no table unless --csv or --json asks\n"
            "  --help         shows this text; --version shows the version\n"
            "See also: man stridemonitor-report\n";
 }
@@ -172,10 +176,18 @@ int runReport(const ReportCommand& command, CalendarDate today, std::FILE* out, 
     const std::string leftOut = leftOutLines(log);
     std::fwrite(leftOut.data(), 1, leftOut.size(), err);
     const ReportOptions options{command.km, command.goal, today};
-    const ReportTable table = buildReport(command.kind, log, options);
-    const std::string text = command.form == ReportForm::Csv    ? csvReport(table)
-                             : command.form == ReportForm::Json ? jsonReport(table)
-                                                                : textReport(table);
+    std::string text;
+    if (command.svg || chartOnStandardOutput(command)) {
+        if (!drawChart(command, log, options, chartTerminal(chartEnvironment(out)), text, err))
+            return 1;
+    }
+    // The table, unless a chart took standard output or only a picture was asked for.
+    if (!chartOnStandardOutput(command) && (!command.svg || command.form != ReportForm::Text)) {
+        const ReportTable table = buildReport(command.kind, log, options);
+        text = command.form == ReportForm::Csv    ? csvReport(table)
+               : command.form == ReportForm::Json ? jsonReport(table)
+                                                  : textReport(table);
+    }
     if (!writeAll(out, text)) {
         // The system's reason says what to mend: a full disk, a device gone away.
         std::fprintf(err, "%.*s: cannot write the report: %s\n", static_cast<int>(kProgram.size()),

@@ -1,10 +1,8 @@
-// Reading the command line. Each choice is made once: the same option given twice is taken
-// once, two options that choose differently (--dir and --data, --window and --terminal, two
-// folders) are refused rather than one silently winning. "--" ends the options; the program
-// takes no file names, so any other argument is refused, after "--" as well.
+// Reading the command line: the options every program shares (command_line/shared_options.h),
+// with the backend's besides, which follow their rule: the same one twice is taken once,
+// --window and --terminal together are refused. The program takes no file names, so any other
+// argument is refused, after "--" as well.
 #include "shell/command_line.h"
-
-#include <optional>
 
 namespace sm {
 
@@ -21,114 +19,64 @@ std::string quoted(std::string_view text) {
     return shown;
 }
 
-class Reader {
-  public:
-    explicit Reader(std::span<const std::string_view> arguments) : arguments_(arguments) {}
+std::string described(FolderChoice folder, std::string_view name) {
+    return folder == FolderChoice::Data ? "--data" : "--dir " + quoted(name);
+}
 
-    CommandLine read() {
-        bool optionsEnded = false;
-        for (index_ = 0; index_ < arguments_.size() && result_.error.empty(); ++index_) {
-            const std::string_view argument = arguments_[index_];
-            if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
-                fail("unexpected argument " + quoted(argument) +
-                     ": the program takes no file names");
-            } else if (argument == "--") {
-                optionsEnded = true;
-            } else if (option(argument)) {
-                return result_;  // --help or --version
-            }
-        }
-        if (!result_.error.empty()) result_.action = CommandAction::Error;
-        return result_;
+// A fault of the shared options in the program's words.
+std::string faultText(const SharedOptions& read) {
+    switch (read.fault) {
+        case OptionFault::UnknownOption:
+            return "unknown option " + quoted(read.argument);
+        case OptionFault::TakesNoValue:
+            return read.option + " takes no value, but was given " + quoted(read.value);
+        case OptionFault::NeedsValue:
+            return "--dir needs a folder";  // the program's only option with a value
+        case OptionFault::EmptyFolder:
+            return "--dir needs a folder, but was given an empty name";
+        case OptionFault::FolderTwice:
+            return "the folder for year files is chosen twice (" +
+                   described(read.earlierFolder, read.earlierFolderName) + ", then " +
+                   described(read.laterFolder, read.laterFolderName) + "); give one";
+        case OptionFault::Operand:
+            return "unexpected argument " + quoted(read.argument) +
+                   ": the program takes no file names";
+        case OptionFault::ValueRefused:  // no option of its own takes a value
+        case OptionFault::ValueTwice:
+        case OptionFault::None:
+            break;
     }
-
-  private:
-    // One option; true when it settles what the program does (--help, --version).
-    bool option(std::string_view argument) {
-        std::string_view name = argument;
-        std::optional<std::string_view> value;
-        if (const auto equals = argument.find('='); equals != std::string_view::npos) {
-            name = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
-        }
-        if (name == "--dir") {
-            if (!value) value = nextValue(name);
-            if (value) chooseFolder(FolderChoice::Named, *value);
-            return false;
-        }
-        if (name == "--help" || name == "-h" || name == "--version" || name == "--data" ||
-            name == "--window" || name == "--terminal") {
-            if (value) {
-                fail(std::string(name) + " takes no value, but was given " + quoted(*value));
-                return false;
-            }
-        } else {
-            fail("unknown option " + quoted(argument));
-            return false;
-        }
-        if (name == "--help" || name == "-h") {
-            result_.action = CommandAction::Help;
-            return true;
-        }
-        if (name == "--version") {
-            result_.action = CommandAction::Version;
-            return true;
-        }
-        if (name == "--data") {
-            chooseFolder(FolderChoice::Data, {});
-        } else {
-            chooseBackend(name == "--window" ? BackendChoice::Window : BackendChoice::Terminal);
-        }
-        return false;
-    }
-
-    std::optional<std::string_view> nextValue(std::string_view name) {
-        if (index_ + 1 >= arguments_.size()) {
-            fail(std::string(name) + " needs a folder");
-            return std::nullopt;
-        }
-        return arguments_[++index_];
-    }
-
-    void chooseFolder(FolderChoice folder, std::string_view name) {
-        if (folder == FolderChoice::Named && name.empty()) {
-            fail("--dir needs a folder, but was given an empty name");
-            return;
-        }
-        if (result_.folder != FolderChoice::Current &&
-            (result_.folder != folder || result_.folderName != name)) {
-            fail("the folder for year files is chosen twice (" +
-                 described(result_.folder, result_.folderName) + ", then " +
-                 described(folder, name) + "); give one");
-            return;
-        }
-        result_.folder = folder;
-        result_.folderName = std::string(name);
-    }
-
-    static std::string described(FolderChoice folder, std::string_view name) {
-        return folder == FolderChoice::Data ? "--data" : "--dir " + quoted(name);
-    }
-
-    void chooseBackend(BackendChoice backend) {
-        if (result_.backend != BackendChoice::Automatic && result_.backend != backend) {
-            fail("--window and --terminal cannot be given together");
-            return;
-        }
-        result_.backend = backend;
-    }
-
-    void fail(const std::string& what) { result_.error = refusal(what); }
-
-    std::span<const std::string_view> arguments_;
-    std::size_t index_ = 0;
-    CommandLine result_;
-};
+    return {};
+}
 
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
-    return Reader(arguments).read();
+    constexpr std::string_view kBackendFlags[] = {"--window", "--terminal"};
+    const SharedOptions read =
+        readSharedOptions(arguments, {.flags = kBackendFlags, .takesOperands = false});
+    CommandLine line;
+    line.folder = read.folder;
+    line.folderName = read.folderName;
+    // The reading stops at its first fault or at --help, so when both backends are among the
+    // flags it read, they came before either and their clash is the answer.
+    if (read.flags.size() == 2) {
+        line.action = CommandAction::Error;
+        line.error = refusal("--window and --terminal cannot be given together");
+        return line;
+    }
+    if (read.flags.size() == 1)
+        line.backend =
+            read.flags[0] == "--window" ? BackendChoice::Window : BackendChoice::Terminal;
+    if (read.fault != OptionFault::None) {
+        line.action = CommandAction::Error;
+        line.error = refusal(faultText(read));
+    } else if (read.action == ProgramAction::Help) {
+        line.action = CommandAction::Help;
+    } else if (read.action == ProgramAction::Version) {
+        line.action = CommandAction::Version;
+    }
+    return line;
 }
 
 std::string_view helpText() {

@@ -6,14 +6,11 @@
 #include <string_view>
 
 #include "base/version.h"
+#include "command_line/shared_options.h"
 
 namespace sm {
 
 enum class CommandAction { Run, Help, Version, Error };
-
-// Where the year files are kept: the current folder, one named on the command line, or the
-// user's data folder (year_folder.h).
-enum class FolderChoice { Current, Named, Data };
 
 // What shows the program: the window when a display opens, else the terminal; or only one.
 enum class BackendChoice { Automatic, Window, Terminal };

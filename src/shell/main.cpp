@@ -11,7 +11,7 @@
 #include "backends/sdl/sdl_module.h"
 #include "backends/terminal/terminal_backend.h"
 #include "backends/x11/x11_backend.h"
-#include "companions/companion_programs.h"
+#include "command_line/companion_programs.h"
 #include "screen/backend.h"
 #include "shell/backend_choice.h"
 #include "shell/command_line.h"

@@ -23,6 +23,7 @@
 #include "data/training_log.h"
 #include "data/year_file.h"
 #include "data/year_file_access.h"
+#include "data/year_file_rewrite.h"
 #include "data/year_load.h"
 #include "import/activity_formats.h"
 #include "import/import_run.h"
@@ -178,6 +179,9 @@ struct FileOnDisk {
     std::vector<FileChange> unflushed;
     bool nameLasts = true;
     bool unlinked = false;  // its name is gone once the folder is flushed
+    // What the name may still show instead, until the folder is flushed: the file a rename
+    // put this one in the place of (missing where there was none).
+    std::vector<std::optional<std::string>> formerly = {};
 };
 
 void applyChange(std::string& bytes, const FileChange& change) {
@@ -240,6 +244,7 @@ std::set<CrashState> crashStates(const Recording& recording) {
             if (!file.nameLasts) choices.emplace_back(std::nullopt);
             for (std::string& bytes : contentsAfterCrash(file))
                 choices.emplace_back(std::move(bytes));
+            choices.insert(choices.end(), file.formerly.begin(), file.formerly.end());
             std::vector<CrashState> next;
             for (const CrashState& state : partial) {
                 for (const auto& choice : choices) {
@@ -256,8 +261,10 @@ std::set<CrashState> crashStates(const Recording& recording) {
         const FileChange& change = recording.changes[point];
         if (change.kind == FileChange::Kind::SyncFolder) {
             std::erase_if(disk, [](const auto& named) { return named.second.unlinked; });
-            for (auto& [name, file] : disk)
+            for (auto& [name, file] : disk) {
                 file.nameLasts = true;
+                file.formerly.clear();
+            }
         } else if (change.kind == FileChange::Kind::Link) {
             // The same file under a second name: what it holds, flushed or not, and a name
             // that lasts only once the folder is flushed.
@@ -265,6 +272,24 @@ std::set<CrashState> crashStates(const Recording& recording) {
             linked.nameLasts = false;
             linked.unlinked = false;
             disk[change.path] = std::move(linked);
+        } else if (change.kind == FileChange::Kind::Rename) {
+            // The file under its new name, in one step: until the folder is flushed the name
+            // may still show the file it replaced, and the old name the file itself.
+            FileOnDisk moved = disk.at(change.bytes);
+            if (const auto replaced = disk.find(change.path); replaced == disk.end()) {
+                moved.formerly = {std::nullopt};
+            } else {
+                moved.formerly = replaced->second.formerly;
+                if (!replaced->second.nameLasts) moved.formerly.emplace_back(std::nullopt);
+                for (std::string& bytes : contentsAfterCrash(replaced->second))
+                    moved.formerly.emplace_back(std::move(bytes));
+            }
+            moved.nameLasts = true;
+            moved.unlinked = false;
+            FileOnDisk& left = disk.at(change.bytes);
+            left.nameLasts = false;
+            left.unlinked = true;
+            disk[change.path] = std::move(moved);
         } else if (change.kind == FileChange::Kind::Unlink) {
             if (auto file = disk.find(change.path); file != disk.end()) {
                 file->second.nameLasts = false;
@@ -544,6 +569,43 @@ TEST_F(CrashStates, ofAnImportOfRunsWithStartsImportedAgainInAnotherZone) {
     }
     ::tzset();
     std::printf("%zu crash states of an import imported again\n", states);
+}
+
+// A year file written anew, as the editor writes it: after a crash at any moment the year file
+// is the old one or the new one, whole, and wherever it is the new one the old one is kept
+// as 26.DAT~.
+TEST_F(CrashStates, ofAYearFileWrittenAnew) {
+    const std::string old = kFirst + "R, 2  2 26 3.1  19  48 \r\n";
+    const std::string fresh = "T, 1  1 26 3.5  30  0 \r\n";
+    for (const Folder& before :
+         {Folder{{"26.DAT", old}}, Folder{{"26.DAT", old}, {"26.DAT~", "x"}}}) {
+        Recording recording;
+        recording.before = before;
+        makeFolder(folder, before);
+        const fs::path previous = fs::current_path();
+        fs::current_path(folder);
+        const WholeYearFile read = readWholeYearFile("26.DAT");
+        recordFileChanges([&](const FileChange& change) { recording.changes.push_back(change); });
+        const YearFileRewrite rewrite = rewriteYearFile(read, fresh, [] {});
+        recordFileChanges({});
+        fs::current_path(previous);
+        ASSERT_TRUE(rewrite.written);
+        const std::set<CrashState> states = crashStates(recording);
+        for (const CrashState& state : states) {
+            const std::optional<std::string>& year = state.files.at("26.DAT");
+            ASSERT_TRUE(year && (*year == old || *year == fresh)) << shown(year);
+            const auto kept = state.files.find("26.DAT~");
+            const std::optional<std::string> copy =
+                kept == state.files.end() ? std::nullopt : kept->second;
+            if (*year == fresh) {
+                EXPECT_EQ(copy, old) << shown(copy);
+            } else if (copy && *copy != old) {
+                EXPECT_EQ(copy, before.contains("26.DAT~") ? before.at("26.DAT~") : old)
+                    << shown(copy);
+            }
+        }
+        std::printf("%zu crash states of a year file written anew\n", states.size());
+    }
 }
 
 }  // namespace

@@ -88,12 +88,27 @@ TEST(ExportProgram, withNoYearNamedEveryYearFileGoesOutAndEachThatDoesNotLoadIsN
 
 TEST(ExportProgram, aBadCommandLineIsStatusTwo) {
     const auto folder = testing::scratchFolder("export");
-    for (const char* arguments : {"--dir", "--sort 88", "--dir missing 88"}) {
-        const auto run = runProgram(SM_EXPORT_PATH, arguments, folder);
-        EXPECT_EQ(run.exitCode, 2) << arguments;
-        EXPECT_EQ(run.out, "") << arguments;
-        EXPECT_NE(run.errors, "") << arguments;
+    const struct {
+        const char* arguments;
+        const char* error;  // the first line, after "stridemonitor-export: "
+    } cases[] = {
+        {"--dir", "--dir needs a folder"},
+        {"--sort 88", "unknown option --sort"},
+        {"--dir missing 88", "cannot use the folder missing: No such file or directory"},
+        // Two folders are refused, whichever is given last.
+        {"--dir a --dir b 26", "--dir a and --dir b both choose the folder; give one"},
+        {"--dir . --data 26", "--dir and --data both choose the folder; give one"},
+    };
+    for (const auto& c : cases) {
+        const auto run = runProgram(SM_EXPORT_PATH, c.arguments, folder);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_EQ(run.out, "") << c.arguments;
+        EXPECT_TRUE(run.errors.starts_with(std::string("stridemonitor-export: ") + c.error + "\n"))
+            << c.arguments << ": " << run.errors;
     }
+    // The same folder twice is one folder.
+    const auto twice = runProgram(SM_EXPORT_PATH, "--dir . --dir=. 26", folder);
+    EXPECT_EQ(twice.errors, "stridemonitor-export: 26.DAT was not found.\n");
 }
 
 // --help and --version answer before anything else is looked at, the folder and the years

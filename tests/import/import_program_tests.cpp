@@ -27,12 +27,24 @@ using testing::writeFile;
 TEST(ImportProgram, aBadCommandLineIsStatusTwo) {
     const auto folder = testing::scratchFolder("import");
     writeFile(folder / "a.gpx", "x");
-    for (const char* arguments :
-         {"", "--dry-run", "--fast a.gpx", "--dir", "--dir missing a.gpx", "--km --miles a.gpx"}) {
-        const auto run = runProgram(SM_IMPORT_PATH, arguments, folder);
-        EXPECT_EQ(run.exitCode, 2) << arguments;
-        EXPECT_EQ(run.out, "") << arguments;
-        EXPECT_NE(run.errors, "") << arguments;
+    const struct {
+        const char* arguments;
+        const char* error;  // the first line, after "stridemonitor-import: "
+    } cases[] = {
+        {"", "no file to import"},
+        {"--dry-run", "no file to import"},
+        {"--fast a.gpx", "unknown option --fast"},
+        {"--dir", "--dir needs a folder"},
+        {"--dir missing a.gpx", "cannot use the folder missing: No such file or directory"},
+        {"--km --miles a.gpx", "--km and --miles cannot be given together"},
+        {"--dir a --dir b a.gpx", "--dir a and --dir b both choose the folder; give one"},
+    };
+    for (const auto& c : cases) {
+        const auto run = runProgram(SM_IMPORT_PATH, c.arguments, folder);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_EQ(run.out, "") << c.arguments;
+        EXPECT_TRUE(run.errors.starts_with(std::string("stridemonitor-import: ") + c.error + "\n"))
+            << c.arguments << ": " << run.errors;
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }

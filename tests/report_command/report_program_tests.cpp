@@ -468,9 +468,29 @@ TEST(ReportProgram, aBadCommandLineIsStatusTwo) {
         {"months --goal 0", "--goal needs a distance above 0, not 0"},
         {"months --goal x12", "--goal needs a distance above 0, not x12"},
         {"weeks --goal 100", "--goal goes with the months report"},
+        {"months --goal 100 --goal=200 26",
+         "--goal 100 and --goal 200 both choose the goal; give one"},
         {"--sort weeks", "unknown option --sort"},
         {"--dir", "--dir needs a folder"},
         {"--dir . --data weeks", "--dir and --data both choose the folder; give one"},
+        {"--dir a --dir b weeks 26", "--dir a and --dir b both choose the folder; give one"},
+        {"--data --dir=a weeks", "--dir and --data both choose the folder; give one"},
+        {"--chart --csv weeks",
+         "--chart draws the report, --csv and --json write its table; "
+         "give one"},
+        {"weeks --svg", "--svg needs a file"},
+        {"--svg= weeks", "--svg needs a file"},
+        {"--svg x.svg records",
+         "records is a table; --svg draws weeks, months, load, days or "
+         "eddington"},
+        {"--svg - --chart weeks",
+         "--svg - writes to standard output, where the report goes; "
+         "give a file"},
+        {"--svg - --json weeks",
+         "--svg - writes to standard output, where the report goes; "
+         "give a file"},
+        {"--svg a.svg --svg b.svg weeks",
+         "--svg a.svg and --svg b.svg both choose the picture's file; give one"},
     };
     for (const auto& c : cases) {
         const auto run = runProgram(SM_REPORT_PATH, c.arguments, folder);
@@ -478,11 +498,12 @@ TEST(ReportProgram, aBadCommandLineIsStatusTwo) {
         EXPECT_EQ(run.out, "") << c.arguments;
         EXPECT_TRUE(run.errors.starts_with(std::string("stridemonitor-report: ") + c.error + "\n"))
             << c.arguments << ": " << run.errors;
-        // The usage that follows names every option, --goal too, as the help does.
+        // The usage that follows names every option, --goal and the charts' too, as the help does.
         EXPECT_TRUE(
             run.errors.ends_with("\nusage: stridemonitor-report [--dir FOLDER | --data] "
                                  "[--km] [--csv | --json]\n"
-                                 "       [--goal DISTANCE] REPORT [YEAR...]\n"))
+                                 "       [--chart] [--svg FILE] [--goal DISTANCE] REPORT "
+                                 "[YEAR...]\n"))
             << c.arguments << ": " << run.errors;
     }
 }
@@ -495,7 +516,7 @@ TEST(ReportProgram, helpAndVersionEndAtOnceWithStatusZero) {
     } cases[] = {
         {"--help",
          "Usage: stridemonitor-report [--dir FOLDER | --data] [--km] [--csv | --json]\n"
-         "       [--goal DISTANCE] REPORT [YEAR...]\n"},
+         "       [--chart] [--svg FILE] [--goal DISTANCE] REPORT [YEAR...]\n"},
         {"-h", "Usage: stridemonitor-report"},
         {"weeks --dir missing --help --goal", "Usage: stridemonitor-report"},
         {"--version", "STRIDEMONITOR Version 4.1\n"},

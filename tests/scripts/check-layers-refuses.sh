@@ -26,7 +26,7 @@ cases=(
   'src/data/training_log.cpp|#include "shell/startup.h"|data may not use shell'
   'src/base/failure.cpp|#include "data/year_file.h"|base may not use data'
   'src/base/numeric.h|#include "reports/month_graph.h"|base may not use reports'
-  'src/companions/companion_programs.cpp|#include "backends/terminal/terminal_backend.h"|companions may not use backends/terminal'
+  'src/command_line/shared_options.cpp|#include "backends/terminal/terminal_backend.h"|command_line may not use backends/terminal'
 )
 runCase() {  # number, file, line, expected; writes what went wrong to number.failed
   local copy=$scratch/$1 out

@@ -76,6 +76,10 @@ TEST(CommandLine, refusesWithOneLineNamingTheFault) {
         {{"--data", "--dir", "a"}, "chosen twice (--data, then --dir 'a')"},
         {{"--dir", "a", "--dir=b"}, "chosen twice (--dir 'a', then --dir 'b')"},
         {{"--window", "--terminal"}, "--window and --terminal cannot be given together"},
+        // Each fault is named where it is met, the backends' clash among the others.
+        {{"--window", "--terminal", "--help"}, "--window and --terminal cannot be given together"},
+        {{"--terminal", "--window", "--bogus"}, "--window and --terminal cannot be given together"},
+        {{"--window", "--bogus", "--terminal"}, "unknown option '--bogus'"},
         // A fault before --help is the answer; the help is for a line that reads.
         {{"--bogus", "--help"}, "unknown option '--bogus'"},
         // What comes from outside is shown, but never as control characters.

@@ -17,14 +17,26 @@ fail() {
 }
 
 tmux_ new-session -d -x 80 -y 25 "env LANG=C.UTF-8 LC_ALL= '$probe' '$work/events'; sleep 60"
+# The probe draws its ">" once the terminal reports the mouse, as tmux sees it.
 tries=200
-until [ "$(tmux_ capture-pane -p -t 0 | head -c 1)" = ">" ]; do
+until [ "$(tmux_ capture-pane -p -t 0 | head -c 1)" = ">" ] &&
+  [ "$(tmux_ display-message -p -t 0 '#{mouse_any_flag}#{mouse_sgr_flag}')" = 11 ]; do
   sleep 0.05
   tries=$((tries - 1))
   [ "$tries" -gt 0 ] || fail "the probe did not start"
 done
 
-sleep 0.2
+# Waits until the probe has written as many events as are expected so far: each key is heard
+# before the next is sent, so that an Escape stays alone instead of starting a sequence.
+heard() {
+  local tries=200
+  until [ "$(wc -l <"$work/events" 2>/dev/null || echo 0)" -ge "${#expected[@]}" ]; do
+    sleep 0.02
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || break
+  done
+}
+
 # tmux key name, then the key text in hex, or the pointer events, as the window gives them.
 cases=(
   "Up:0048" "Down:0050" "Left:004b" "Right:004d" "Home:0047" "End:004f"
@@ -37,21 +49,14 @@ for entry in "${cases[@]}"; do
   key=${entry%%:*}
   tmux_ send-keys -t 0 "$key"
   expected+=("${entry#*:}")
-  # An Escape is told from the start of a sequence by the pause behind it.
-  sleep 0.1
+  heard
 done
 # A click at cell (3, 2), press and release in one write: its centre pixel, then both buttons.
 tmux_ send-keys -t 0 -l $'\e[<0;3;2M\e[<0;3;2m'
 expected+=("move 20 12" "buttons 1" "buttons 0")
-sleep 0.1
+heard
 tmux_ send-keys -t 0 q
 expected+=("71")
-
-tries=200
-until [ "$(wc -l <"$work/events" 2>/dev/null || echo 0)" -ge "${#expected[@]}" ]; do
-  sleep 0.05
-  tries=$((tries - 1))
-  [ "$tries" -gt 0 ] || break
-done
+heard
 printf '%s\n' "${expected[@]}" | diff -u - "$work/events" || fail "the keys gave other texts"
 echo ok

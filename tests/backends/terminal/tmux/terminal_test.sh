@@ -95,14 +95,51 @@ wait_text() {
   fail "the pane did not show '$text'"
 }
 
-# Waits until the pane shows TEXT, then compares it with the expected capture NAME.
-expect_screen() {
-  wait_text "$2"
-  sleep 0.2
+# The pane as it is, for screen_holds.
+pane() {
   capture
+  cat "$work/screen.txt"
+}
+
+# Waits until READER (pane unless told) gives every line of the file EXPECTED: curses draws a
+# screen in several writes, and a reading taken between them is read again, never compared.
+# On the deadline it fails with WHAT, the expected lines beside the last reading.
+screen_holds() {
+  local file=$1 what=$2 reader=${3:-pane} tries=200
+  while [ "$tries" -gt 0 ]; do
+    "$reader" >"$work/compared.txt"
+    cmp -s "$file" "$work/compared.txt" && return 0
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  echo "--- the expected lines (-) beside the last reading (+):"
+  diff -u "$file" "$work/compared.txt" || true
+  fail "$what"
+}
+
+# Waits until the pane shows TEXT, then until it holds two like readings in a row: a screen
+# with no capture yet to wait for.
+wait_still() {
+  wait_text "$1"
+  local tries=200
+  while [ "$tries" -gt 0 ]; do
+    cp "$work/screen.txt" "$work/before.txt"
+    sleep 0.1
+    capture
+    cmp -s "$work/before.txt" "$work/screen.txt" && return 0
+    tries=$((tries - 1))
+  done
+  fail "the pane did not stop changing"
+}
+
+# Waits until the pane is the expected capture NAME, the screen that shows TEXT.
+expect_screen() {
   # SM_UPDATE_EXPECTED=1 writes the captures anew, to be looked at before they are kept.
-  [ "${SM_UPDATE_EXPECTED:-}" = 1 ] && cp "$work/screen.txt" "$expected/$1.txt"
-  diff -u "$expected/$1.txt" "$work/screen.txt" || fail "the $1 differs from $expected/$1.txt"
+  if [ "${SM_UPDATE_EXPECTED:-}" = 1 ]; then
+    wait_still "$2"
+    cp "$work/screen.txt" "$expected/$1.txt"
+  fi
+  screen_holds "$expected/$1.txt" "the pane did not become the $1 ('$2'), as in $expected/$1.txt"
 }
 
 # Past the title to the menu.
@@ -143,6 +180,12 @@ expect_restored() {
   capture
   [ "${2:-}" = stays ] && return 0
   ! grep -qF "STRIDEMONITOR Version" "$work/screen.txt" || fail "the menu stayed on the terminal"
+}
+
+# The pane of 100 x 29 less the margins of a centred screen.
+centred_menu() {
+  capture
+  sed -n 3,27p "$work/screen.txt" | sed 's/^          //'
 }
 
 case $case in
@@ -235,11 +278,7 @@ case $case in
     wait_text "25; this one is 40 × 25"
     tmux_ resize-window -t 0 -x 100 -y 29
     # Centred: 10 columns and 2 rows of margin.
-    wait_text "STRIDEMONITOR Version 4.1"
-    sleep 0.2
-    capture
-    sed -n 3,27p "$work/screen.txt" | sed 's/^          //' | diff -u "$expected/menu.txt" - ||
-      fail "the menu is not centred"
+    screen_holds "$expected/menu.txt" "the menu is not centred" centred_menu
     tmux_ send-keys -t 0 E
     expect_restored 0
     ;;
@@ -380,10 +419,7 @@ case $case in
       sleep 0.05
     done
     tmux_ resize-window -t 0 -x 80 -y 25
-    wait_text "STRIDEMONITOR Version 4.1"
-    sleep 0.2
-    capture
-    diff -u "$expected/menu.txt" "$work/screen.txt" || fail "the menu did not come back"
+    screen_holds "$expected/menu.txt" "the menu did not come back"
     peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
     # The huge terminal costs a few megabytes at most (curses given its whole size took gigabytes);
     # the program stays small (under the sanitizers, whose own memory is most of it, only the

@@ -1,5 +1,6 @@
-// Reading the companion programs' command lines.
-#include "companions/companion_programs.h"
+// What the companion programs share: their command line in their words, their folder, the
+// year files of a folder and the line for one that does not load.
+#include "command_line/companion_programs.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,53 +18,65 @@
 
 namespace sm {
 
+namespace {
+
+// A fault of the shared options in the companions' words, which name arguments as given.
+std::string faultText(const SharedOptions& read, std::span<const ValuedOption> valued) {
+    const auto named = std::find_if(valued.begin(), valued.end(), [&](const ValuedOption& one) {
+        return one.name == read.option;
+    });
+    switch (read.fault) {
+        case OptionFault::UnknownOption:
+        case OptionFault::TakesNoValue:
+            return "unknown option " + read.argument;
+        case OptionFault::NeedsValue:
+            if (named == valued.end()) return "--dir needs a folder";
+            return read.option + " needs " + std::string(named->needs);
+        case OptionFault::EmptyFolder:
+            return "--dir needs a folder, but was given an empty name";
+        case OptionFault::FolderTwice:
+            if (read.earlierFolder == FolderChoice::Data || read.laterFolder == FolderChoice::Data)
+                return "--dir and --data both choose the folder; give one";
+            return "--dir " + read.earlierFolderName + " and --dir " + read.laterFolderName +
+                   " both choose the folder; give one";
+        case OptionFault::ValueRefused:
+            return read.option + " needs " + std::string(named->needsAccepted) + ", not " +
+                   read.value;
+        case OptionFault::ValueTwice:
+            return read.option + " " + read.earlierValue + " and " + read.option + " " +
+                   read.value + " both choose " + std::string(named->chooses) + "; give one";
+        case OptionFault::Operand:
+        case OptionFault::None:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
 std::optional<CompanionArguments> readCompanionArguments(std::span<const std::string> args,
                                                          std::span<const std::string_view> flags,
                                                          std::string_view noOperands,
-                                                         std::string& error) {
-    CompanionArguments read;
-    bool optionsDone = false;
-    bool dirGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsDone || arg.empty() || arg[0] != '-' || arg == "-") {
-            read.operands.push_back(arg);
-        } else if (arg == "--") {
-            optionsDone = true;
-        } else if (arg == "--help" || arg == "-h") {
-            read.action = CompanionAction::Help;
-            return read;
-        } else if (arg == "--version") {
-            read.action = CompanionAction::Version;
-            return read;
-        } else if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
-            read.flags.push_back(arg);
-        } else if (arg == "--data") {
-            read.dataFolder = true;
-        } else if (arg == "--dir") {
-            if (i + 1 == args.size()) {
-                error = "--dir needs a folder";
-                return std::nullopt;
-            }
-            read.folder = args[++i];
-            dirGiven = true;
-        } else if (arg.starts_with("--dir=")) {
-            read.folder = arg.substr(6);
-            dirGiven = true;
-        } else {
-            error = "unknown option " + arg;
-            return std::nullopt;
-        }
-    }
-    if (dirGiven && read.dataFolder) {
-        error = "--dir and --data both choose the folder; give one";
+                                                         std::string& error,
+                                                         std::span<const ValuedOption> valued) {
+    const std::vector<std::string_view> arguments(args.begin(), args.end());
+    SharedOptions read = readSharedOptions(arguments, {.flags = flags, .valued = valued});
+    if (read.fault != OptionFault::None) {
+        error = faultText(read, valued);
         return std::nullopt;
     }
-    if (read.operands.empty() && !noOperands.empty()) {
+    if (read.action == ProgramAction::Run && read.operands.empty() && !noOperands.empty()) {
         error = noOperands;
         return std::nullopt;
     }
-    return read;
+    CompanionArguments given;
+    given.action = read.action;
+    if (read.folder == FolderChoice::Named) given.folder = read.folderName;
+    given.dataFolder = read.folder == FolderChoice::Data;
+    given.flags = std::move(read.flags);
+    given.values = std::move(read.values);
+    given.operands = std::move(read.operands);
+    return given;
 }
 
 bool companionFolder(bool dataFolder, std::string& folder, std::string& error) {
@@ -123,13 +136,15 @@ std::string companionFailureLine(std::string_view program, const Failure& failur
     Failure named = failure;
     if (named.file.empty()) named.file = utf8TextToCp437(std::string(asked));
     std::string line = std::string(program) + ": ";
-    if (!askedAgainInTheProgram(failure.condition)) {
-        line += "error " + std::to_string(failure.condition) + " at " +
-                std::to_string(failure.location);
-        if (!failure.where.empty()) line += ", " + cp437TextToUtf8(failure.where);
-        line += ": ";
-    }
+    if (!askedAgainInTheProgram(failure.condition)) line += failureCodesText(failure) + ": ";
     return line + cp437TextToUtf8(failureSentence(named));
+}
+
+std::string failureCodesText(const Failure& failure) {
+    std::string text =
+        "error " + std::to_string(failure.condition) + " at " + std::to_string(failure.location);
+    if (!failure.where.empty()) text += ", " + cp437TextToUtf8(failure.where);
+    return text;
 }
 
 bool usableFolder(const std::string& folder, std::string& error, bool writing) {

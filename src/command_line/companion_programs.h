@@ -8,30 +8,35 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "command_line/shared_options.h"
 
 namespace sm {
 
-enum class CompanionAction { Run, Help, Version };
-
 struct CompanionArguments {
-    CompanionAction action = CompanionAction::Run;
-    std::string folder = ".";           // --dir FOLDER or --dir=FOLDER
-    bool dataFolder = false;            // --data: the user's data folder, as the main program's
-    std::vector<std::string> flags;     // those of the program's flags that were given
-    std::vector<std::string> operands;  // the files or years, in order
+    ProgramAction action = ProgramAction::Run;
+    std::string folder = ".";        // --dir FOLDER or --dir=FOLDER
+    bool dataFolder = false;         // --data: the user's data folder, as the main program's
+    std::vector<std::string> flags;  // those of the program's flags that were given
+    std::vector<std::pair<std::string, std::string>> values;  // its options with a value given
+    std::vector<std::string> operands;                        // the files or years, in order
 };
 
-// Reads the arguments after the program's name, left to right: --help (-h) or --version
-// settles it whatever follows, and a fault met before it is the answer instead; "--" ends the
-// options, and a lone "-" is an operand. `flags` are the options the program takes without a
-// value. Nothing, with `error` set, for an unknown option, a --dir without its folder, --dir
-// and --data together, or no operand at all where `noOperands` says why one is needed (`error`
-// then is `noOperands`; an empty one lets the operands be none).
+// Reads the arguments after the program's name as every program reads them (shared_options.h):
+// --help (-h) or --version settles it whatever follows, and a fault met before it is the answer
+// instead; "--" ends the options, and a lone "-" is an operand. `flags` are the options the
+// program takes without a value. Nothing, with `error` set in the companions' words, for an
+// unknown option, a --dir without its folder, two folders (--dir and --data, or two --dir), an
+// option of `valued` (those the program takes with a value) without a value, with one it does
+// not accept or with two, or no operand at all where `noOperands` says why one is
+// needed (`error` then is `noOperands`; an empty one lets the operands be none).
 std::optional<CompanionArguments> readCompanionArguments(std::span<const std::string> args,
                                                          std::span<const std::string_view> flags,
                                                          std::string_view noOperands,
-                                                         std::string& error);
+                                                         std::string& error,
+                                                         std::span<const ValuedOption> valued = {});
 
 // The folder a companion keeps year files in: `folder` as given, or with --data the user's data
 // folder, made when it is missing, as the main program makes it. False, with one line for
@@ -57,6 +62,10 @@ YearArgument yearArgument(std::string_view argument);
 struct Failure;
 std::string companionFailureLine(std::string_view program, const Failure& failure,
                                  std::string_view asked);
+
+// A failure's codes and place as that line and the error screen give them: "error 62 at
+// 102, IN 25.DAT, LINE 2", the place in UTF-8.
+std::string failureCodesText(const Failure& failure);
 
 // Whether a companion can read year files in `folder`, and write them there too when
 // `writing`; false with the system's reason in `error` ("cannot use the folder missing: No

@@ -1,0 +1,116 @@
+// Which record lines an edit takes the entries of, by the import's rule for a line that stands.
+#include "edit/hand_marks.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+#include "base/number_format.h"
+#include "base/numeric.h"
+#include "data/year_file_access.h"
+#include "import/activity_entry.h"
+#include "import/iso_time.h"
+
+namespace sm {
+
+namespace {
+
+// An entry as the import compares it: miles to the hundredth as the export prints them, the
+// time to the second, and its day of the year from 0.
+struct Run {
+    double hundredths = 0;
+    double seconds = 0;
+    int day = 0;
+};
+
+int dayOfYear(int year, int month, int day) {
+    return static_cast<int>(daysFromCivil(year, month, day) - daysFromCivil(year, 1, 1));
+}
+
+Run runOf(const LogEntry& entry, int fullYear) {
+    const double hundredths = std::strtod(fixedForm(entry.miles, 2).c_str(), nullptr) * 100;
+    const double seconds =
+        static_cast<double>(entry.minutes) * 60 + static_cast<double>(entry.seconds);
+    return {roundHalfEven(hundredths), roundHalfEven(seconds),
+            dayOfYear(fullYear, static_cast<int>(entry.month), static_cast<int>(entry.day))};
+}
+
+// The entry a record line put in: its miles and time, the day of its start here and in UTC.
+struct Recorded {
+    Run here;
+    int utcDay = 0;
+};
+
+std::optional<Recorded> recordedOf(const RecordLine& line, int fullYear) {
+    Activity activity;
+    activity.startUtc = line.start;
+    activity.seconds = line.seconds;
+    activity.meters = line.metres;
+    const ImportedEntry here = entryOfActivity(activity, false);
+    if (!here.fault.empty()) return std::nullopt;
+    activity.utcOffsetSeconds = 0;
+    const ImportedEntry inUtc = entryOfActivity(activity, false);
+    if (!inUtc.fault.empty()) return std::nullopt;
+    Recorded recorded{runOf(here.entry, fullYear), 0};
+    recorded.here.day = dayOfYear(fullYear, here.date.month, here.date.day);
+    recorded.utcDay = dayOfYear(fullYear, inUtc.date.month, inUtc.date.day);
+    return recorded;
+}
+
+bool standsFor(const Recorded& line, const Run& run) {
+    return run.hundredths == line.here.hundredths && run.seconds == line.here.seconds &&
+           (run.day == line.here.day || std::abs(run.day - line.utcDay) <= 1);
+}
+
+bool sameRun(const Run& a, const Run& b) {
+    return a.hundredths == b.hundredths && a.seconds == b.seconds && a.day == b.day;
+}
+
+}  // namespace
+
+std::vector<RecordLine> handMarks(std::span<const LogEntry> before, std::span<const LogEntry> after,
+                                  std::span<const RecordLine> record, std::string_view yearFileName,
+                                  int fullYear) {
+    std::vector<Run> old;
+    std::vector<Run> fresh;
+    for (const LogEntry& entry : before)
+        old.push_back(runOf(entry, fullYear));
+    for (const LogEntry& entry : after)
+        fresh.push_back(runOf(entry, fullYear));
+    const auto isMarked = [&](const RecordLine& line) {
+        return std::any_of(record.begin(), record.end(), [&](const RecordLine& other) {
+            return other.byHand != ByHand::No && other.start == line.start &&
+                   other.metres == line.metres && other.seconds == line.seconds;
+        });
+    };
+    std::vector<RecordLine> marks;
+    for (const RecordLine& line : record) {
+        if (!line.isRun() || line.byHand != ByHand::No ||
+            !namesSameYear(line.yearFile, yearFileName) || isMarked(line))
+            continue;
+        const std::optional<Recorded> recorded = recordedOf(line, fullYear);
+        if (!recorded) continue;
+        const auto stood = std::find_if(old.begin(), old.end(),
+                                        [&](const Run& run) { return standsFor(*recorded, run); });
+        if (stood == old.end() || std::any_of(fresh.begin(), fresh.end(), [&](const Run& run) {
+                return standsFor(*recorded, run);
+            }))
+            continue;
+        // A run that was not there before and keeps the day, or the miles and time, of the
+        // one gone is that run changed; without one, the run was taken out.
+        const bool changed = std::any_of(fresh.begin(), fresh.end(), [&](const Run& run) {
+            const bool sameDay = run.day == stood->day;
+            const bool sameDistanceAndTime =
+                run.hundredths == stood->hundredths && run.seconds == stood->seconds;
+            return (sameDay || sameDistanceAndTime) &&
+                   std::none_of(old.begin(), old.end(),
+                                [&](const Run& was) { return sameRun(was, run); });
+        });
+        RecordLine marked = line;
+        marked.byHand = changed ? ByHand::Changed : ByHand::Removed;
+        marks.push_back(marked);
+    }
+    return marks;
+}
+
+}  // namespace sm
