@@ -15,8 +15,9 @@
 #include "base/failure.h"
 #include "base/file_io.h"
 #include "command_line/companion_programs.h"
-#include "data/full_year.h"
+#include "data/calendar.h"
 #include "data/year_file_access.h"
+#include "data/year_file_name.h"
 #include "data/year_file_rewrite.h"
 #include "edit/editor_command.h"
 #include "edit/hand_marks.h"
@@ -56,11 +57,6 @@ WholeYearFile readYear(const std::string& year) {
         std::string line = companionFailureLine(kProgram, failure, named.fileName);
         throw Refusal{line.substr(kProgram.size() + 2)};
     }
-}
-
-// The year text of a file's name on disk ("26" for 26.DAT).
-std::string yearTextOf(const std::string& name) {
-    return yearArgument(name).yearText;
 }
 
 // What a failed rewrite tells the runner, the reason in a sentence of its own: "error 70 at
@@ -190,8 +186,8 @@ bool askEditAgain(const EditStreams& streams) {
 // how many.
 std::size_t markRecord(const WholeYearFile& before, const std::string& after) {
     if (!nameExists(kRecordFileName)) return 0;
-    const std::string full = fullYear(yearTextOf(before.name));
-    if (full.size() != 4) return 0;
+    const std::optional<int> year = yearOfText(yearTextOf(before.name));
+    if (!year) return 0;
     std::vector<LogEntry> old;
     std::vector<LogEntry> fresh;
     for (const LineEntry& entry : lineEntries(before.bytes))
@@ -203,7 +199,7 @@ std::size_t markRecord(const WholeYearFile& before, const std::string& after) {
     record.read();
     record.locked([&] {
         const std::vector<RecordLine> marks =
-            handMarks(old, fresh, record.lines(), before.name, std::atoi(full.c_str()));
+            handMarks(old, fresh, record.lines(), before.name, *year);
         record.append(marks);
         marked = marks.size();
     });

@@ -7,9 +7,9 @@
 
 #include "base/number_format.h"
 #include "base/numeric.h"
+#include "data/calendar.h"
 #include "data/year_file_access.h"
 #include "import/activity_entry.h"
-#include "import/iso_time.h"
 
 namespace sm {
 
@@ -24,7 +24,7 @@ struct Run {
 };
 
 int dayOfYear(int year, int month, int day) {
-    return static_cast<int>(daysFromCivil(year, month, day) - daysFromCivil(year, 1, 1));
+    return dayNumberOf({year, month, day}) - dayNumberOf({year, 1, 1});
 }
 
 Run runOf(const LogEntry& entry, int fullYear) {

@@ -9,9 +9,10 @@
 
 #include "base/number_format.h"
 #include "base/numeric.h"
-#include "data/full_year.h"
+#include "data/calendar.h"
 #include "data/year_file.h"
 #include "data/year_file_access.h"
+#include "data/year_file_name.h"
 #include "import/activity_entry.h"
 #include "import/iso_time.h"
 #include "import/shown_text.h"
@@ -31,7 +32,7 @@ constexpr double kRiegelExponent = 1.06;
 
 // The day of the year from 0, for the nearness of two dates of one year file.
 int dayOfYear(int year, int month, int day) {
-    return static_cast<int>(daysFromCivil(year, month, day) - daysFromCivil(year, 1, 1));
+    return dayNumberOf({year, month, day}) - dayNumberOf({year, 1, 1});
 }
 
 // Shorter or briefer than this is a fragment; see kShortestRunHundredths.
@@ -76,9 +77,8 @@ std::optional<RecordedEntry> recordedEntry(const RecordLine& line, const YearEnt
     recorded.utcOffsetSeconds = 0;
     const ImportedEntry inUtc = entryOfActivity(recorded, false);
     const RunKey key = keyOf(here.entry);
-    const auto dayHere = [&year](const CivilDate& date) {
-        return static_cast<int>(daysFromCivil(date.year, date.month, date.day) -
-                                daysFromCivil(year.fullYear, 1, 1));
+    const auto dayHere = [&year](const CalendarDate& date) {
+        return dayNumberOf(date) - dayNumberOf({year.fullYear, 1, 1});
     };
     return RecordedEntry{key.hundredths, key.seconds, dayHere(here.date), dayHere(inUtc.date)};
 }
@@ -186,10 +186,8 @@ bool SameRunPolicy::standsInYear(const RecordLine& line, const YearEntries& year
     if (!namesYear(line, year)) {
         // A name that is no year's of two or four digits is no file an import writes.
         if (otherYearFileName(line.yearFile).empty()) return true;
-        std::string_view stem = line.yearFile;
-        stem.remove_suffix(4);
         const YearEntries* its =
-            otherYear_(yearFieldOf(line.yearFile), std::atoi(fullYear(stem).c_str()));
+            otherYear_(yearFieldOf(line.yearFile), *yearOfFileName(line.yearFile));
         if (its == nullptr) return true;
         return namesYear(line, *its) && standsInItsYear(line, *its);
     }

@@ -38,8 +38,8 @@ bool waitsForItsYear(const ReadActivity& item) {
 
 void sortByStarts(std::vector<ReadActivity>& read) {
     std::stable_sort(read.begin(), read.end(), [](const ReadActivity& a, const ReadActivity& b) {
-        const CivilDate& x = a.imported.date;
-        const CivilDate& y = b.imported.date;
+        const CalendarDate& x = a.imported.date;
+        const CalendarDate& y = b.imported.date;
         const auto start = [](const ReadActivity& item) {
             return item.activity.startUtc.value_or(INT64_MAX);
         };

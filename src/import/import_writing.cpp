@@ -7,6 +7,7 @@
 #include "base/failure.h"
 #include "base/file_io.h"
 #include "data/year_file.h"
+#include "data/year_file_name.h"
 #include "data/year_load.h"
 #include "import/import_lines.h"
 
@@ -31,8 +32,8 @@ ImportYear& ImportYears::of(const std::string& yearField, int fullYear) {
     YearEntries& entries = year.entries;
     entries.fullYear = fullYear;
     // By the name rule of the year question: a year kept under its full number (2026.DAT)
-    // goes on there while no 26.DAT stands beside it.
-    entries.name = yearFileNameOfField(yearField);
+    // goes on there while no 26.DAT stands beside it, as resolveYearFileName finds.
+    entries.name = yearFileNameOf(yearField);
     entries.shownName = entries.name;
     try {
         entries.shownName = resolveYearFileName(entries.name);

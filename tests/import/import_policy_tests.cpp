@@ -60,7 +60,7 @@ ReadActivity recorded(std::int64_t start = kMarch5, double seconds = 2730, doubl
 // A table's row: a date, miles and time, and no start.
 ReadActivity row(int month, int day, double miles, double seconds) {
     Activity activity;
-    activity.date = CivilDate{2026, month, day};
+    activity.date = CalendarDate{2026, month, day};
     activity.miles = miles;
     activity.seconds = seconds;
     return readOf(activity);
