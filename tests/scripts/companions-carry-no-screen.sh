@@ -46,7 +46,8 @@ if [ ! -s "$scratch/screen" ]; then
   exit 1
 fi
 # The check has to see the screen where it is: the program itself holds it.
-if [ -n "$program" ] && ! definedOfOurs "$program" | grep -qFxf "$scratch/screen"; then
+# (grep reads to the end, not -q: under pipefail, nm could die of SIGPIPE after an early match.)
+if [ -n "$program" ] && ! definedOfOurs "$program" | grep -Fxf "$scratch/screen" >/dev/null; then
   echo "companions-carry-no-screen: none of the screen layer's functions were found in" \
     "$program, which is built of them: the check is blind" >&2
   exit 1
