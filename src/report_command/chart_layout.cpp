@@ -417,7 +417,12 @@ std::string scaleLabel(double value) {
     }
     const long long tenths = std::llround(value * 10);
     std::string text = std::to_string(tenths / 10);
-    if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
+    if (tenths % 10 != 0) {
+        // Added a piece at a time: GCC 12 at -O3 warns falsely (-Wrestrict) of a short text
+        // put in front of a string.
+        text += '.';
+        text += std::to_string(tenths % 10);
+    }
     return text;
 }
 
