@@ -69,9 +69,10 @@ ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 UBSAN_OPTIONS=print_stacktr
   -E 'Valgrind'
 
 echo "== the terminal under the sanitizers"
-# The program in tmux, leaks looked for: the refusals of terminals it cannot draw on end with
-# 2, not with a report.
-cmake --build "$here/build-sanitize-window" -j "$jobs" --target terminal_key_probe
+# The program and the report's charts in tmux, leaks looked for: the refusals of terminals
+# the program cannot draw on end with 2, not with a report.
+cmake --build "$here/build-sanitize-window" -j "$jobs" --target terminal_key_probe \
+  stridemonitor-report
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$here/build-sanitize-window" --output-on-failure -j "$jobs" -R '^Terminal\.'
 

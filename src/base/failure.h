@@ -45,7 +45,9 @@ enum Condition : int16_t {
 //         off a last line cut short
 //   2xx   entry form: 200 asking the year, 201 opening for appending, 202 the prompts,
 //         203 the confirmation screen, 204 writing a line, 205 the next-step screen,
-//         206 closing the file, 207 cutting off a last line cut short
+//         206 closing the file, 207 cutting off a last line cut short; the import's writing
+//         of a year file gives the same numbers to its same steps, as its refusals have
+//         always printed them: 201 opening for appending, 204 writing its lines, 206 closing
 //   3xx   month reports: 300 the month picker, 301 the month question; 310 the table's
 //         rows, 311 its totals; 320 the graph's scale, 321 its bars, 322 its texts, 323 a
 //         month without runs
@@ -74,6 +76,9 @@ enum Location : int16_t {
     kAtFormNextStep = 205,
     kAtFormClose = 206,
     kAtFormCut = 207,
+    kAtImportOpen = kAtFormOpen,
+    kAtImportWrite = kAtFormWrite,
+    kAtImportClose = kAtFormClose,
     kAtMonthPicker = 300,
     kAtMonthQuestion = 301,
     kAtTableRows = 310,

@@ -14,7 +14,7 @@
 #include "base/cp437.h"
 #include "base/data_folder.h"
 #include "base/failure.h"
-#include "data/full_year.h"
+#include "data/year_file_name.h"
 
 namespace sm {
 
@@ -96,18 +96,9 @@ bool companionFolder(bool dataFolder, std::string& folder, std::string& error) {
 }
 
 YearArgument yearArgument(std::string_view argument) {
-    constexpr std::string_view kExtension = ".DAT";
-    bool named = argument.size() >= kExtension.size();
-    for (std::size_t i = 0; named && i < kExtension.size(); ++i) {
-        char ch = argument[argument.size() - kExtension.size() + i];
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-        named = ch == kExtension[i];
-    }
-    if (named) {
-        return {std::string(argument),
-                std::string(argument.substr(0, argument.size() - kExtension.size()))};
-    }
-    return {std::string(argument) + std::string(kExtension), std::string(argument)};
+    if (hasYearFileExtension(argument))
+        return {std::string(argument), std::string(yearTextOf(argument))};
+    return {yearFileNameOf(argument), std::string(argument)};
 }
 
 namespace {
@@ -118,17 +109,6 @@ bool askedAgainInTheProgram(int16_t condition) {
     return condition == kFileNotFound || condition == kBadFileName || condition == kDriveNotReady;
 }
 
-bool yearFileName(const std::string& name, int& year) {
-    if (name.size() != 6 && name.size() != 8) return false;
-    const YearArgument named = yearArgument(name);
-    if (named.fileName != name) return false;
-    if (!std::all_of(named.yearText.begin(), named.yearText.end(),
-                     [](char ch) { return ch >= '0' && ch <= '9'; }))
-        return false;
-    year = std::atoi(fullYear(named.yearText).c_str());
-    return true;
-}
-
 }  // namespace
 
 std::string companionFailureLine(std::string_view program, const Failure& failure,
@@ -136,13 +116,15 @@ std::string companionFailureLine(std::string_view program, const Failure& failur
     Failure named = failure;
     if (named.file.empty()) named.file = utf8TextToCp437(std::string(asked));
     std::string line = std::string(program) + ": ";
-    if (!askedAgainInTheProgram(failure.condition)) {
-        line += "error " + std::to_string(failure.condition) + " at " +
-                std::to_string(failure.location);
-        if (!failure.where.empty()) line += ", " + cp437TextToUtf8(failure.where);
-        line += ": ";
-    }
+    if (!askedAgainInTheProgram(failure.condition)) line += failureCodesText(failure) + ": ";
     return line + cp437TextToUtf8(failureSentence(named));
+}
+
+std::string failureCodesText(const Failure& failure) {
+    std::string text =
+        "error " + std::to_string(failure.condition) + " at " + std::to_string(failure.location);
+    if (!failure.where.empty()) text += ", " + cp437TextToUtf8(failure.where);
+    return text;
 }
 
 bool usableFolder(const std::string& folder, std::string& error, bool writing) {
@@ -166,7 +148,7 @@ std::map<int, std::vector<std::string>> yearFilesHere() {
     std::error_code error;
     for (const auto& item : std::filesystem::directory_iterator(".", error)) {
         const std::string name = item.path().filename().string();
-        if (int year = 0; yearFileName(name, year)) files[year].push_back(name);
+        if (const auto year = yearOfFileName(name)) files[*year].push_back(name);
     }
     for (auto& [year, names] : files)
         std::sort(names.begin(), names.end());

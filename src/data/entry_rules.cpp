@@ -1,13 +1,8 @@
 // The entry form's rules: the kind, the miles, and the pace of the line as it will read back.
 #include "data/entry_rules.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
 #include "base/failure.h"
 #include "base/number_format.h"
-#include "data/full_year.h"
 #include "data/pace.h"
 #include "data/year_file.h"
 
@@ -25,25 +20,7 @@ bool paceWillLoad(const LogEntry& entry, std::string_view yearField) {
     }
 }
 
-bool isLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 }  // namespace
-
-bool isCalendarDate(Real month, Real day, std::string_view yearText) {
-    constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (!(month >= 1 && month <= 12 && month == std::floor(month))) return false;
-    if (!(day >= 1 && day == std::floor(day))) return false;
-    const int monthNumber = static_cast<int>(month);
-    int last = kDays[monthNumber - 1];
-    const std::string year = fullYear(yearText);
-    const bool fullYearGiven =
-        year.size() == 4 &&
-        std::all_of(year.begin(), year.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-    if (monthNumber == 2 && fullYearGiven && !isLeapYear(std::stoi(year))) last = 28;
-    return day <= static_cast<Real>(last);
-}
 
 CheckedEntry checkEntry(const LogEntry& typed, std::string_view yearField) {
     CheckedEntry checked{typed, EntryRefusal::None};

@@ -28,10 +28,4 @@ struct CheckedEntry {
 // keeps is confirmed, written and read back as the same value. The pace fields are left alone.
 CheckedEntry checkEntry(const LogEntry& typed, std::string_view yearField);
 
-// Whether a month and day name a day of the year the year text gives (fullYear): a whole month
-// from 1 to 12 and a whole day from 1 to the month's last. February has its 29th only in a
-// leap year, or always when the text gives no full year. A run on another day would show in
-// no month while the year graph counts its miles.
-bool isCalendarDate(Real month, Real day, std::string_view yearText);
-
 }  // namespace sm

@@ -86,17 +86,6 @@ std::string entryLine(const LogEntry& entry, std::string_view yearField) {
     return line;
 }
 
-std::string yearFieldOf(std::string_view yearFileName) {
-    // 2026.DAT would otherwise give its lines the year 20, and every report 12/14/20.
-    constexpr std::string_view kExtension = ".DAT";
-    std::string_view stem = yearFileName;
-    if (stem.ends_with(kExtension)) stem.remove_suffix(kExtension.size());
-    if (stem.size() == 4 &&
-        std::all_of(stem.begin(), stem.end(), [](char ch) { return isDigit(ch); }))
-        return std::string(stem.substr(2));
-    return std::string(yearFileName.substr(0, 2));
-}
-
 bool yearFieldReadsAsNumber(std::string_view yearField) {
     if (yearField.empty()) return false;
     const NumberScan scan = scanNumber(yearField);

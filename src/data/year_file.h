@@ -19,13 +19,10 @@ inline constexpr int kMostEntries = 32766;
 
 // The line of one entry, line end included: the kind (in double quotes when it holds a comma
 // or starts with one), ",", month and day in the real form, the year field as given (see
-// yearFieldOf), then miles, minutes and seconds in the real form.
+// yearFieldOf in year_file_name.h), then miles, minutes and seconds in the real form.
 // 'T, 3  5 88 6.2  45  30 ' followed by CR LF.
 std::string entryLine(const LogEntry& entry, std::string_view yearField);
 
-// The year field that this year file's name gives its lines: the last two digits of a year
-// of four ("2026.DAT" gives "26"), else the first two characters ("88.DAT", "8.DAT" gives "8.").
-std::string yearFieldOf(std::string_view yearFileName);
 // Whether a year field reads back as one number (the entry form asks again when it does not).
 bool yearFieldReadsAsNumber(std::string_view yearField);
 // Whether a kind can be written so that it reads back the same: not with both a comma and a

@@ -15,13 +15,12 @@
 #include "base/cp437.h"
 #include "base/failure.h"
 #include "base/file_io.h"
-#include "data/full_year.h"
+#include "data/year_file_name.h"
 
 namespace sm {
 
 namespace {
 
-constexpr std::string_view kExtension = ".DAT";
 constexpr char kCtrlZ = 26;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -33,18 +32,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // An open, where a refused name is a bad file name.
 [[noreturn]] void failOpening(int error) {
     fail(conditionOfOpenErrno(error));
-}
-
-char folded(char ch) {
-    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (folded(a[i]) != folded(b[i])) return false;
-    }
-    return true;
 }
 
 // Runs a step on the file at `path`, naming the file in its failure.
@@ -339,11 +326,6 @@ void nameFileInFailure(Failure& failure, const std::string& path) {
     if (failure.file.empty()) failure.file = utf8TextToCp437(path);
 }
 
-std::string yearFileNameOfField(const std::string& yearField) {
-    // The name rule finds 2026.DAT where it stands alone.
-    return yearField + std::string(kExtension);
-}
-
 std::optional<CutShortTail> cutShortTail(std::string_view tail, std::uintmax_t tailStart,
                                          std::uintmax_t entryOffset) {
     const std::size_t zeros = tail.size() - (tail.find_last_not_of('\0') + 1);
@@ -621,21 +603,7 @@ std::string cutShortAdvice(const CutShortLine& cut) {
            ") is cut short: open the year in stridemonitor, which offers to cut it off";
 }
 
-void checkYearFileName(const std::string& yearFileName) {
-    std::string_view stem = yearFileName;
-    if (stem.ends_with(kExtension)) stem.remove_suffix(kExtension.size());
-    if (stem.empty() || stem == "." || stem == "..") fail(kBadFileName);
-    for (const char ch : stem) {
-        const auto code = static_cast<unsigned char>(ch);
-        if (ch == '/' || ch == '\\' || code < 32 || code == 127) fail(kBadFileName);
-    }
-}
-
 namespace {
-
-bool allDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-}
 
 // The name on disk of one name, by its case.
 std::string resolveOneName(const std::string& yearFileName) {
@@ -644,7 +612,7 @@ std::string resolveOneName(const std::string& yearFileName) {
     std::string match;
     int matches = 0;
     for (const std::string& name : currentFolderNames()) {
-        if (sameIgnoringCase(name, onDisk)) {
+        if (sameNameIgnoringCase(name, onDisk)) {
             match = name;
             ++matches;
         }
@@ -653,22 +621,6 @@ std::string resolveOneName(const std::string& yearFileName) {
 }
 
 }  // namespace
-
-std::string otherYearFileName(std::string_view yearFileName) {
-    if (yearFileName.size() < kExtension.size()) return {};
-    const std::string_view extension = yearFileName.substr(yearFileName.size() - kExtension.size());
-    if (!sameIgnoringCase(extension, kExtension)) return {};
-    const std::string_view stem = yearFileName.substr(0, yearFileName.size() - kExtension.size());
-    if (!allDigits(stem)) return {};
-    if (stem.size() == 2) return fullYear(stem) + std::string(extension);
-    if (stem.size() == 4 && fullYear(stem.substr(2)) == stem)
-        return std::string(stem.substr(2)) + std::string(extension);
-    return {};
-}
-
-bool namesSameYear(std::string_view a, std::string_view b) {
-    return sameIgnoringCase(a, b) || sameIgnoringCase(otherYearFileName(a), b);
-}
 
 std::string yearInTwoFilesText(const YearInTwoFiles& two) {
     return two.shortName + " and " + two.fullName + " hold one year: join them (cat " +

@@ -15,12 +15,9 @@
 
 #include "base/failure.h"
 #include "data/year_file.h"
+#include "data/year_file_name.h"
 
 namespace sm {
-
-// Fails with a bad file name (64) unless the name stays in the current folder: no path
-// separator, no control character, not "." or "..".
-void checkYearFileName(const std::string& yearFileName);
 
 // The file on disk that a year file name opens. The name holds the screen's characters (code
 // page 437); on disk it is their UTF-8 form: that exact name, else the one file of the folder
@@ -28,15 +25,6 @@ void checkYearFileName(const std::string& yearFileName);
 // the name is not there and the other name of its year is (2026.DAT for 26.DAT, and back),
 // that one. Where both are there, fails with YearInTwoFiles.
 std::string resolveYearFileName(const std::string& yearFileName);
-
-// The other name of a year file's year: "2026.DAT" for "26.DAT" and "26.DAT" for "2026.DAT"
-// (two digits 00 to 49 are this century, 50 to 99 the last, as the screens read them); empty
-// for a name of no such year ("1926.DAT", "8X.DAT").
-std::string otherYearFileName(std::string_view yearFileName);
-
-// Whether two year file names name one year: the same name ignoring the case of A to Z, or
-// one the other name of the other's year.
-bool namesSameYear(std::string_view a, std::string_view b);
 
 // One year in two files, both made before a year had one: refused until the runner joins them.
 // A bad file name (64), so that whatever does not know it asks for another year.
@@ -57,10 +45,6 @@ std::string placeInYearFile(const std::string& path, int line);
 // Names the file of a failed step in the failure, for the sentence that explains it, unless
 // the failure names one already.
 void nameFileInFailure(Failure& failure, const std::string& path);
-
-// The year file an import of a run writes to, by its year field ("26"): 26.DAT, or the file
-// of the full year (2026.DAT) when that one exists and 26.DAT does not.
-std::string yearFileNameOfField(const std::string& yearField);
 
 // A year file whose last entry was never finished: a crash or a full disk in the middle of its
 // line, or bytes of 0 that a crash left after the last line end. The reading's own failure

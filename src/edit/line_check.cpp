@@ -9,10 +9,12 @@
 #include "base/cp437.h"
 #include "base/failure.h"
 #include "base/number_format.h"
+#include "data/calendar.h"
 #include "data/entry_rules.h"
 #include "data/full_year.h"
 #include "data/pace.h"
 #include "data/year_file.h"
+#include "data/year_file_name.h"
 #include "edit/year_lines.h"
 
 namespace sm {
@@ -51,11 +53,6 @@ std::string ordinal(int day) {
                          : ones == 3                ? "rd"
                                                     : "th";
     return std::to_string(day) + suffix;
-}
-
-std::string_view yearTextOf(std::string_view yearFileName) {
-    if (yearFileName.size() >= 4) yearFileName.remove_suffix(4);
-    return yearFileName;
 }
 
 // The one entry of a line, read alone by the year file's reader; the reason it is none.
@@ -105,7 +102,7 @@ void addWarnings(std::vector<LineProblem>& problems, int line, const LogEntry& e
 }  // namespace
 
 std::string dateFault(Real month, Real day, std::string_view yearText) {
-    if (isCalendarDate(month, day, yearText)) return {};
+    if (canBeDate(month, day, yearText)) return {};
     if (!(month >= 1 && month <= 12 && month == std::floor(month)))
         return "there is no month " + number(month);
     if (!(day >= 1 && day == std::floor(day)) || day > 31) return "there is no day " + number(day);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "base/number_format.h"
+#include "data/calendar.h"
 #include "data/pace.h"
 
 namespace sm {
@@ -55,28 +56,11 @@ void appendPace(std::string& out, Real pace) {
     out += seconds;
 }
 
-bool isLeap(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 // "2026-03-05" when the month and day make a real date of that year, else nothing.
-void appendIsoDate(std::string& out, Real month, Real day, std::string_view fullYearText) {
-    if (fullYearText.size() != 4) return;
-    int year = 0;
-    for (const char ch : fullYearText) {
-        if (ch < '0' || ch > '9') return;
-        year = year * 10 + (ch - '0');
-    }
-    if (month != std::floor(month) || day != std::floor(day) || month < 1 || month > 12) return;
-    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int m = static_cast<int>(month);
-    const int days = kDays[m - 1] + (m == 2 && isLeap(year) ? 1 : 0);
-    if (day < 1 || day > static_cast<Real>(days)) return;
-    const int d = static_cast<int>(day);
-    const char text[] = {'-', static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10),
-                         '-', static_cast<char>('0' + d / 10), static_cast<char>('0' + d % 10)};
-    out += fullYearText;
-    out.append(text, sizeof text);
+void appendEntryDate(std::string& out, Real month, Real day, std::string_view fullYearText) {
+    const auto year = fourDigitYear(fullYearText);
+    if (!year) return;
+    if (const auto date = typedDate(month, day, *year)) appendIsoDate(out, *date);
 }
 
 void octal(std::string& out, unsigned char byte) {
@@ -161,7 +145,7 @@ void appendTextField(std::string& out, std::string_view text) {
 void appendCsvRow(std::string& row, const LogEntry& entry, std::string_view fullYearText) {
     const auto km = static_cast<Real>(static_cast<double>(entry.miles) * kKmPerMile);
     const auto pacePerKm = static_cast<Real>(static_cast<double>(entry.pace) / kKmPerMile);
-    appendIsoDate(row, entry.month, entry.day, fullYearText);
+    appendEntryDate(row, entry.month, entry.day, fullYearText);
     row += ',';
     appendPlainNumber(row, entry.month);
     row += ',';

@@ -1,7 +1,6 @@
 // The exporter's work: each year file loaded as the year access loads it, then its rows.
 #include "export/export_run.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +11,7 @@
 
 #include "base/failure.h"
 #include "command_line/companion_programs.h"
+#include "data/calendar.h"
 #include "data/full_year.h"
 #include "data/year_load.h"
 #include "export/export_csv.h"
@@ -64,11 +64,6 @@ void makeRoom(std::string& table, const std::vector<std::string>& fileNames) {
 
 bool writeAll(std::FILE* out, const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
-}
-
-bool isFourDigitYear(const std::string& text) {
-    return text.size() == 4 &&
-           std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
 void nameUnloaded(std::FILE* err, const std::string& fileName, const Failure& failure) {
@@ -126,7 +121,7 @@ int exportYears(const ExportCommand& command, std::FILE* out, std::FILE* err) {
             try {
                 const std::string fullYearText = fullYear(file.yearText);
                 const std::string onDisk = addRows(table, file.fileName, fullYearText);
-                if (!isFourDigitYear(fullYearText)) {
+                if (!fourDigitYear(fullYearText)) {
                     // No date could be written for its runs: named once and left out, as the
                     // report leaves it out.
                     table.resize(before);

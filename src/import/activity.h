@@ -6,14 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace sm {
+#include "data/calendar.h"
 
-// A calendar date as written in a table, with no time of day and no time zone.
-struct CivilDate {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-};
+namespace sm {
 
 // What a reader found of one activity. GPX, TCX and FIT give an instant (`startUtc`) that
 // becomes a date in local time; a table row gives its date as written (`date`) and may give
@@ -21,12 +16,12 @@ struct CivilDate {
 // turning an activity into an entry decides what an empty field means.
 struct Activity {
     std::string where;  // for messages: "track 2", "line 14"; empty when the file holds one
-    std::optional<int64_t> startUtc;  // seconds since 1970-01-01 00:00:00 UTC
-    std::optional<CivilDate> date;
-    std::optional<double> seconds;  // the time of the run
-    std::optional<double> meters;   // its distance
-    std::optional<double> miles;    // a distance given in miles, kept as typed
-    std::optional<char> kind;       // 'T' or 'R' when the row gives one
+    std::optional<int64_t> startUtc;   // seconds since 1970-01-01 00:00:00 UTC
+    std::optional<CalendarDate> date;  // as written in a table: no time of day, no zone
+    std::optional<double> seconds;     // the time of the run
+    std::optional<double> meters;      // its distance
+    std::optional<double> miles;       // a distance given in miles, kept as typed
+    std::optional<char> kind;          // 'T' or 'R' when the row gives one
     // Local time less UTC at the start, where the file records it (a FIT activity message);
     // the entry's date is then the date where the run was run, whatever the machine's TZ.
     std::optional<int64_t> utcOffsetSeconds;

@@ -20,7 +20,7 @@ constexpr double kMostMiles = 1e6;
 constexpr double kMostSeconds = 1e9;
 
 // The date where the run was run: by the file's own offset when it gives one, else under TZ.
-bool localDate(std::int64_t utc, std::optional<std::int64_t> offset, CivilDate& date) {
+bool localDate(std::int64_t utc, std::optional<std::int64_t> offset, CalendarDate& date) {
     std::tm local{};
     if (offset) {
         const auto time = static_cast<std::time_t>(utc + *offset);
@@ -53,12 +53,6 @@ std::string twoDigits(int value) {
 }
 
 }  // namespace
-
-std::string isoDate(const CivilDate& date) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return text;
-}
 
 ImportedEntry entryOfActivity(const Activity& activity, bool race) {
     ImportedEntry imported;

@@ -3,21 +3,22 @@
 
 #include <string>
 
+#include "data/calendar.h"
 #include "data/log_entry.h"
 #include "import/activity.h"
 
 namespace sm {
 
-// The oldest and newest years a year file's two-digit name can hold: fullYear reads "50" as
-// 1950 and "49" as 2049, so a run outside them would show under another century.
-inline constexpr int kFirstImportYear = 1950;
-inline constexpr int kLastImportYear = 2049;
+// The oldest and newest years a year file's two-digit name can hold, so a run outside them
+// would show under another century.
+inline constexpr int kFirstImportYear = kFirstTwoDigitYear;
+inline constexpr int kLastImportYear = kLastTwoDigitYear;
 
 struct ImportedEntry {
     // The kind, month, day, miles, minutes and seconds as its line reads back, and the year
     // field read as a number; the pace fields are left at 0.
     LogEntry entry;
-    CivilDate date;         // the date of the start in local time (the file's own, else under TZ)
+    CalendarDate date;      // the date of the start in local time (the file's own, else under TZ)
     std::string yearField;  // the year's last two digits: "26", "05"
     std::string fault;      // not empty: the activity cannot become an entry, and why
 };
@@ -29,8 +30,5 @@ struct ImportedEntry {
 // when it has no start, no time, no distance or one of 0, a year outside 1950 to 2049, or a
 // pace that the entry form would refuse.
 ImportedEntry entryOfActivity(const Activity& activity, bool race);
-
-// "2026-03-05".
-std::string isoDate(const CivilDate& date);
 
 }  // namespace sm

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "import/activity.h"
+#include "import/activity_formats.h"
 #include "import/archive_stream.h"
-#include "import/import_run.h"
 
 namespace sm {
 

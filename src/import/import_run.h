@@ -1,9 +1,7 @@
 // The importer's work: activity files in, entries appended to the year files of a folder.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,17 +10,10 @@
 
 #include "command_line/companion_programs.h"
 #include "import/activity.h"
+#include "import/activity_formats.h"
+#include "import/import_lines.h"
 
 namespace sm {
-
-// One kind of activity file, recognised by its content.
-struct ActivityFormat {
-    bool (*looksLike)(std::span<const std::uint8_t> bytes);
-    ActivityFile (*read)(std::span<const std::uint8_t> bytes);
-    // The same with what the command line adds, for a format that needs it (a table's unit).
-    ActivityFile (*readWith)(std::span<const std::uint8_t> bytes,
-                             const ReadOptions& options) = nullptr;
-};
 
 // What the command line asks for: an import, or a text that ends the program at once.
 struct ImportCommand {
@@ -46,13 +37,6 @@ std::string_view importHelpText();
 
 // The largest file read: larger ones are no activity of a run.
 inline constexpr std::uintmax_t kLargestActivityFile = std::uintmax_t{64} << 20;
-
-struct ImportStreams {
-    std::FILE* out;
-    std::FILE* err;
-    bool errIsTerminal = false;  // a progress line goes there once the import runs long
-    std::chrono::milliseconds progressAfter{1000};
-};
 
 // Imports what the command names (files, folders with their subfolders, zips and gzip files,
 // the services' archives: see activity_sources.h), each file through the first format that

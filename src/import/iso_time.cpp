@@ -22,40 +22,19 @@ std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t c
     return value;
 }
 
-bool isLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int daysInMonth(int year, int month) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 // The date at the head of `text` (ten characters), or nothing.
-std::optional<CivilDate> dateAtHead(std::string_view text) {
+std::optional<CalendarDate> dateAtHead(std::string_view text) {
     const auto year = digitsAt(text, 0, 4);
     const auto month = digitsAt(text, 5, 2);
     const auto day = digitsAt(text, 8, 2);
     if (!year || !month || !day || text[4] != '-' || text[7] != '-') return std::nullopt;
-    if (*month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month)) {
-        return std::nullopt;
-    }
-    return CivilDate{*year, *month, *day};
+    if (!isCalendarDay(*year, *month, *day)) return std::nullopt;
+    return CalendarDate{*year, *month, *day};
 }
 
 }  // namespace
 
-int64_t daysFromCivil(int year, int month, int day) {
-    // Counted in eras of 400 years from 0000-03-01, so that the leap day ends its year.
-    const int64_t y = static_cast<int64_t>(year) - (month <= 2 ? 1 : 0);
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yearOfEra = y - era * 400;
-    const int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-std::optional<CivilDate> parseIsoDate(std::string_view text) {
+std::optional<CalendarDate> parseIsoDate(std::string_view text) {
     if (text.size() != 10) return std::nullopt;
     return dateAtHead(text);
 }
@@ -120,7 +99,7 @@ std::optional<double> parseIsoInstant(std::string_view text) {
     }
     if (at != text.size()) return std::nullopt;
 
-    const int64_t days = daysFromCivil(date->year, date->month, date->day);
+    const int64_t days = dayNumberOf(*date);
     const int64_t minutes = static_cast<int64_t>(*hour) * 60 + *minute - offsetMinutes;
     const int64_t seconds = days * 86400 + minutes * 60 + *second;
     return static_cast<double>(seconds) + fraction;
@@ -141,7 +120,7 @@ std::optional<int64_t> isoZoneOffset(std::string_view text) {
     return text[sign] == '-' ? -seconds : seconds;
 }
 
-std::optional<CivilDate> parseIsoDateOrDateTime(std::string_view text) {
+std::optional<CalendarDate> parseIsoDateOrDateTime(std::string_view text) {
     if (text.size() == 10) return parseIsoDate(text);
     if (!parseIsoInstant(text)) return std::nullopt;
     return dateAtHead(text);

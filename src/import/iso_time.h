@@ -6,15 +6,12 @@
 #include <optional>
 #include <string_view>
 
-#include "import/activity.h"
+#include "data/calendar.h"
 
 namespace sm {
 
-// Days from 1970-01-01 to the given day of the proleptic Gregorian calendar (negative before).
-int64_t daysFromCivil(int year, int month, int day);
-
 // "2026-03-05" as a date; nothing for any other text, or for a day the month does not have.
-std::optional<CivilDate> parseIsoDate(std::string_view text);
+std::optional<CalendarDate> parseIsoDate(std::string_view text);
 
 // An instant, "2026-03-05T07:30:00Z" and its kin, as seconds since 1970-01-01 00:00:00 UTC.
 // The date is yyyy-mm-dd, then T (or t, or one blank), then hh:mm or hh:mm:ss, the seconds
@@ -32,6 +29,6 @@ std::optional<int64_t> isoZoneOffset(std::string_view text);
 // The date written at the head of a date or a date-time, as it is written (no time zone is
 // applied): "2026-03-05" and "2026-03-05T23:30:00-05:00" both give 2026-03-05. The rest of a
 // date-time must still be a valid instant.
-std::optional<CivilDate> parseIsoDateOrDateTime(std::string_view text);
+std::optional<CalendarDate> parseIsoDateOrDateTime(std::string_view text);
 
 }  // namespace sm

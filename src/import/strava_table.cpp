@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 
+#include "data/calendar.h"
 #include "import/csv_records.h"
 #include "import/field_text.h"
 #include "import/iso_time.h"
@@ -228,11 +228,8 @@ std::optional<std::int64_t> parseStravaDate(std::string_view text) {
         return std::nullopt;
     }
     if (*hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
-    // The day must be one the month has: the ISO reader checks that.
-    char iso[24];
-    std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", *year, month, *day);
-    if (!parseIsoDate(iso)) return std::nullopt;
-    return daysFromCivil(*year, month, *day) * 86400 + std::int64_t{*hour} * 3600 +
+    if (!isCalendarDay(*year, month, *day)) return std::nullopt;
+    return std::int64_t{dayNumberOf({*year, month, *day})} * 86400 + std::int64_t{*hour} * 3600 +
            std::int64_t{*minute} * 60 + *second;
 }
 

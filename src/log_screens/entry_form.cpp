@@ -7,10 +7,12 @@
 
 #include "base/failure.h"
 #include "base/file_io.h"
+#include "data/calendar.h"
 #include "data/entry_rules.h"
 #include "data/training_log.h"
 #include "data/year_file.h"
 #include "data/year_file_access.h"
+#include "data/year_file_name.h"
 #include "log_screens/file_recovery.h"
 #include "log_screens/year_question.h"
 #include "screen/input.h"
@@ -98,7 +100,7 @@ Confirmation confirm(const LogEntry& draft, const AppendFile& file) {
     // make the whole year file fail later, and a day that is no day would show in no month:
     // such an entry can be typed again or cancelled, not written.
     const bool full = yearFileFull(file);
-    const bool dateIsReal = isCalendarDate(draft.month, draft.day, yearText);
+    const bool dateIsReal = canBeDate(draft.month, draft.day, yearText);
     const bool paceLoads = checked(draft).refusal == EntryRefusal::None;
     if (full || !dateIsReal || !paceLoads) {
         setCursor(9, 23);

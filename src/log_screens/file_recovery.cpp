@@ -7,6 +7,7 @@
 #include "base/file_io.h"
 #include "data/training_log.h"
 #include "data/year_file_access.h"
+#include "data/year_file_name.h"
 #include "log_screens/year_question.h"
 #include "screen/input.h"
 #include "screen/screen.h"
@@ -89,7 +90,7 @@ NotFoundChoice showFileNotFoundScreen() {
     printText("Data file was not found.", Ending::NewLine);
     newLine();
     printText("DATA FILES AVAILABLE IN CURRENT DRIVE:", Ending::NewLine);
-    listFiles("*.DAT");
+    listFiles(kYearFilePattern);
     newLine();
     printText("Press N to open a new year of data.", Ending::NewLine);
     printText("Press O to open an existing file.", Ending::NewLine);

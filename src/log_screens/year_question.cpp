@@ -6,6 +6,7 @@
 #include "base/cp437.h"
 #include "data/training_log.h"
 #include "data/year_file_access.h"
+#include "data/year_file_name.h"
 #include "screen/input.h"
 #include "screen/screen.h"
 
@@ -35,7 +36,7 @@ std::string askYearFileName() {
             }
         } while (yearText.empty());
         yearQuestionNotice.clear();
-        std::string name = yearText + ".DAT";
+        std::string name = yearFileNameOf(yearText);
         // A year kept in two files (26.DAT and 2026.DAT) is refused until they are joined:
         // either alone would show only part of the year, and an entry would go to one of them.
         const std::string twoFiles = yearInTwoFilesTextFor(name);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "command_line/companion_programs.h"
+#include "data/calendar.h"
 #include "data/full_year.h"
 
 namespace sm {
@@ -19,13 +20,6 @@ int daysGone(int year, CalendarDate today) {
     if (year > today.year) return 0;
     if (year < today.year) return daysInYear(year);
     return dayNumberOf(today) - dayNumberOf({year, 1, 1}) + 1;
-}
-
-std::optional<int> fourDigitYear(const std::string& text) {
-    if (text.size() != 4 ||
-        !std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
-        return std::nullopt;
-    return std::stoi(text);
 }
 
 }  // namespace

@@ -1,49 +1,15 @@
 // The runs the reports read: every dated entry of the year files asked for, with the years
-// beside them that weeks and comparisons reach into, and the calendar they are counted on.
+// beside them that weeks and comparisons reach into.
 #pragma once
 
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "base/failure.h"
+#include "data/calendar.h"
 
 namespace sm {
-
-struct CalendarDate {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    auto operator<=>(const CalendarDate&) const = default;
-};
-
-bool isLeapYear(int year);
-int daysInMonth(int year, int month);
-int daysInYear(int year);
-
-// Days counted from 1970-01-01 (day 0), on the proleptic Gregorian calendar, both ways.
-int dayNumberOf(CalendarDate date);
-CalendarDate dateOfDay(int dayNumber);
-
-// 1 Monday to 7 Sunday.
-int weekdayOf(int dayNumber);
-
-// The ISO 8601 week a day lies in: weeks run Monday to Sunday, and week 1 is the one that
-// holds its year's first Thursday, so a week's year is that of its Thursday.
-struct IsoWeek {
-    int year = 0;
-    int week = 0;
-    auto operator<=>(const IsoWeek&) const = default;
-};
-IsoWeek isoWeekOf(int dayNumber);
-int mondayOf(int dayNumber);
-// The Monday of a week, or nothing past the weeks its year has (week 53 of a 52-week year).
-std::optional<int> mondayOfWeek(IsoWeek week);
-
-// "2026-03-05", "2026-W10".
-std::string dateText(int dayNumber);
-std::string weekText(IsoWeek week);
 
 // One entry with a date: its distance and time worked out from the decimal digits the runner
 // typed, so that sums and rounding go by those digits and not by the singles' binary noise.
@@ -81,11 +47,6 @@ struct RunLog {
 
     bool shown(int dayNumber) const { return shownYears.contains(dateOfDay(dayNumber).year); }
 };
-
-// The date of an entry of a year file of `fullYearText` ("2026"), when its month and day are
-// whole numbers that make a day of that year; false otherwise, and for a year that is not
-// four digits.
-bool entryDate(float month, float day, const std::string& fullYearText, CalendarDate& date);
 
 // Reads the year files of the current folder: those named by `years` (YEAR arguments as the
 // export takes them), or with none every file named by two or four digits and .DAT; then

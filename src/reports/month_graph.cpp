@@ -20,6 +20,7 @@
 
 #include "base/failure.h"
 #include "data/training_log.h"
+#include "data/year_file_name.h"
 #include "reports/graph_axes.h"
 #include "reports/month_picker.h"
 #include "reports/report_frame.h"
@@ -141,17 +142,6 @@ void printLegendAndTotal(Whole32 roundedMiles) {
     if (colorMode != kFalse) setColors(7, 1);
 }
 
-// The year as the label's two places show it: the last two digits of a four-digit year
-// ("1988.DAT" reads 88, not 19); otherwise the name, of which the mask takes the first two.
-std::string labelYear(std::string_view fileName) {
-    std::string_view year = fileName;
-    if (year.size() >= 4 && year.substr(year.size() - 4) == ".DAT") year.remove_suffix(4);
-    const bool fourDigits = year.size() == 4 && std::all_of(year.begin(), year.end(), [](char ch) {
-                                return ch >= '0' && ch <= '9';
-                            });
-    return std::string(fourDigits ? year.substr(2) : fileName);
-}
-
 void drawPage(RunPage page, const MonthFigures& month) {
     drawGraphAxes(kBaseLineEndX);
     drawBars(page, month.scale);
@@ -162,7 +152,8 @@ void drawPage(RunPage page, const MonthFigures& month) {
     printScaleLabels(3, month.scale.low, month.scale.high);
     printPaceUnit();
     setCursor(23, 1);
-    printMasked("##/\\\\", {static_cast<Real>(selectedMonth), labelYear(yearFileName)},
+    // The label's two places show the year field: "1988.DAT" reads 88, not 19.
+    printMasked("##/\\\\", {static_cast<Real>(selectedMonth), yearFieldOf(yearFileName)},
                 Ending::NewLine);
 }
 

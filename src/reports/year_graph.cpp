@@ -18,6 +18,7 @@
 #include "base/failure.h"
 #include "data/full_year.h"
 #include "data/training_log.h"
+#include "data/year_file_name.h"
 #include "reports/graph_axes.h"
 #include "reports/report_frame.h"
 #include "reports/report_math.h"
@@ -36,13 +37,6 @@ constexpr int kPaceColour = 4;
 constexpr int kMilesColour = 6;
 constexpr int kPlainText = 7;
 constexpr int kBackground = 1;
-
-// The year digits of the file name, which is the year text followed by ".DAT".
-std::string_view yearTextOf(std::string_view fileName) {
-    constexpr std::string_view kExtension = ".DAT";
-    if (fileName.ends_with(kExtension)) fileName.remove_suffix(kExtension.size());
-    return fileName;
-}
 
 // The y of a bar's top: the value's height above the base line on a scale from `bottom` at
 // y = 170 to `top` at y = 0, stored as a real. A bar taller than the screen, or one that

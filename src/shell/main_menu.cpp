@@ -9,6 +9,7 @@
 #include "coaching/coaching_advice.h"
 #include "data/full_year.h"
 #include "data/training_log.h"
+#include "data/year_file_name.h"
 #include "log_screens/entry_form.h"
 #include "log_screens/year_access.h"
 #include "log_screens/year_question.h"
@@ -69,7 +70,8 @@ void drawMainMenu() {
     if (entryCount == 0) {
         printText("STRIDEMONITOR Version 4.1", Ending::NewLine);
     } else {
-        printText("Ready to access data from " + fullYear(yearText) + ".DAT", Ending::NewLine);
+        printText("Ready to access data from " + yearFileNameOf(fullYear(yearText)),
+                  Ending::NewLine);
     }
     for (const Choice& choice : kChoices) {
         setCursor(choice.row, 13);

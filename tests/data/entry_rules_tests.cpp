@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace sm {
 namespace {
 
@@ -51,31 +49,6 @@ TEST(CheckEntry, holdsEachNumberAsTheYearFileWill) {
     EXPECT_EQ(checked.entry.minutes, 45.12346F);
     EXPECT_EQ(checked.entry.seconds, 0.3F);
     EXPECT_EQ(checked.refusal, EntryRefusal::None);
-}
-
-TEST(CalendarDate, isAWholeMonthAndADayItHasInTheYearTyped) {
-    struct Case {
-        const char* yearText;
-        Real month;
-        Real day;
-        bool real;
-    };
-    const Case cases[] = {
-        {"89", 1, 1, true},     {"89", 12, 31, true},
-        {"89", 6, 30, true},    {"89", 6, 31, false},
-        {"89", 2, 28, true},    {"89", 2, 29, false},
-        {"88", 2, 29, true},    {"1900", 2, 29, false},
-        {"2000", 2, 29, true},  {"00", 2, 29, true},
-        {"8X", 2, 29, true},    {"8X", 2, 30, false},
-        {"89", 0, 1, false},    {"89", 13, 1, false},
-        {"89", -1, 1, false},   {"89", 1, 0, false},
-        {"89", 1, 32, false},   {"89", 0.5F, 1, false},
-        {"89", 1, 1.5F, false}, {"89", std::nanf(""), 1, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(isCalendarDate(c.month, c.day, c.yearText), c.real)
-            << c.yearText << " " << c.month << "/" << c.day;
-    }
 }
 
 }  // namespace

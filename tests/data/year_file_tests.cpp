@@ -134,21 +134,6 @@ TEST(EntryLine, writesTheKindThenTheNumbersInTheirRealForms) {
     }
 }
 
-TEST(YearField, isTheFirstTwoCharactersOrTheLastTwoDigitsOfAFullYear) {
-    struct Case {
-        const char* name;
-        const char* field;
-    };
-    const Case cases[] = {
-        {"88.DAT", "88"},   {"8.DAT", "8."},     {"X", "X"},          {"", ""},
-        {"2026.DAT", "26"}, {"1988.DAT", "88"},  {"12345.DAT", "12"}, {"20X6.DAT", "20"},
-        {"2026", "26"},     {"2026B.DAT", "20"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(yearFieldOf(c.name), c.field) << c.name;
-    }
-}
-
 TEST(YearField, readsAsANumberOnlyWhenTheWholeFieldIsOne) {
     struct Case {
         const char* field;

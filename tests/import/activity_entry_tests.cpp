@@ -47,7 +47,7 @@ constexpr std::int64_t k20260305At14Utc = 1772719200;  // 2026-03-05 14:00:00 UT
 
 TEST_F(LocalTime, entriesTakeTheLocalDateAndRoundAsTheLineReadsBack) {
     Activity typedRow;
-    typedRow.date = CivilDate{2005, 12, 31};
+    typedRow.date = CalendarDate{2005, 12, 31};
     typedRow.seconds = 1188;
     typedRow.miles = 3.1;
     typedRow.kind = 'R';

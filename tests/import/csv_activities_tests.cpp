@@ -20,7 +20,7 @@ constexpr double kKilometersPerMile = 1.609344;
 struct RowCase {
     std::string where;
     std::string fault;
-    CivilDate date;
+    CalendarDate date;
     double miles = 0;
     double seconds = 0;
     std::optional<char> kind;

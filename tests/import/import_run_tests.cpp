@@ -527,6 +527,21 @@ TEST_F(Import, aRecordLineCountsWhileItsEntryStandsOrItIsMarkedByHand) {
     }
 }
 
+// The record keeps the name a year file has on disk, lower case and four digits among them:
+// its line stands for the entry in that file, not for one of a year 20 that no file holds.
+TEST_F(Import, aRecordLineOfALowerCaseFullYearFileStandsForItsEntry) {
+    const std::int64_t newYear = 1767241800;  // 2026-01-01 04:30 UTC, 2025-12-31 in New York
+    writeFile(folder / "a.run", runAt(newYear, 1800, 5000));
+    writeFile(years / "2025.dat", "T, 12  31 25 3.11  30  0 \r\n");
+    writeFile(years / "imports.csv",
+              std::string(kRecordHeader) + "\n2026-01-01T04:30:00Z,1800,5000,2025.dat,a.run\n");
+    ::setenv("TZ", "UTC0", 1);
+    ::tzset();
+    const ImportResult run = import({"a.run"});
+    EXPECT_EQ(run.out.substr(0, 8), "skipped ") << run.out;
+    EXPECT_FALSE(std::filesystem::exists(years / "26.DAT"));
+}
+
 // Lines of the record that cannot be read are said once, and the old rule (the entry in the
 // year) decides for them; a record with CR line ends alone reads as any other.
 TEST_F(Import, unreadableRecordLinesAreSaidOnceAndCrLineEndsRead) {

@@ -78,16 +78,16 @@ TEST(IsoZone, givesTheOffsetWrittenAndNothingForUtcOrAnOffsetNotKnown) {
 
 struct DateCase {
     std::string_view text;
-    std::optional<CivilDate> date;
+    std::optional<CalendarDate> date;
 };
 
 TEST(IsoDate, takesTheDateOfADateTimeAsWritten) {
     const DateCase cases[] = {
-        {"2026-03-05", CivilDate{2026, 3, 5}},
-        {"1988-12-31", CivilDate{1988, 12, 31}},
+        {"2026-03-05", CalendarDate{2026, 3, 5}},
+        {"1988-12-31", CalendarDate{1988, 12, 31}},
         // The zone does not move the date: the runner wrote the day it was.
-        {"2026-03-05T23:30:00-05:00", CivilDate{2026, 3, 5}},
-        {"2026-03-05 07:15", CivilDate{2026, 3, 5}},
+        {"2026-03-05T23:30:00-05:00", CalendarDate{2026, 3, 5}},
+        {"2026-03-05 07:15", CalendarDate{2026, 3, 5}},
         {"2026-03-05T25:00:00", std::nullopt},
         {"2026-02-29", std::nullopt},
         {"2026-03-5", std::nullopt},
