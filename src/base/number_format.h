@@ -87,7 +87,8 @@ inline const char* scanShortRealFrom(const char* first, const char* last, float&
     const auto more = [last](const char* at) { return !Bounded || at < last; };
     const char* at = first;
     std::size_t negative = 0;
-    if (more(at) && (*at == '-' || *at == '+')) negative = *at++ == '-' ? 1 : 0;
+    if (more(at) && (*at == '-' || *at == '+')) [[unlikely]]
+        negative = *at++ == '-' ? 1 : 0;
     // The digits by hand: from_chars would be called twice a number and checks for overflow
     // that seven digits cannot reach. Unsigned arithmetic wraps harmlessly on longer runs,
     // which are refused by their count.
@@ -105,7 +106,7 @@ inline const char* scanShortRealFrom(const char* first, const char* last, float&
         count += fractionDigits;
     }
     // None, or too many: one comparison for both bounds.
-    if (static_cast<std::size_t>(count - 1) >= static_cast<std::size_t>(kExactDigits))
+    if (static_cast<std::size_t>(count - 1) >= static_cast<std::size_t>(kExactDigits)) [[unlikely]]
         return nullptr;
     // E or e: an exponent may follow. Over stopped text the caller refuses it, as it refuses
     // any byte after a number that ends none, which spares a test of every number.

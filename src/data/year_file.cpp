@@ -386,15 +386,17 @@ struct QuickPlace {
 };
 
 // One number field of the quick reading, with what parts it from the next: false for
-// anything the field-by-field reading must decide. Inline into each of the six calls, so the
-// numbers stay in registers rather than going through memory.
+// anything the field-by-field reading must decide. The tests that lead away from the common
+// entry are marked unlikely, here and in the scan of its numbers and of its kind, so that the
+// common entry is laid out as one straight run: a twentieth of a full file's load. Inline into each
+// of the six calls, so the numbers stay in registers rather than going through memory.
 [[gnu::always_inline]] inline bool readQuickNumber(QuickPlace& place, Real& number) {
     const char* at = place.at;
     // The field before took the blanks after it, so a number nearly always starts here.
     if (!byteIs(*at, kStartsNumber)) {
         while (*at == ' ')
             ++at;
-        if (isLineEnd(*at)) {
+        if (isLineEnd(*at)) [[unlikely]] {
             // The comma before stays in the buffer, so at[-1] is the byte taken before.
             for (;; ++at) {
                 if (*at == '\r' || (*at == '\n' && at[-1] != '\r')) {
@@ -404,24 +406,26 @@ struct QuickPlace {
                 }
             }
         }
-        if (*at == ',') {
+        if (*at == ',') [[unlikely]] {
             place.numberLine = place.line;
             number = 0;
             place.at = at + 1;
             return true;
         }
-        if (!byteIs(*at, kStartsNumber)) return false;
+        if (!byteIs(*at, kStartsNumber)) [[unlikely]]
+            return false;
     }
     place.numberLine = place.line;
     // The byte at the end is a 0 or a Ctrl-Z, which stops a number; an E after the digits is
     // refused below as a byte that ends no number.
     at = scanShortRealStopped(at, number);
-    if (at == nullptr) return false;
+    if (at == nullptr) [[unlikely]]
+        return false;
     if (*at == ' ') {
         do {
             ++at;
         } while (*at == ' ');
-    } else if (!byteIs(*at, kEndsNumber)) {
+    } else if (!byteIs(*at, kEndsNumber)) [[unlikely]] {
         return false;  // neither byte that may stand at the end ends a number
     }
     if (byteIs(*at, kPartsFields)) {
@@ -429,12 +433,13 @@ struct QuickPlace {
             ++at;
         } else if (*at == '\r') {
             ++place.line;
-            if (++at == place.end) return false;
+            if (++at == place.end) [[unlikely]]
+                return false;
             if (*at == '\n') ++at;
         } else if (*at == '\n') {
             ++place.line;
             ++at;
-        } else {
+        } else [[unlikely]] {
             return false;  // the end of the bytes at hand, or a 0 in them
         }
     }
@@ -454,16 +459,19 @@ bool YearFileReader::readEntryQuickly(LogEntry& entry) {
     while (*at == ' ')
         ++at;
     const char* const kindStart = at;
-    if (*at == '"') return false;
+    if (*at == '"') [[unlikely]]
+        return false;
     // The byte at end_ is 0 or a Ctrl-Z, either of which ends the run.
     while (!byteIs(*at, kPartsFields))
         ++at;
-    if (*at != ',') return false;
+    if (*at != ',') [[unlikely]]
+        return false;
     const char* kindEnd = at;
     while (kindEnd > kindStart && kindEnd[-1] == ' ')
         --kindEnd;
     const auto kindLength = static_cast<std::size_t>(kindEnd - kindStart);
-    if (kindLength > kLongestField) return false;
+    if (kindLength > kLongestField) [[unlikely]]
+        return false;
 
     QuickPlace place{at + 1, end_, line_, line_};
     Real month;

@@ -52,7 +52,8 @@ class YearFileReader {
     // alone). Fails with 62 when the data ends inside the entry, 5 for a number field that is
     // no number or a field longer than 255 characters, 6 for a number beyond the single range.
     void readEntry(LogEntry& entry) {
-        if (!readEntryQuickly(entry)) readEntryByFields(entry);
+        if (!readEntryQuickly(entry)) [[unlikely]]
+            readEntryByFields(entry);
     }
     // The line, from 1, on which the field last read (or failing) starts.
     int lineNumber() const { return fieldLine_; }

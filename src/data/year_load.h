@@ -81,7 +81,7 @@ class PendingPaces {
             // What divide and toReal refuse, failed here by the very steps of a single pace. A
             // time is finite, so 0 miles gives an infinite quotient or no number, which this
             // one test also catches.
-            if (!(std::fabs(quotients[k]) < numeric_detail::kSingleOverflow)) {
+            if (!(std::fabs(quotients[k]) < numeric_detail::kSingleOverflow)) [[unlikely]] {
                 failedLine = lines_[k];
                 derivePace(entry);
             }
@@ -161,7 +161,7 @@ void loadYearEntries(const ReadFile& file, Slots& slots) {
             LogEntry* entry = nullptr;
             try {
                 if (!reader.dataLeft()) break;
-                if (n > kMostEntries) {
+                if (n > kMostEntries) [[unlikely]] {
                     // Read the entry that does not fit first, so the message names its line.
                     LogEntry extra;
                     read(extra);
