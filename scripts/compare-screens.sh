@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Plays the same scripts with the scripted runners of two builds and compares everything each
+# leaves: every shot's text dump and picture, every file the program wrote, standard error
+# and the exit status. For a change that must change no screen: OLD_BUILD built from the
+# commit before it, NEW_BUILD from after. Both play in the same folder, one after the other,
+# so a path a screen shows is the same for both.
+# Usage: scripts/compare-screens.sh [-v] OLD_BUILD NEW_BUILD [CASES...]
+#   OLD_BUILD and NEW_BUILD hold stridemonitor-replay. CASES are folders of cases that the
+#   test binary keeps when run with SM_REPLAY_CAPTURE=FOLDER (each case: script.txt, flags,
+#   how, folder.tar, the folder as the test left it for the program); the scripts of
+#   docs/shots play as scripts/make-screenshots.sh plays them, beside them. -v shows every
+#   case, not only those that differ.
+set -uo pipefail
+verbose=0
+if [ "${1:-}" = -v ]; then
+  verbose=1
+  shift
+fi
+if [ $# -lt 2 ]; then
+  sed -n '7,12s/^# \{0,1\}//p' "$0" >&2
+  exit 2
+fi
+old=$(realpath "$1")
+new=$(realpath "$2")
+shift 2
+for bin in "$old" "$new"; do
+  [ -x "$bin/stridemonitor-replay" ] || { echo "no stridemonitor-replay in $bin" >&2; exit 2; }
+done
+shots=$(cd "$(dirname "$0")/../docs/shots" && pwd)
+# A short fixed path: some screens show the folder's path, and it must fit as it did in tests.
+work=$(mktemp -d /tmp/smc.XXXXXX)
+here=$work/w
+mkdir "$here"
+# The folder played in is a file system of its own where one can be mounted (as root), so
+# that the free space the file screens show moves only with what the run writes there.
+mounted=0
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=256m tmpfs "$here" 2> /dev/null; then
+  mounted=1
+else
+  echo "note: the runs play on a shared disk; a \"Bytes free\" row may differ" >&2
+fi
+finish() {
+  chmod -R u+rwx "$work" 2> /dev/null
+  [ "$mounted" = 1 ] && umount "$here"
+  rm -rf "$work"
+}
+trap finish EXIT
+
+# Every entry of the folder by kind, mode, name and bytes.
+snapshot() {
+  chmod -R u+rX "$here" 2> /dev/null
+  (cd "$here" && find . -printf '%y %m %p\n' | sort | while read -r kind mode name; do
+    if [ "$kind" = f ]; then
+      echo "$kind $mode $name $(md5sum < "$name" | cut -c1-32)"
+    else
+      echo "$kind $mode $name"
+    fi
+  done)
+}
+
+count=0 fails=0
+# play NAME HOW SCRIPT FLAGS SETUP: one case in both builds; SETUP fills the folder.
+play() {
+  local name=$1 how=$2 script=$3 flags=$4 setup=$5 which bin differs=0 part
+  count=$((count + 1))
+  cp "$script" "$work/script.txt"
+  for which in old new; do
+    if [ "$which" = old ]; then bin=$old; else bin=$new; fi
+    chmod -R u+rwx "$here" 2> /dev/null
+    # Emptied, never removed: it may be the mount.
+    find "$here" -mindepth 1 -delete
+    chmod 755 "$here"
+    eval "$setup"
+    # shellcheck disable=SC2086 # FLAGS is a list of the runner's flags
+    if [ "$how" = removed ]; then
+      mkdir "$here/removed"
+      (cd "$here/removed" && rmdir "$here/removed" && env -i PATH=/usr/bin:/bin HOME="$work" \
+        TZ=UTC LANG=C.UTF-8 timeout 60 "$bin/stridemonitor-replay" $flags --shots "$here" \
+        "$work/script.txt" > "$work/$which.out" 2> "$work/$which.err"
+        echo $? > "$work/$which.rc")
+    else
+      (cd "$here" && env -i PATH=/usr/bin:/bin HOME="$work" TZ=UTC LANG=C.UTF-8 timeout 60 \
+        "$bin/stridemonitor-replay" $flags "$work/script.txt" > "$work/$which.out" \
+        2> "$work/$which.err"
+        echo $? > "$work/$which.rc")
+    fi
+    snapshot > "$work/$which.files"
+    rm -rf "$work/$which.folder"
+    cp -a "$here" "$work/$which.folder"
+  done
+  for part in out err rc files; do
+    if ! cmp -s "$work/old.$part" "$work/new.$part"; then
+      [ "$differs" = 0 ] && echo "DIFFERS: $name"
+      differs=1
+      echo "  $part:"
+      diff "$work/old.$part" "$work/new.$part" | head -8 | sed 's/^/    /'
+    fi
+  done
+  # The text dumps that differ, line by line.
+  local dump
+  for dump in "$work/new.folder"/*.txt; do
+    [ -f "$dump" ] || continue
+    local before=$work/old.folder/${dump##*/}
+    if [ -f "$before" ] && ! cmp -s "$before" "$dump"; then
+      echo "  shot ${dump##*/}:"
+      diff "$before" "$dump" | head -12 | sed 's/^/    /'
+    fi
+  done
+  if [ "$differs" = 1 ]; then
+    fails=$((fails + 1))
+  elif [ "$verbose" = 1 ]; then
+    echo "same: $name: $(grep -c '\.txt ' "$work/new.files") text files, status $(cat "$work/new.rc")"
+  fi
+}
+
+for script in tour two-colour error; do
+  flags="--png-size 1280x960"
+  [ "$script" = two-colour ] && flags="$flags --mono"
+  play "docs/shots/$script.txt" here "$shots/$script.txt" "$flags" "cp '$shots'/*.DAT '$here'/"
+done
+for cases in "$@"; do
+  for case in "$cases"/*/; do
+    case=${case%/}
+    [ -f "$case/script.txt" ] || continue
+    play "${case##*/}" "$(cat "$case/how")" "$case/script.txt" "$(cat "$case/flags")" \
+      "tar -xpf '$case/folder.tar' -C '$here'"
+  done
+done
+echo "$count cases, $fails differ"
+[ "$fails" = 0 ]
