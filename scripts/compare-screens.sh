@@ -113,6 +113,48 @@ play() {
   fi
 }
 
+# Cases of its own, where the year's file names and the calendar meet the screens: a year in
+# a four-digit file, names of other cases and forms, dates either side of a leap day and no
+# dates, answers to the year question, a year held by another program.
+# own NAME SETUP: the script on standard input, played over a folder that SETUP fills.
+own() {
+  cat > "$work/own.txt"
+  play "own: $1" here "$work/own.txt" "" "$2"
+}
+year() { printf '%s\r\n' "$@"; }
+views=$'shot menu\nkey G\nkey 3\nshot graph\nkey x\nkey T\nkey 3\nshot table\nkey x\nkey M\nshot year\nkey x\nkey R\nshot races\nkey x\n'
+for name in 2026.DAT 26.dat 2026.dat 26.DAT; do
+  own "every view of $name" "year 'T, 3  5 26 6.2  45  30 ' 'R, 3  9 26 3.1  19  48 ' 'T, 4  1 26 5  40  0 ' > '$here/$name'" \
+    <<< $'key x\nkey y\nline 26\n'"$views"$'key A\nline 26\nline T\nline 3\nline 12\nline 4\nline 32\nline 0\nshot confirm\nkey C\nshot added\nkey E\n'
+done
+own "every view of 1988.DAT and 88.DAT after it" "year 'T, 3  5 88 6.2  45  30 ' > '$here/1988.DAT'; year 'T, 3  6 88 2  16  0 ' > '$here/0088.DAT'" \
+  <<< $'key x\nkey y\nline 88\n'"$views"$'key y\nline 0088\nshot other\nkey Escape\nkey E\n'
+for yr in 88 89 00 99 50 49; do
+  for date in "2 29" "2 30" "2 28" "4 31" "4 30" "13 1" "0 5" "12 31" "1 0" "12 32" "11 31"; do
+    # shellcheck disable=SC2086 # the month and the day
+    set -- $date
+    own "the date $1/$2/$yr" "" <<< $'key x\nkey A\nline '"$yr"$'\nline T\nline '"$1"$'\nshot month\nline '"$2"$'\nshot day\nline 3\nline 24\nline 0\nshot asked\nkey C\nshot written\nkey E\n'
+  done
+done
+for answer in 2026 8X 0 100 -1 "" " 8" 26.DAT .. "*" "2 6" 7 0026; do
+  own "the year question answered '$answer'" "year 'T, 3  5 26 6.2  45  30 ' > '$here/26.DAT'; year 'T, 3  5 25 1  8  0 ' > '$here/2025.dat'; mkdir '$here/27.DAT'" \
+    <<< $'key x\nkey y\nline '"$answer"$'\nshot answered\nkey x\nshot after\nkey Escape\nkey E\n'
+done
+own "the listing of every kind of name" "for n in 26.DAT 2025.dat 0024.DAT 26.DAT.cut 100.DAT .DAT 2a.DAT 26.DAT~ x.dat; do year 'T, 3  5 26 1  8  0 ' > '$here/\$n'; done" \
+  <<< $'key x\nkey y\nline 77\nshot listing\nkey o\nline 25\nshot opened\nkey E\n'
+own "a year in two files" "year 'T, 3  5 26 1  8  0 ' > '$here/26.DAT'; year 'T, 3  6 26 1  8  0 ' > '$here/2026.DAT'" \
+  <<< $'key x\nkey y\nline 26\nshot two\nline 26\nshot again\nkey Escape\nshot menu\nkey E\n'
+# Another program holds the year file's lock all through: the in-use screen, twice.
+if command -v flock > /dev/null; then
+  own "a year file held by another program" "year 'T, 3  5 26 1  8  0 ' > '$here/26.DAT'; (flock -o '$here/26.DAT' sleep 60 > /dev/null 2>&1 & echo \$! >> '$work/holder')" \
+    <<< $'key x\nkey A\nline 26\nshot inuse\nkey C\nshot again\nkey Q\n'
+  # flock holds the lock, its sleep nothing: both go.
+  while read -r holder; do
+    pkill -P "$holder"
+    kill "$holder"
+  done < "$work/holder" 2> /dev/null
+fi
+
 for script in tour two-colour error; do
   flags="--png-size 1280x960"
   [ "$script" = two-colour ] && flags="$flags --mono"
