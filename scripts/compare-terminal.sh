@@ -60,14 +60,15 @@ settle() {
 
 # play OUT PROGRAM TERM LANG STEPS...: the program in a pane of 80 x 25; each step is "KEYS|TEXT"
 # (tmux send-keys arguments, or !COMMAND for another tmux command on the pane, then the text the
-# screen it leads to shows); OUT.bytes gets every
+# screen it leads to shows); the year folder holds 88.DAT (or tests/files/$year88 under that
+# name) and 90.DAT; OUT.bytes gets every
 # byte written to the pane, OUT.panes the pane after each step, OUT.status the exit status.
 play() {
   local out=$1 program=$2 term=$3 lang=$4 step keys text n=0
   shift 4
   rm -f "$work/go" "$work/status"
   find "$work/run" -mindepth 1 -delete
-  cp "$files/88.DAT" "$work/run/"
+  cp "$files/${year88:-88.DAT}" "$work/run/88.DAT"
   cp "$files/terminal_90.DAT" "$work/run/90.DAT"
   : > "$out.bytes"
   : > "$out.panes"
@@ -175,5 +176,9 @@ done
 for term in vt100 linux; do
   compare "$term, C.UTF-8" "$term" C.UTF-8 "${typed[@]}"
 done
+# The error screen, and its line on standard error once the terminal is given back.
+year88=reader_bad_number.DAT compare "the error screen" tmux-256color C.UTF-8 \
+  "|TYPE ANY KEY TO CONTINUE" "x|STRIDEMONITOR Version 4.1" "T|Enter the last two digits" \
+  "8 8 Enter|ERROR IN OPERATION" "x|(end)"
 echo "$count walks, $fails differ"
 [ "$fails" = 0 ]
