@@ -23,6 +23,7 @@ fi
 old=$(realpath "$1")
 new=$(realpath "$2")
 shift 2
+kept=("$@")
 for bin in "$old" "$new"; do
   [ -x "$bin/stridemonitor-replay" ] || { echo "no stridemonitor-replay in $bin" >&2; exit 2; }
 done
@@ -160,7 +161,7 @@ for script in tour two-colour error; do
   [ "$script" = two-colour ] && flags="$flags --mono"
   play "docs/shots/$script.txt" here "$shots/$script.txt" "$flags" "cp '$shots'/*.DAT '$here'/"
 done
-for cases in "$@"; do
+for cases in "${kept[@]}"; do
   for case in "$cases"/*/; do
     case=${case%/}
     [ -f "$case/script.txt" ] || continue
