@@ -81,7 +81,8 @@ setup() {
     ctrlz) printf '\xef\xbb\xbfT, 3  5 26 1  8  0 \r\n\x1aT, 3  6 26 2  16  0 \r\n' > "$run/26.DAT" ;;
     odd) line 'T, 3  5 26 1  8  0 ' > "$run/26.DAT"; line 'T, 3  5 26 9  72  0 ' > "$run/26.DAT.cut"
       line 'T, 3  5 26 9  72  0 ' > "$run/26.DAT~"; line 'T, 3  5 26 9  72  0 ' > "$run/100.DAT"
-      line 'T, 3  5 26 9  72  0 ' > "$run/2a.DAT"; line 'T, 3  5 26 9  72  0 ' > "$run/.DAT" ;;
+      line 'T, 3  5 26 9  72  0 ' > "$run/2a.DAT"; line 'T, 3  5 26 9  72  0 ' > "$run/.DAT"
+      line 'T, 3  5 26 9  72  0 ' > "$run/.dat"; line 'T, 3  5 26 9  72  0 ' > "$run/..dat" ;;
     kinds) { line 'X, 3  5 26 1  8  0 '; line 'R, 3  6 26 -2  16  0 '; line 'T, 3  7 26 3  24  75 ';
       line 'T, 3  8 27 3  24  0 '; line 'T, 3  9 26 0  24  0 '; line 'T, 3  10 26 26.2  0  1 '; } > "$run/26.DAT" ;;
     full) python3 -c "
@@ -212,6 +213,10 @@ done
 for years in "26" "2026" "26.dat" "25" "2025" "2025.dat" "0026" "0026.DAT"; do
   eval "set -- $years"
   for s in lower both four zeros odd; do c "$s" export "$@"; done
+done
+for name in .DAT .dat ..DAT ..dat ...dat 26.DAT.cut 26.DAT~ 2a.DAT 100.DAT; do
+  c odd export "$name"
+  c odd report weeks "$name"
 done
 c full export
 c full export 26
