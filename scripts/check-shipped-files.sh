@@ -74,7 +74,9 @@ for manual in "${manuals[@]}"; do
   # A page of ours named anywhere in the page is one that is shipped.
   for named in $(source_of "$manual" | sed 's/\\-/-/g; s/\\%//g' |
     grep -oE 'stridemonitor[a-z-]* \(1\)' | sed 's/ (1)//' | sort -u); do
-    printf '%s\n' "${names[@]}" | grep -qx -- "$named" || fail "$manual names $named(1), not shipped"
+    # Looked up without a pipe: under pipefail, grep -q leaving at its first match could
+    # make printf die of SIGPIPE and the page look wrong.
+    [[ " ${names[*]} " == *" $named "* ]] || fail "$manual names $named(1), not shipped"
   done
 
   [ -n "$programs" ] || continue

@@ -1,6 +1,7 @@
 // The editor's three commands over the year files of a folder.
 #include "edit/edit_run.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "edit/editor_command.h"
 #include "edit/hand_marks.h"
 #include "edit/line_check.h"
+#include "edit/stop_signals.h"
 #include "edit/year_lines.h"
 #include "import/import_record.h"
 
@@ -57,6 +59,17 @@ WholeYearFile readYear(const std::string& year) {
         std::string line = companionFailureLine(kProgram, failure, named.fileName);
         throw Refusal{line.substr(kProgram.size() + 2)};
     }
+}
+
+// A year file made read-only (its owner may not write it, or this user may not) is left as
+// it is, as the program's form leaves it: the runner is told so before any editing.
+void refuseReadOnly(const std::string& name) {
+    struct stat info {};
+    if (::stat(name.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) != 0 &&
+        ::access(name.c_str(), W_OK) == 0)
+        return;
+    throw Refusal{name + " is read-only, so it is not rewritten (chmod u+w " + name +
+                  " makes it writable)"};
 }
 
 // What a failed rewrite tells the runner, the reason in a sentence of its own: "error 70 at
@@ -131,7 +144,16 @@ class EditCopy {
     }
     ~EditCopy() {
         if (keep_) return;
-        (void)::unlink(path_.c_str());
+        // The folder is this program's own: what an editor left in it beside the copy (the
+        // backup 26.DAT~ that emacs or nano makes, a swap file) goes with it.
+        if (DIR* folder = ::opendir(folder_.c_str()); folder != nullptr) {
+            while (const dirent* entry = ::readdir(folder)) {
+                const std::string_view name = entry->d_name;
+                if (name != "." && name != "..")
+                    (void)::unlinkat(::dirfd(folder), entry->d_name, 0);
+            }
+            ::closedir(folder);
+        }
         (void)::rmdir(folder_.c_str());
     }
     EditCopy(const EditCopy&) = delete;
@@ -162,24 +184,45 @@ class EditCopy {
     bool keep_ = false;
 };
 
-// E or Q, asked until one is given; Q at the end of the answers.
-bool askEditAgain(const EditStreams& streams) {
+enum class Answer { Edit, Quit, Stopped };
+
+// A signal came while the year file's lock was waited for.
+struct StoppedMeanwhile {};
+
+// E or Q, asked until one is given; Q at the end of the answers; Stopped when a signal came
+// instead of an answer.
+Answer askEditAgain(const EditStreams& streams) {
     for (;;) {
         std::fputs("Edit again (E) or quit without saving (Q)? ", streams.out);
         std::fflush(streams.out);
         char answer[256];
         if (std::fgets(answer, sizeof answer, streams.in) == nullptr) {
             std::fputs("\n", streams.out);
-            return false;
+            return StopSignals::caught() != 0 ? Answer::Stopped : Answer::Quit;
         }
         std::string_view text(answer);
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
             text.remove_suffix(1);
         while (!text.empty() && text.front() == ' ')
             text.remove_prefix(1);
-        if (text == "E" || text == "e") return true;
-        if (text == "Q" || text == "q") return false;
+        if (text == "E" || text == "e") return Answer::Edit;
+        if (text == "Q" || text == "q") return Answer::Quit;
     }
+}
+
+// A signal ended the edit before anything was written. Only Q throws the runner's edit away:
+// a copy that differs from the year file is kept and named. 128 and the signal's number, as a
+// shell gives for a command a signal ended.
+int stoppedBySignal(const EditStreams& streams, EditCopy& copy, bool unchanged) {
+    const int signal = StopSignals::caught();
+    std::string text =
+        std::string("stopped by a signal (") + ::strsignal(signal) + "): nothing was written";
+    if (!unchanged) {
+        copy.keep();
+        text += "; the edited copy is kept as " + copy.path();
+    }
+    sayFailure(streams.err, text);
+    return 128 + signal;
 }
 
 // The import record's lines for runs the edit took, marked by hand under the record's lock;
@@ -208,6 +251,8 @@ std::size_t markRecord(const WholeYearFile& before, const std::string& after) {
 
 int editYear(const std::string& year, const EditStreams& streams) {
     const WholeYearFile original = readYear(year);
+    refuseReadOnly(original.name);
+    const StopSignals stops;
     EditCopy copy(original.name, original.bytes);
     std::string why;
     const auto editor =
@@ -218,6 +263,9 @@ int editYear(const std::string& year, const EditStreams& streams) {
         const int status = runEditor(editorRun(*editor, copy.path(), line), why);
         edited = copy.bytes();
         const bool unchanged = edited == original.bytes || writtenForm(edited) == original.bytes;
+        // Ctrl-C while the editor runs is the editor's; a hang-up or a kill meanwhile ends
+        // the edit once the editor has ended.
+        if (StopSignals::caught() != 0) return stoppedBySignal(streams, copy, unchanged);
         if (status != 0) {
             std::string text = status == 127 && !why.empty()
                                    ? why
@@ -241,7 +289,9 @@ int editYear(const std::string& year, const EditStreams& streams) {
         const auto fault =
             std::find_if(problems.begin(), problems.end(),
                          [](const LineProblem& problem) { return !problem.warning; });
-        if (!askEditAgain(streams)) {
+        const Answer answer = askEditAgain(streams);
+        if (answer == Answer::Stopped) return stoppedBySignal(streams, copy, false);
+        if (answer == Answer::Quit) {
             say(streams.out, "Nothing was written to " + original.name + ".");
             return 1;
         }
@@ -254,8 +304,14 @@ int editYear(const std::string& year, const EditStreams& streams) {
     YearFileRewrite rewrite;
     failureLocation = kAtFormWrite;
     try {
-        rewrite =
-            rewriteYearFile(original, written, [&] { marked = markRecord(original, written); });
+        rewrite = rewriteYearFile(original, written, [&] {
+            // Ctrl-C while another program held the lock: the runner asked for nothing to be
+            // written, and nothing has been yet.
+            if (StopSignals::caught() != 0) throw StoppedMeanwhile{};
+            marked = markRecord(original, written);
+        });
+    } catch (const StoppedMeanwhile&) {
+        return stoppedBySignal(streams, copy, false);
     } catch (...) {
         copy.keep();
         sayFailure(streams.err,
@@ -281,8 +337,14 @@ int editYear(const std::string& year, const EditStreams& streams) {
 int checkYears(const std::vector<std::string>& years, const EditStreams& streams) {
     std::vector<std::string> names = years;
     if (names.empty()) {
-        for (const auto& [number, files] : yearFilesHere())
-            names.insert(names.end(), files.begin(), files.end());
+        for (const auto& [number, files] : yearFilesHere()) {
+            // A year in two files is refused once, not once for each of its names.
+            if (yearInTwoFilesTextFor(files.front()).empty()) {
+                names.insert(names.end(), files.begin(), files.end());
+            } else {
+                names.push_back(files.front());
+            }
+        }
     }
     int status = 0;
     for (const std::string& year : names) {
@@ -306,6 +368,7 @@ int checkYears(const std::vector<std::string>& years, const EditStreams& streams
 
 int sortYear(const std::string& year, const EditStreams& streams) {
     const WholeYearFile file = readYear(year);
+    refuseReadOnly(file.name);
     const std::vector<LineProblem> problems = checkYearLines(file.bytes, file.name);
     if (anyFault(problems)) {
         for (const LineProblem& problem : problems) {

@@ -138,6 +138,9 @@ int runEditor(const std::vector<std::string>& run, std::string& error) {
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGQUIT);
+    // This program ignores a size limit's signal to fail the write instead; the editor keeps
+    // its own way.
+    sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t child = 0;

@@ -83,6 +83,9 @@ std::vector<RecordLine> handMarks(std::span<const LogEntry> before, std::span<co
                    other.metres == line.metres && other.seconds == line.seconds;
         });
     };
+    // A new entry is the changed form of one run at most: two runs of the same miles and
+    // time, one moved and one taken out, are one changed and one removed.
+    std::vector<bool> taken(fresh.size(), false);
     std::vector<RecordLine> marks;
     for (const RecordLine& line : record) {
         if (!line.isRun() || line.byHand != ByHand::No ||
@@ -98,14 +101,17 @@ std::vector<RecordLine> handMarks(std::span<const LogEntry> before, std::span<co
             continue;
         // A run that was not there before and keeps the day, or the miles and time, of the
         // one gone is that run changed; without one, the run was taken out.
-        const bool changed = std::any_of(fresh.begin(), fresh.end(), [&](const Run& run) {
+        bool changed = false;
+        for (std::size_t i = 0; i < fresh.size() && !changed; ++i) {
+            const Run& run = fresh[i];
             const bool sameDay = run.day == stood->day;
             const bool sameDistanceAndTime =
                 run.hundredths == stood->hundredths && run.seconds == stood->seconds;
-            return (sameDay || sameDistanceAndTime) &&
-                   std::none_of(old.begin(), old.end(),
-                                [&](const Run& was) { return sameRun(was, run); });
-        });
+            changed = !taken[i] && (sameDay || sameDistanceAndTime) &&
+                      std::none_of(old.begin(), old.end(),
+                                   [&](const Run& was) { return sameRun(was, run); });
+            if (changed) taken[i] = true;
+        }
         RecordLine marked = line;
         marked.byHand = changed ? ByHand::Changed : ByHand::Removed;
         marks.push_back(marked);

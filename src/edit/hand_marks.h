@@ -17,8 +17,8 @@ namespace sm {
 // none of `after`, by the import's own rule (the same miles to the hundredth and time to the
 // second, on the day of its start here, or a day either side of it in UTC). Marked "changed"
 // when an entry that was not there before keeps that entry's day, or its miles and time (a
-// run moved to another day), else "removed". A line already marked (a marked line of the
-// same run) is left alone.
+// run moved to another day), and is not taken for another run already, else "removed". A line
+// already marked (a marked line of the same run) is left alone.
 std::vector<RecordLine> handMarks(std::span<const LogEntry> before, std::span<const LogEntry> after,
                                   std::span<const RecordLine> record, std::string_view yearFileName,
                                   int fullYear);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include "report_command/report_table.h"
@@ -84,7 +85,7 @@ class Canvas {
         for (int row = kFirstBarRow; row <= kFootRow; ++row)
             at(row, rule) = {Mark::Rule, ' ', 0, Ink::Plain};
         const auto label = [&](int row, double value) {
-            const std::string text = scaleLabel(value);
+            const std::string text = scaleLabelIn(value, top, kScaleColumns - 1);
             const int width = static_cast<int>(text.size());
             this->text(row, right ? rule + 1 : rule - std::min(width, kScaleColumns - 1), text,
                        Ink::Plain);
@@ -408,10 +409,35 @@ int eighthsOf(double value, double top, int rows) {
 }
 
 std::string scaleLabel(double value) {
+    // Past what tenths can be counted in (a mistyped run of 1E30 miles), in powers of ten.
+    if (!(std::fabs(value) < 1e15)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2g", value);
+        return text;
+    }
     const long long tenths = std::llround(value * 10);
     std::string text = std::to_string(tenths / 10);
-    if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
+    if (tenths % 10 != 0) {
+        // Added a piece at a time: GCC 12 at -O3 warns falsely (-Wrestrict) of a short text
+        // put in front of a string.
+        text += '.';
+        text += std::to_string(tenths % 10);
+    }
     return text;
+}
+
+std::string scaleLabelIn(double value, double top, std::size_t room) {
+    if (scaleLabel(top).size() <= room) return scaleLabel(value);
+    double unit = 1;
+    for (const char* thousands : {"k", "M", "G", "T"}) {
+        unit *= 1000;
+        if (scaleLabel(top / unit).size() + 1 <= room)
+            return value == 0 ? "0" : scaleLabel(value / unit) + thousands;
+    }
+    if (value == 0) return "0";
+    char power[32];
+    std::snprintf(power, sizeof power, "%.0e", value);
+    return power;
 }
 
 ChartGrid chartLayout(const ChartFigures& figures, int width) {

@@ -74,8 +74,13 @@ double scaleTop(double largest);
 // the top.
 int eighthsOf(double value, double top, int rows);
 
-// "12.5", "50", "1.5": a scale's label, to a tenth, with no ".0".
+// "12.5", "50", "1.5": a scale's label, to a tenth, with no ".0"; "1e+30" from 1E15 on.
 std::string scaleLabel(double value);
+
+// The label of `value` on a scale up to `top` whose labels have `room` characters: where the
+// top's label is longer, every label of the scale in the thousands, millions and so on that
+// fit it ("1500k" and "750k", "100M" and "50M"), past those a power of ten ("1e+30").
+std::string scaleLabelIn(double value, double top, std::size_t room);
 
 // The chart of `figures`, `width` columns wide (kChartMinWidth at the least).
 ChartGrid chartLayout(const ChartFigures& figures, int width);

@@ -206,7 +206,45 @@ std::string svgChart(const ChartGrid& grid) {
     return out;
 }
 
+namespace {
+
+// Writes all of `bytes` to `fd`; false with errno set when that fails.
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// A pipe, a terminal or /dev/null is written into: made anew, the name would stop being what
+// it is for every other program.
+bool writeIntoStream(const std::string& path, const std::string& bytes, std::string& error) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    bool written = fd >= 0 && writeAll(fd, bytes);
+    int failure = written ? 0 : errno;
+    if (fd >= 0 && close(fd) != 0 && written) {
+        written = false;
+        failure = errno;
+    }
+    if (!written) error = std::strerror(failure != 0 ? failure : EIO);
+    return written;
+}
+
+}  // namespace
+
 bool writeFreshFile(const std::string& path, const std::string& bytes, std::string& error) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+        if (S_ISBLK(info.st_mode)) {
+            error = "it is a disk, not a file";
+            return false;
+        }
+        return writeIntoStream(path, bytes, error);
+    }
     std::string name = path + ".new-XXXXXX";
     std::vector<char> pattern(name.begin(), name.end());
     pattern.push_back('\0');
@@ -219,14 +257,7 @@ bool writeFreshFile(const std::string& path, const std::string& bytes, std::stri
     // mkstemp makes the file for its owner alone; a picture is read as any new file is.
     const mode_t mask = umask(0);
     umask(mask);
-    bool written = fchmod(fd, 0666 & ~mask) == 0;
-    std::size_t done = 0;
-    while (written && done < bytes.size()) {
-        const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        written = wrote > 0;
-        if (written) done += static_cast<std::size_t>(wrote);
-    }
+    bool written = fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, bytes);
     int failure = written ? 0 : errno;
     if (close(fd) != 0 && written) {
         written = false;

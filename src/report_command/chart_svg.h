@@ -30,8 +30,9 @@ std::string xmlEscaped(const std::string& text);
 
 // Writes `bytes` as the file at `path` made anew: a new file beside it, made exclusively, then
 // renamed over the name, so that a link of that name is replaced rather than followed and a
-// reader never meets half a picture. False, with the system's reason in `error`, when that
-// fails; nothing is left behind then.
+// reader never meets half a picture. A name that is (or links to) a pipe, a terminal or a
+// device such as /dev/null is written into instead, and never replaced; a disk is refused.
+// False, with the system's reason in `error`, when that fails; nothing is left behind then.
 bool writeFreshFile(const std::string& path, const std::string& bytes, std::string& error);
 
 }  // namespace sm

@@ -51,13 +51,22 @@ class EditProgram : public ::testing::Test {
         fs::permissions(editorPath, fs::perms::owner_all);
     }
 
-    EditRun run(const std::string& arguments, const std::string& answers = "") {
+    // `answers` on standard input; with `answersWait`, an input that never gives one (a pipe
+    // held open), as a runner who has not answered yet.
+    EditRun run(const std::string& arguments, const std::string& answers = "",
+                bool answersWait = false) {
         writeFile(root / "answers", answers);
-        const std::string command =
-            "cd '" + years.string() + "' && env -u VISUAL EDITOR='" + editorPath.string() +
-            "' TMPDIR='" + (root / "tmp").string() + "' TZ=UTC '" + SM_EDIT_PATH + "' " +
-            arguments + " < '" + (root / "answers").string() + "' > '" + (root / "out").string() +
-            "' 2> '" + (root / "err").string() + "'";
+        std::string input = " < '" + (root / "answers").string() + "'";
+        if (answersWait) {
+            fs::remove(root / "waiting");
+            ::mkfifo((root / "waiting").c_str(), 0600);
+            input = " 0<> '" + (root / "waiting").string() + "'";
+        }
+        const std::string command = "cd '" + years.string() + "' && " + limits +
+                                    "env -u VISUAL EDITOR='" + editorPath.string() + "' TMPDIR='" +
+                                    (root / "tmp").string() + "' TZ=UTC '" + SM_EDIT_PATH + "' " +
+                                    arguments + input + " > '" + (root / "out").string() +
+                                    "' 2> '" + (root / "err").string() + "'";
         const int status = std::system(command.c_str());
         EditRun done;
         done.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -78,6 +87,7 @@ class EditProgram : public ::testing::Test {
     fs::path root;
     fs::path years;
     fs::path editorPath;
+    std::string limits;  // shell words run before the program, such as a ulimit
 };
 
 TEST_F(EditProgram, aGoodChangeIsWrittenBackWithTheOldFileKept) {
@@ -102,6 +112,16 @@ TEST_F(EditProgram, aGoodChangeIsWrittenBackWithTheOldFileKept) {
     const std::string args = fileBytes(root / "args");
     EXPECT_NE(args.find("/tmp/stridemonitor-edit-"), std::string::npos) << args;
     EXPECT_TRUE(args.ends_with("/26.DAT\n")) << args;
+
+    // An editor that leaves a backup and a swap file beside the copy (as emacs and nano make
+    // 26.DAT~) leaves nothing behind either.
+    editor(
+        "cp \"$copy\" \"$copy~\"; touch \"$(dirname \"$copy\")/.26.DAT.swp\"\n"
+        "sed -i 's/7.5  55/7.5  56/' \"$copy\"");
+    EXPECT_EQ(run("26").exitCode, 0);
+    EXPECT_TRUE(tmpEmpty());
+    editor("sed -i 's/7.5  56/7.5  55/' \"$copy\"");
+    EXPECT_EQ(run("26").exitCode, 0);
 
     // A second edit replaces the older copy with the file it changes.
     editor("sed -i 's/3.1 /3.5 /' \"$copy\"");
@@ -164,6 +184,78 @@ TEST_F(EditProgram, quittingWithoutSavingWritesNothing) {
     }
 }
 
+// Only Q throws an edit away: a signal at the question, or a hang-up or kill while the editor
+// runs, writes nothing and keeps the edited copy under a name it gives; an edit with no change
+// leaves nothing behind.
+TEST_F(EditProgram, aSignalWritesNothingAndKeepsTheEditedCopyNamed) {
+    struct Case {
+        const char* what;
+        std::string editor;
+        int status;
+        const char* signalName;
+        bool kept;
+    };
+    // Sent by the editor to this program ($PPID): at once, or once the question is asked.
+    const std::string atTheQuestion =
+        "sed -i 's/R, 4  12/R, 2  30/' \"$copy\"\n"
+        "(i=0; while ! grep -q 'quit without saving' \"$root/out\" && [ $i -lt 500 ]; do "
+        "sleep 0.02; i=$((i+1)); done; kill -INT $PPID) >/dev/null 2>&1 &";
+    const Case cases[] = {
+        {"Ctrl-C at the question", atTheQuestion, 130, "Interrupt", true},
+        {"killed while editing", "sed -i 's/6.2/7.5/' \"$copy\"; kill -TERM $PPID", 143,
+         "Terminated", true},
+        {"hung up with no change", "kill -HUP $PPID", 129, "Hangup", false},
+        // Whether the signal comes before the wait for the lock or during it, it comes before
+        // the lock is given back, so the edit is never written.
+        {"Ctrl-C while another program holds the lock",
+         "rm -f \"$root/held\"; sed -i 's/6.2/7.5/' \"$copy\"\n"
+         "(flock 26.DAT sh -c \"touch '$root/held'; sleep 0.2; kill -INT $PPID\") &\n"
+         "while [ ! -e \"$root/held\" ]; do sleep 0.01; done",
+         130, "Interrupt", true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root / "tmp");
+        fs::create_directories(root / "tmp");
+        fs::remove(root / "args");
+        writeFile(years / "26.DAT", kYear);
+        editor(c.editor);
+        const EditRun done = run("26", "", true);
+        EXPECT_EQ(done.exitCode, c.status) << c.what << done.errors;
+        EXPECT_EQ(fileBytes(years / "26.DAT"), kYear) << c.what;
+        EXPECT_FALSE(fs::exists(years / "26.DAT~")) << c.what;
+        const std::string args = fileBytes(root / "args");
+        const std::string copy =
+            args.substr(args.rfind(' ') + 1, args.size() - args.rfind(' ') - 2);
+        std::string said = std::string("stridemonitor-edit: stopped by a signal (") + c.signalName +
+                           "): nothing was written";
+        if (c.kept) said += "; the edited copy is kept as " + copy;
+        EXPECT_EQ(done.errors, said + "\n") << c.what;
+        EXPECT_EQ(fs::exists(copy), c.kept) << c.what;
+        EXPECT_EQ(tmpEmpty(), !c.kept) << c.what;
+        if (c.kept) {
+            EXPECT_NE(fileBytes(copy), kYear) << c.what;
+        }
+    }
+}
+
+// A size limit below the year file's size fails the copy as a full disk does, instead of
+// ending the program half way with a part copy left behind.
+TEST_F(EditProgram, aFileSizeLimitFailsTheCopyAndLeavesNothingBehind) {
+    std::string year;
+    while (year.size() < 4096)
+        year += kYear;
+    writeFile(years / "26.DAT", year);
+    editor("sed -i 's/6.2/7.5/' \"$copy\"");
+    limits = "ulimit -f 1; ";
+    const EditRun done = run("26");
+    EXPECT_EQ(done.exitCode, 1);
+    EXPECT_TRUE(done.errors.starts_with("stridemonitor-edit: cannot write the copy "))
+        << done.errors;
+    EXPECT_TRUE(done.errors.ends_with(": File too large\n")) << done.errors;
+    EXPECT_TRUE(tmpEmpty());
+    EXPECT_EQ(fileBytes(years / "26.DAT"), year);
+}
+
 TEST_F(EditProgram, anUnchangedFileIsNotWritten) {
     writeFile(years / "26.DAT", kYear);
     const auto inode = [&] {
@@ -203,6 +295,27 @@ TEST_F(EditProgram, anotherProgramWritingMeanwhileKeepsTheEditedCopyAndSaysWhatC
     EXPECT_EQ(fileBytes(years / "26.DAT"), std::string(kYear) + "T, 6  1 26 5  40  0 \r\n");
     EXPECT_FALSE(fs::exists(years / "26.DAT~"));
     EXPECT_EQ(fileBytes(kept), "T, 3  5 26 7.5  45  30 \r\nR, 4  12 26 3.1  19  48 \r\n");
+}
+
+// A year file made read-only is not rewritten by an edit or a sort, as the form cannot add
+// to it either; the editor is never started. Checked by its mode, so even for root.
+TEST_F(EditProgram, aReadOnlyYearFileIsNotRewritten) {
+    writeFile(years / "26.DAT", kYear);
+    fs::permissions(years / "26.DAT", fs::perms::owner_read | fs::perms::group_read);
+    editor("sed -i 's/6.2/7.5/' \"$copy\"");
+    for (const char* arguments : {"26", "--sort 26"}) {
+        const EditRun done = run(arguments);
+        EXPECT_EQ(done.exitCode, 1) << arguments;
+        EXPECT_EQ(done.errors,
+                  "stridemonitor-edit: 26.DAT is read-only, so it is not rewritten (chmod u+w "
+                  "26.DAT makes it writable)\n")
+            << arguments;
+    }
+    EXPECT_EQ(fileBytes(years / "26.DAT"), kYear);
+    EXPECT_FALSE(fs::exists(years / "26.DAT~"));
+    EXPECT_FALSE(fs::exists(root / "calls"));
+    EXPECT_TRUE(tmpEmpty());
+    EXPECT_EQ(run("--check 26").exitCode, 0);
 }
 
 TEST_F(EditProgram, aYearFileThatIsALinkStaysALinkToTheNewFile) {
@@ -368,6 +481,10 @@ TEST_F(EditProgram, aBadCommandLineIsStatusTwoAndAYearInTwoFilesIsRefused) {
               "stridemonitor-edit: 26.DAT and 2026.DAT hold one year: join them (cat 2026.DAT "
               ">> 26.DAT), then remove 2026.DAT\n");
     EXPECT_FALSE(fs::exists(root / "calls"));
+    // The check of every year file names that year once.
+    const EditRun checked = run("--check");
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_EQ(checked.errors, two.errors);
 }
 
 }  // namespace

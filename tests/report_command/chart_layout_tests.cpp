@@ -78,9 +78,22 @@ TEST(ChartScale, topLabelsAndEighths) {
     const struct {
         double value;
         const char* text;
-    } labels[] = {{0, "0"}, {7.5, "7.5"}, {50, "50"}, {12.25, "12.3"}, {1500, "1500"}};
+    } labels[] = {{0, "0"},        {7.5, "7.5"},   {50, "50"},
+                  {12.25, "12.3"}, {1500, "1500"}, {1e30, "1e+30"}};
     for (const auto& c : labels)
         EXPECT_EQ(scaleLabel(c.value), c.text) << c.value;
+    // In the scale's six columns, a large top's scale reads in thousands, millions, or powers.
+    const struct {
+        double value;
+        double top;
+        const char* text;
+    } fitted[] = {{150000, 150000, "150000"},  {75000, 150000, "75000"},
+                  {1500000, 1500000, "1500k"}, {750000, 1500000, "750k"},
+                  {0, 1500000, "0"},           {1e8, 1e8, "100M"},
+                  {5e7, 1e8, "50M"},           {1.25e9, 2.5e9, "1250M"},
+                  {4e18, 8e18, "4e+18"},       {0, 8e18, "0"}};
+    for (const auto& c : fitted)
+        EXPECT_EQ(scaleLabelIn(c.value, c.top, kScaleColumns - 1), c.text) << c.value;
 }
 
 TEST(ChartLayout, weeksStandAColumnEachWithTheirHeightInEighths) {
@@ -258,6 +271,11 @@ TEST(ChartLayout, theMilesSoFarStopAtTodayAndTheGoalsLineReachesItAtTheYearsEnd)
               (ChartCell{Mark::Dot, ' ', 6, Ink::Goal}));
     EXPECT_EQ(grid.title, "months: 2026, miles a month and so far, goal 365 miles");
     EXPECT_EQ(rowText(grid, kFootRow + 3), "# miles a month   # so far: 31.00   # the way to 365");
+    // A goal past what the scale's column holds is read in millions there, not cut short.
+    figures.goal = 99999999;
+    const ChartGrid far = chartLayout(figures, 80);
+    EXPECT_EQ(rowText(far, kFirstBarRow).substr(73), "#100M");
+    EXPECT_EQ(rowText(far, kFootRow - 6).substr(73), "#50M");
 }
 
 TEST(ChartLayout, loadBarsTakeTheirBandsColourAndMark) {

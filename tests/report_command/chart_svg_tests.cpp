@@ -1,8 +1,10 @@
 // The chart as an SVG picture: read back as XML, drawn by rsvg-convert with a few telling pixels
 // looked at, and written as a fresh file that a link of its name does not redirect.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -170,6 +172,28 @@ TEST(ChartSvg, thePictureIsAFreshFileThatALinkOfItsNameDoesNotRedirect) {
     EXPECT_FALSE(writeFreshFile((folder / "missing" / "chart.svg").string(), "<svg/>\n", error));
     EXPECT_EQ(error, "No such file or directory");
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"a folder", "chart.svg", "other.txt"}));
+}
+
+// A pipe, or a link to /dev/null, is written into; neither is replaced by a file.
+TEST(ChartSvg, aPipeOrADeviceNamedForThePictureIsWrittenIntoNotReplaced) {
+    const auto folder = testing::scratchFolder("svg");
+    const std::filesystem::path pipe = folder / "pipe.svg";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::string error;
+    EXPECT_TRUE(writeFreshFile(pipe.string(), "<svg/>\n", error)) << error;
+    char got[16] = {};
+    EXPECT_EQ(read(reader, got, sizeof got), 7);
+    EXPECT_STREQ(got, "<svg/>\n");
+    close(reader);
+    EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
+
+    std::filesystem::create_symlink("/dev/null", folder / "null.svg");
+    EXPECT_TRUE(writeFreshFile((folder / "null.svg").string(), "<svg/>\n", error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "null.svg"));
+    EXPECT_EQ(std::filesystem::status("/dev/null").type(), std::filesystem::file_type::character);
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"null.svg", "pipe.svg"}));
 }
 
 }  // namespace

@@ -16,8 +16,13 @@
 namespace sm {
 
 // Raised whenever backend.h, or anything that crosses between the program and the module,
-// changes: a module built for another program is refused before any object crosses.
+// changes: a module built for another program is refused before any object crosses. The build
+// holds the number to the seam: kSdlModuleSeam is the fingerprint of backend.h's code (comments
+// and spacing aside) that the number was last raised for, and a build whose backend.h differs
+// from it stops and says what to set both to (cmake/check_backend_seam.cmake).
 inline constexpr unsigned kSdlModuleAbi = 1;
+inline constexpr const char* kSdlModuleSeam =
+    "cb3b4522dfa88efb0aea88a0131129dbb5957967249444f67277292c87b82f70";
 
 inline constexpr const char* kSdlModuleFile = "stridemonitor-sdl.so";
 
