@@ -223,6 +223,15 @@ c full export 26
 OUT=/dev/full c fixtures export
 OUT=/dev/full c fixtures export 88
 ENV="LANG=C" c readers export
+# Another language's settings (where the system has it) change no number or line.
+for setting in "LANG=C" "LC_ALL=de_DE.UTF-8" "LANG=de_DE.UTF-8 LC_NUMERIC=de_DE.UTF-8"; do
+  ENV=$setting c fixtures export
+  for report in "${reports[@]}"; do
+    ENV=$setting c fixtures report "$report"
+    ENV=$setting c fixtures report --km --json "$report"
+  done
+  ENV=$setting c fixtures report --goal 12.5 months 26
+done
 AS=nobody c unreadable export
 AS=nobody c unreadable export 26
 AS=nobody c unreadablefile export
