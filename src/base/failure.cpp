@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "base/cp437.h"
+
 namespace sm {
 
 int16_t failureLocation = kAtStartUp;
@@ -98,6 +100,13 @@ std::string failureSentence(const Failure& failure) {
         return filledIn(row->aboutFileRead, failure);
     if (file && !row->aboutFile.empty()) return filledIn(row->aboutFile, failure);
     return std::string(row->alone);
+}
+
+std::string failureCodesText(const Failure& failure) {
+    std::string text =
+        "error " + std::to_string(failure.condition) + " at " + std::to_string(failure.location);
+    if (!failure.where.empty()) text += ", " + cp437TextToUtf8(failure.where);
+    return text;
 }
 
 }  // namespace sm

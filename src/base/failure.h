@@ -133,6 +133,10 @@ std::span<const ConditionSentence> conditionSentences();
 // The one plain sentence for a failure, naming its file and line where it has them.
 std::string failureSentence(const Failure& failure);
 
+// A failure's codes and place as the error screen's line on standard error and the companions
+// give them: "error 62 at 102, IN 25.DAT, LINE 2", the place in UTF-8.
+std::string failureCodesText(const Failure& failure);
+
 // Raises a failure at the current location.
 [[noreturn]] void fail(int16_t condition);
 

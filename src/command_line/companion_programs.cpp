@@ -120,13 +120,6 @@ std::string companionFailureLine(std::string_view program, const Failure& failur
     return line + cp437TextToUtf8(failureSentence(named));
 }
 
-std::string failureCodesText(const Failure& failure) {
-    std::string text =
-        "error " + std::to_string(failure.condition) + " at " + std::to_string(failure.location);
-    if (!failure.where.empty()) text += ", " + cp437TextToUtf8(failure.where);
-    return text;
-}
-
 bool usableFolder(const std::string& folder, std::string& error, bool writing) {
     struct stat status {};
     int problem = 0;

@@ -63,10 +63,6 @@ struct Failure;
 std::string companionFailureLine(std::string_view program, const Failure& failure,
                                  std::string_view asked);
 
-// A failure's codes and place as that line and the error screen give them: "error 62 at
-// 102, IN 25.DAT, LINE 2", the place in UTF-8.
-std::string failureCodesText(const Failure& failure);
-
 // Whether a companion can read year files in `folder`, and write them there too when
 // `writing`; false with the system's reason in `error` ("cannot use the folder missing: No
 // such file or directory").

@@ -204,11 +204,14 @@ std::string summaryLine(const ImportCounts& counts, bool dryRun) {
 std::string progressLine(std::size_t filesRead, double share, const ImportCounts& counts) {
     // The share of the bytes named that has been read: how far "of all" has come, where the
     // files inside an archive are known only as it is read.
-    return "\r" + std::to_string(filesRead) + (filesRead == 1 ? " file" : " files") + " read (" +
-           std::to_string(static_cast<int>(share * 100)) + " %): " + std::to_string(counts.added) +
-           " added, " + std::to_string(counts.skipped) + " skipped, " +
-           std::to_string(counts.passedOver) + " passed over, " + std::to_string(counts.refused) +
-           " refused\033[K";
+    // Appended piece by piece: GCC 12 at -O3 sees an overlap that is not there in a text
+    // that starts from a literal and goes on by +.
+    std::string line = "\r";
+    line += std::to_string(filesRead);
+    line += filesRead == 1 ? " file read (" : " files read (";
+    line += std::to_string(static_cast<int>(share * 100));
+    line += " %): " + summaryLine(counts, false) + "\033[K";
+    return line;
 }
 
 ImportOutput::ImportOutput(const ImportStreams& streams)

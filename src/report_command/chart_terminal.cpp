@@ -80,7 +80,8 @@ std::string styleOf(const ChartCell& cell) {
     if (cell.back != Ink::None && cell.underEighths >= cell.eighths) {
         const uint8_t back = colourOf(cell.back);
         const int ansi = (back < 8 ? 40 : 100) + kAnsiOrder[back & 7];
-        style += (style.empty() ? "" : ";") + std::to_string(ansi);
+        if (!style.empty()) style += ';';
+        style += std::to_string(ansi);
     }
     return style;
 }

@@ -36,12 +36,9 @@ void showGeneralErrorScreen(const Failure& failure) {
     exitStatus = 1;
     // The window is gone once the program ends; a runner who started it from a terminal can
     // still read there what went wrong. Written now, so that a close during the wait keeps it.
-    std::string line = "stridemonitor: error " + std::to_string(failure.condition) + " at " +
-                       std::to_string(failure.location);
     // The screen's text is in its own character set; the terminal reads UTF-8.
-    if (!failure.where.empty()) line += ", " + cp437TextToUtf8(failure.where);
-    std::fprintf(stderr, "%s\nstridemonitor: %s\n", line.c_str(),
-                 cp437TextToUtf8(sentence).c_str());
+    std::fprintf(stderr, "stridemonitor: %s\nstridemonitor: %s\n",
+                 failureCodesText(failure).c_str(), cp437TextToUtf8(sentence).c_str());
     std::fflush(stderr);
     waitForKeyOrClick();
     endProgram();

@@ -32,6 +32,10 @@ TEST(GeneralErrorScreen, alsoWritesTheFailureToStandardError) {
         {"88\xC3\xA4.DAT", "T, 3  5 88 abc  45  30 \r\n", "key x\nkey y\nline 88\xC3\xA4\nkey x\n",
          "stridemonitor: error 5 at 102, IN 88\xC3\xA4.DAT, LINE 1\n"
          "stridemonitor: A number in line 1 of 88\xC3\xA4.DAT cannot be read.\n"},
+        // A failure that names no place gives its codes alone, with nothing after them.
+        {"88.DAT", "T, 9  1 88 3E+09  1  0 \r\n", "key x\nkey y\nline 88\nkey G\nkey 9\nkey x\n",
+         "stridemonitor: error 6 at 320\n"
+         "stridemonitor: A number is too large to show.\n"},
     };
     for (const Case& c : cases) {
         const auto folder = scratchFolder("stderr");

@@ -105,6 +105,38 @@ std::vector<int> ReplayRun::pixel(const std::string& name, int x, int y) const {
 
 namespace {
 
+// With SM_REPLAY_CAPTURE=FOLDER, each run's script, runner flags and year folder as the test
+// made it are kept in FOLDER, one case a folder, so that scripts/compare-screens.sh can play
+// the same cases with two builds and compare every shot and file.
+void keepCase(const std::string& script, const std::string& flags,
+              const std::filesystem::path& folder, const char* how) {
+    const char* root = std::getenv("SM_REPLAY_CAPTURE");
+    if (root == nullptr) return;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    static int counter = 0;
+    std::string name =
+        info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "none";
+    for (char& ch : name) {
+        if (ch == '/') ch = '_';
+    }
+    const auto kept = std::filesystem::path(root) / (name + "." + std::to_string(++counter));
+    std::filesystem::create_directories(kept);
+    std::ofstream(kept / "script.txt", std::ios::binary) << script;
+    std::ofstream(kept / "flags", std::ios::binary) << flags;
+    std::ofstream(kept / "how", std::ios::binary) << how;
+    const std::string tar = "tar -C '" + folder.string() + "' -cpf '" +
+                            (kept / "folder.tar").string() + "' . 2>/dev/null";
+    if (std::system(tar.c_str()) != 0) ADD_FAILURE() << "could not keep the folder of " << name;
+}
+
+// The runner's flags for a display, as the runner's command line takes them.
+std::string runnerFlags(HeadlessBackend::Options display) {
+    std::string flags;
+    if (!display.pointer) flags += " --no-mouse";
+    if (!display.color) flags += display.mono ? " --mono" : " --no-graphics";
+    return flags;
+}
+
 // Runs the script with the program standing in `workFolder`, removed first when asked.
 ReplayRun runInFolder(const std::string& script, const std::filesystem::path& shotsFolder,
                       const std::filesystem::path& workFolder, bool removeWorkFolder,
@@ -117,6 +149,7 @@ ReplayRun runInFolder(const std::string& script, const std::filesystem::path& sh
         run.errors = parsed.error->message;
         return run;
     }
+    keepCase(script, runnerFlags(display), workFolder, removeWorkFolder ? "removed" : "here");
     replay::RunOptions options;
     options.display = display;
     options.shotsFolder = shotsFolder.string();
@@ -162,6 +195,7 @@ ReplayRun runReplay(const std::string& script, const std::string& flags,
         std::ofstream file(run.folder / "script.txt", std::ios::binary);
         file << script;
     }
+    keepCase(script, flags, run.folder, "replay");
     const std::string command = "cd '" + run.folder.string() + "' && '" SM_REPLAY_PATH "' " +
                                 flags + " script.txt 2> stderr.txt";
     const int status = std::system(command.c_str());
