@@ -453,8 +453,10 @@ struct QuickPlace {
 // then six numbers of at most seven digits and no exponent, parted by blanks, a comma or line
 // ends, none of them at the end of the bytes at hand. For anything else nothing is taken and
 // the answer is false: the entry is then read field by field, which gives the same entry,
-// and every failure with its line.
-bool YearFileReader::readEntryQuickly(LogEntry& entry) {
+// and every failure with its line. Aligned to a 64-byte line, so that its loops lie the same
+// way in every program whatever comes before it: 16 bytes further on, the same code took 2 %
+// longer.
+[[gnu::aligned(64)]] bool YearFileReader::readEntryQuickly(LogEntry& entry) {
     const char* at = next_;
     while (*at == ' ')
         ++at;
