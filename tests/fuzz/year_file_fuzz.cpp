@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -93,7 +94,11 @@ void checkRoundTrip(const sm::LogEntry& entry) {
     const sm::Real written[] = {entry.month, entry.day, entry.miles, entry.minutes, entry.seconds};
     const sm::Real again[] = {read.month, read.day, read.miles, read.minutes, read.seconds};
     for (std::size_t i = 0; i < 5; ++i) {
-        check(sm::realForm(written[i]) == sm::realForm(again[i]));
+        // Seven digits name a single only most of the time: "1E+28" is nearest to a single
+        // just under 10^28, which writes as "9.999999E+27". So the text may change once, but
+        // only where what was read is the single nearest to what was written.
+        const std::string text = sm::realForm(written[i]);
+        check(text == sm::realForm(again[i]) || again[i] == std::strtof(text.c_str(), nullptr));
     }
 }
 
