@@ -1,37 +1,12 @@
 // The colours the charts draw in: the program's own 16 colours, by what each mark stands for.
-// The report command stands apart from the screens, so the few values it needs are here.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "base/colours.h"
 #include "report_command/chart_layout.h"
 
 namespace sm {
-
-struct ChartRgb {
-    uint8_t r, g, b;
-};
-
-// The program's palette, colour 0 to 15.
-inline constexpr std::array<ChartRgb, 16> kChartPalette{{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
 
 // The screens' ground, blue, under the SVG's chart.
 inline constexpr uint8_t kChartGround = 1;

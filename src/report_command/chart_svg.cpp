@@ -25,7 +25,7 @@ constexpr double kTallestCell = 22;
 constexpr double kMargin = SvgCells{}.margin;
 
 std::string colourText(uint8_t colour) {
-    const ChartRgb rgb = kChartPalette[colour & 15];
+    const Rgb rgb = kPalette[colour & 15];
     char text[8];
     std::snprintf(text, sizeof text, "#%02X%02X%02X", rgb.r, rgb.g, rgb.b);
     return text;

@@ -59,7 +59,7 @@ struct Pixels {
     unsigned width = 0;
     unsigned height = 0;
     std::vector<uint8_t> rgb;
-    ChartRgb at(double x, double y) const {
+    Rgb at(double x, double y) const {
         const std::size_t i =
             (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 3;
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
@@ -77,7 +77,7 @@ bool readPng(const std::filesystem::path& path, Pixels& pixels) {
     return png_image_finish_read(&image, nullptr, pixels.rgb.data(), 0, nullptr) != 0;
 }
 
-std::string hex(ChartRgb colour) {
+std::string hex(Rgb colour) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02X%02X%02X", colour.r, colour.g, colour.b);
     return text;
@@ -103,15 +103,15 @@ TEST(ChartSvg, rsvgDrawsEachBarWhereItsMilesPutIt) {
     const auto y = [&](int row, double eighths = 4) {
         return cells.margin + (row + 1 - eighths / 8) * cells.height;
     };
-    const ChartRgb bar = kChartPalette[colourOf(Ink::Bar)];
-    const ChartRgb ground = kChartPalette[kChartGround];
-    const ChartRgb lastYear = kChartPalette[colourOf(Ink::LastYear)];
+    const Rgb bar = kPalette[colourOf(Ink::Bar)];
+    const Rgb ground = kPalette[kChartGround];
+    const Rgb lastYear = kPalette[colourOf(Ink::LastYear)];
     // Two columns a week from column 7; the bars stand on row 15, 14 rows of a scale to 15.
     const struct {
         const char* what;
         double x;
         double y;
-        ChartRgb colour;
+        Rgb colour;
     } cases[] = {
         {"week 1 at its foot", x(7), y(15), bar},
         {"week 1 at its top", x(7), y(2, 7), bar},
