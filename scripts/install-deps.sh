@@ -43,7 +43,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The number tests also run under a German locale, to show that numbers never follow it.
-if [ "${1:-run}" = test ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if [ "${1:-run}" = test ] && ! locale -a 2>/dev/null | grep -i '^de_DE\.utf-\?8$' >/dev/null; then
   if [ -f /etc/locale.gen ] && ! may_install; then
     echo "note: no de_DE.UTF-8 locale; as root, uncomment it in /etc/locale.gen and run" \
       "locale-gen, or that test will be skipped" >&2

@@ -426,7 +426,9 @@ case $case in
     # first holds).
     [ $((peak - peak_before)) -lt 8192 ] ||
       fail "the huge terminal took $((peak - peak_before)) kB (peak $peak kB)"
-    if ! ldd "$program" | grep -q libasan; then
+    # grep reads ldd to its end: under pipefail, grep -q leaving at the first match could kill
+    # ldd with SIGPIPE and take a sanitizer build for a plain one.
+    if ! ldd "$program" | grep libasan >/dev/null; then
       [ "$peak" -lt $((16 * 1024)) ] || fail "the program's peak memory was $peak kB"
     fi
     tmux_ send-keys -t 0 E
