@@ -41,6 +41,11 @@ bool isCalendarDay(int year, int month, int day);
 // Days counted from 1970-01-01 (day 0), both ways; negative before it.
 int dayNumberOf(CalendarDate date);
 CalendarDate dateOfDay(int dayNumber);
+// The day of `date` counted from 1 January of `year` (day 0): -1 for the last day of the year
+// before, 365 or 366 on into the next, for dates near a turn of the year.
+inline int dayFromNewYear(int year, CalendarDate date) {
+    return dayNumberOf(date) - dayNumberOf({year, 1, 1});
+}
 
 // 1 Monday to 7 Sunday.
 int weekdayOf(int dayNumber);

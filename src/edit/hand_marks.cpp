@@ -2,14 +2,11 @@
 #include "edit/hand_marks.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 
-#include "base/number_format.h"
-#include "base/numeric.h"
 #include "data/calendar.h"
 #include "data/year_file_access.h"
-#include "import/activity_entry.h"
+#include "import/import_policy.h"
 
 namespace sm {
 
@@ -23,43 +20,15 @@ struct Run {
     int day = 0;
 };
 
-int dayOfYear(int year, int month, int day) {
-    return dayNumberOf({year, month, day}) - dayNumberOf({year, 1, 1});
-}
-
 Run runOf(const LogEntry& entry, int fullYear) {
-    const double hundredths = std::strtod(fixedForm(entry.miles, 2).c_str(), nullptr) * 100;
-    const double seconds =
-        static_cast<double>(entry.minutes) * 60 + static_cast<double>(entry.seconds);
-    return {roundHalfEven(hundredths), roundHalfEven(seconds),
-            dayOfYear(fullYear, static_cast<int>(entry.month), static_cast<int>(entry.day))};
+    const RunKey key = keyOf(entry);
+    return {key.hundredths, key.seconds, dayFromNewYear(fullYear, {fullYear, key.month, key.day})};
 }
 
-// The entry a record line put in: its miles and time, the day of its start here and in UTC.
-struct Recorded {
-    Run here;
-    int utcDay = 0;
-};
-
-std::optional<Recorded> recordedOf(const RecordLine& line, int fullYear) {
-    Activity activity;
-    activity.startUtc = line.start;
-    activity.seconds = line.seconds;
-    activity.meters = line.metres;
-    const ImportedEntry here = entryOfActivity(activity, false);
-    if (!here.fault.empty()) return std::nullopt;
-    activity.utcOffsetSeconds = 0;
-    const ImportedEntry inUtc = entryOfActivity(activity, false);
-    if (!inUtc.fault.empty()) return std::nullopt;
-    Recorded recorded{runOf(here.entry, fullYear), 0};
-    recorded.here.day = dayOfYear(fullYear, here.date.month, here.date.day);
-    recorded.utcDay = dayOfYear(fullYear, inUtc.date.month, inUtc.date.day);
-    return recorded;
-}
-
-bool standsFor(const Recorded& line, const Run& run) {
-    return run.hundredths == line.here.hundredths && run.seconds == line.here.seconds &&
-           (run.day == line.here.day || std::abs(run.day - line.utcDay) <= 1);
+// Whether a record line's entry is this run, by the import's own rule for a line that stands.
+bool standsFor(const RecordedEntry& line, const Run& run) {
+    return run.hundredths == line.hundredths && run.seconds == line.seconds &&
+           standsOnDay(line, run.day);
 }
 
 bool sameRun(const Run& a, const Run& b) {
@@ -91,7 +60,7 @@ std::vector<RecordLine> handMarks(std::span<const LogEntry> before, std::span<co
         if (!line.isRun() || line.byHand != ByHand::No ||
             !namesSameYear(line.yearFile, yearFileName) || isMarked(line))
             continue;
-        const std::optional<Recorded> recorded = recordedOf(line, fullYear);
+        const std::optional<RecordedEntry> recorded = recordedEntryOf(line, fullYear);
         if (!recorded) continue;
         const auto stood = std::find_if(old.begin(), old.end(),
                                         [&](const Run& run) { return standsFor(*recorded, run); });

@@ -32,7 +32,7 @@ constexpr double kRiegelExponent = 1.06;
 
 // The day of the year from 0, for the nearness of two dates of one year file.
 int dayOfYear(int year, int month, int day) {
-    return dayNumberOf({year, month, day}) - dayNumberOf({year, 1, 1});
+    return dayFromNewYear(year, {year, month, day});
 }
 
 // Shorter or briefer than this is a fragment; see kShortestRunHundredths.
@@ -56,31 +56,10 @@ bool namesYear(const RecordLine& line, const YearEntries& year) {
     return namesSameYear(line.yearFile, year.shownName) || namesSameYear(line.yearFile, year.name);
 }
 
-// Where a record line of the year's file puts its entry: its miles and time as an import
-// writes them, the day of its start here, and its day in UTC (the place it was run may
-// have been anywhere from twelve hours behind UTC to fourteen ahead, a day either side).
-struct RecordedEntry {
-    double hundredths = 0;
-    double seconds = 0;
-    int hereDay = 0;
-    int utcDay = 0;
-};
-
+// Where a record line of the year's file puts its entry; nothing for a line of another file.
 std::optional<RecordedEntry> recordedEntry(const RecordLine& line, const YearEntries& year) {
     if (!line.isRun() || !namesYear(line, year)) return std::nullopt;
-    Activity recorded;
-    recorded.startUtc = line.start;
-    recorded.seconds = line.seconds;
-    recorded.meters = line.metres;
-    const ImportedEntry here = entryOfActivity(recorded, false);
-    if (!here.fault.empty()) return std::nullopt;
-    recorded.utcOffsetSeconds = 0;
-    const ImportedEntry inUtc = entryOfActivity(recorded, false);
-    const RunKey key = keyOf(here.entry);
-    const auto dayHere = [&year](const CalendarDate& date) {
-        return dayNumberOf(date) - dayNumberOf({year.fullYear, 1, 1});
-    };
-    return RecordedEntry{key.hundredths, key.seconds, dayHere(here.date), dayHere(inUtc.date)};
+    return recordedEntryOf(line, year.fullYear);
 }
 
 bool standsInItsYear(const RecordLine& line, const YearEntries& year) {
@@ -88,9 +67,8 @@ bool standsInItsYear(const RecordLine& line, const YearEntries& year) {
     if (!entry) return false;
     const auto found = year.runs.find({entry->hundredths, entry->seconds});
     if (found == year.runs.end()) return false;
-    return std::any_of(found->second.begin(), found->second.end(), [&](int day) {
-        return day == entry->hereDay || std::abs(day - entry->utcDay) <= 1;
-    });
+    return std::any_of(found->second.begin(), found->second.end(),
+                       [&](int day) { return standsOnDay(*entry, day); });
 }
 
 // The record's lines and those of this import not written to it yet, each once.
@@ -111,6 +89,20 @@ RunKey keyOf(const LogEntry& entry) {
         static_cast<double>(entry.minutes) * 60 + static_cast<double>(entry.seconds);
     return {static_cast<int>(entry.month), static_cast<int>(entry.day), roundHalfEven(hundredths),
             roundHalfEven(seconds)};
+}
+
+std::optional<RecordedEntry> recordedEntryOf(const RecordLine& line, int fullYear) {
+    Activity recorded;
+    recorded.startUtc = line.start;
+    recorded.seconds = line.seconds;
+    recorded.meters = line.metres;
+    const ImportedEntry here = entryOfActivity(recorded, false);
+    if (!here.fault.empty()) return std::nullopt;
+    recorded.utcOffsetSeconds = 0;
+    const ImportedEntry inUtc = entryOfActivity(recorded, false);
+    const RunKey key = keyOf(here.entry);
+    return RecordedEntry{key.hundredths, key.seconds, dayFromNewYear(fullYear, here.date),
+                         dayFromNewYear(fullYear, inUtc.date)};
 }
 
 void YearEntries::add(const LogEntry& entry) {

@@ -30,6 +30,24 @@ struct RunKey {
 };
 RunKey keyOf(const LogEntry& entry);
 
+// Where a record line puts its entry in a year: its miles and time as an import writes them,
+// the day of its start here, and its day in UTC (the place it was run may have been anywhere
+// from twelve hours behind UTC to fourteen ahead, a day either side), each from 1 January of
+// the year. Nothing when the start cannot become an entry.
+struct RecordedEntry {
+    double hundredths = 0;
+    double seconds = 0;
+    int hereDay = 0;
+    int utcDay = 0;
+};
+std::optional<RecordedEntry> recordedEntryOf(const RecordLine& line, int fullYear);
+
+// Whether a recorded entry stands for an entry of its miles and time on `day` of its year:
+// the day of its start here, else its day in UTC or a day either side.
+inline bool standsOnDay(const RecordedEntry& recorded, int day) {
+    return day == recorded.hereDay || (day >= recorded.utcDay - 1 && day <= recorded.utcDay + 1);
+}
+
 // The entries one year file holds, and those this import added to it, as the checks see
 // them: by the name of the year's rule and the name on disk, and for each miles and time
 // the days of the year (from 0) of the entries that have them.
