@@ -227,9 +227,12 @@ int fileClose(int fd) {
     return ::close(fd);
 }
 
-int syncCurrentFolder() {
+namespace {
+
+// Flushes a folder, so that the names made in it are on the disk too.
+int syncFolder(const std::string& folderPath) {
     if (faultStrikes(FileOp::SyncFolder)) return -1;
-    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return -1;
     const int result = ::fsync(folder);
     const int error = errno;
@@ -237,6 +240,12 @@ int syncCurrentFolder() {
     if (result != 0) errno = error;
     if (result == 0 && recorder()) recorder()(FileChange{FileChange::Kind::SyncFolder, {}});
     return result;
+}
+
+}  // namespace
+
+int syncCurrentFolder() {
+    return syncFolder(".");
 }
 
 int fileLink(const std::string& from, const std::string& to) {
@@ -261,16 +270,7 @@ int fileRename(const std::string& from, const std::string& to) {
 int syncFolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return syncCurrentFolder();
-    if (faultStrikes(FileOp::SyncFolder)) return -1;
-    const std::string folderPath = slash == 0 ? "/" : path.substr(0, slash);
-    const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return -1;
-    const int result = ::fsync(folder);
-    const int error = errno;
-    ::close(folder);
-    if (result != 0) errno = error;
-    if (result == 0 && recorder()) recorder()(FileChange{FileChange::Kind::SyncFolder, {}});
-    return result;
+    return syncFolder(slash == 0 ? "/" : path.substr(0, slash));
 }
 
 // Sorted, so that whatever lists them does not depend on the order of the directory.
