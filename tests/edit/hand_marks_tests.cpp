@@ -3,37 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "data/calendar.h"
+#include "support/time_zone.h"
 
 namespace sm {
 namespace {
 
 // Days of a run are given in TZ: the test's are given in UTC.
 class HandMarks : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        const char* old = std::getenv("TZ");
-        hadTz_ = old != nullptr;
-        if (hadTz_) oldTz_ = old;
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-    void TearDown() override {
-        if (hadTz_) {
-            ::setenv("TZ", oldTz_.c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-
-  private:
-    bool hadTz_ = false;
-    std::string oldTz_;
+    testing::TimeZoneForTest zone_{"UTC"};
 };
 
 // A 20-minute run of 3335.85 m (2.07 miles) imported at 07:00 UTC on a day of March 2026.

@@ -1,10 +1,9 @@
 // An activity as it becomes an entry: the local date, the rounding, the kind and the refusals.
 #include "import/activity_entry.h"
+#include "support/time_zone.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <string>
 
 namespace sm {
@@ -13,26 +12,7 @@ namespace {
 // New York's rules written out, so the test needs no time zone files: UTC-5, UTC-4 from the
 // second Sunday of March to the first Sunday of November.
 class LocalTime : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        const char* old = std::getenv("TZ");
-        hadTz_ = old != nullptr;
-        if (hadTz_) oldTz_ = old;
-        ::setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
-        ::tzset();
-    }
-    void TearDown() override {
-        if (hadTz_) {
-            ::setenv("TZ", oldTz_.c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-
-  private:
-    bool hadTz_ = false;
-    std::string oldTz_;
+    testing::TimeZoneForTest zone_{"EST5EDT,M3.2.0,M11.1.0"};
 };
 
 Activity timed(std::int64_t utc, double seconds, double meters) {

@@ -4,40 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/year_file.h"
 #include "import/activity_entry.h"
+#include "support/time_zone.h"
 
 namespace sm {
 namespace {
 
 // The checks read a start as a local date: UTC here, so that the days are the UTC ones.
 class ImportPolicy : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        const char* old = std::getenv("TZ");
-        hadTz_ = old != nullptr;
-        if (hadTz_) oldTz_ = old;
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
-    }
-    void TearDown() override {
-        if (hadTz_) {
-            ::setenv("TZ", oldTz_.c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-
-  private:
-    bool hadTz_ = false;
-    std::string oldTz_;
+    testing::TimeZoneForTest zone_{"UTC0"};
 };
 
 constexpr std::int64_t kDay = 86400;
